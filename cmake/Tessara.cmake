@@ -1,0 +1,25 @@
+# One static library per subsystem folder: every .cpp/.h below the folder,
+# except the folders of executables, belongs to it.
+function(tessara_subsystem_library name dir)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+       "${dir}/*.cpp" "${dir}/*.h" "${dir}/*.qrc")
+  add_library(${name} STATIC ${_src})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# Every tests/<folder>/test_*.cpp is one QtTest executable, run headless.
+function(tessara_add_tests dir)
+  file(GLOB _tests CONFIGURE_DEPENDS "${dir}/test_*.cpp")
+  foreach(_t ${_tests})
+    get_filename_component(_name ${_t} NAME_WE)
+    get_filename_component(_folder ${dir} NAME)
+    set(_target "${_folder}_${_name}")
+    add_executable(${_target} ${_t})
+    target_link_libraries(${_target} PRIVATE tessara_testsupport)
+    add_test(NAME ${_target} COMMAND ${_target})
+    set_tests_properties(${_target} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARA_SCHEMA_DIR=${TESSARA_SCHEMA_DIR};QT_LOGGING_RULES=qt.qpa.*=false"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

@@ -1,0 +1,147 @@
+-- The main database: six master tables, four voucher tables and dbinfo.
+-- Text is never Null and compares without regard to letter case; AutoNumber
+-- keys are never reused; line tables go with their headers.
+
+CREATE TABLE dbinfo (
+    id       INTEGER PRIMARY KEY CHECK (id = 1),
+    pwdhash  TEXT NOT NULL DEFAULT ''          -- hash of the database password; '' for none
+);
+INSERT INTO dbinfo (id, pwdhash) VALUES (1, '');
+
+CREATE TABLE local_user (
+    code      TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    loginid   TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    name      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    loginpwd  TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    bigo      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    hidden    INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX ix_local_user_loginid ON local_user (loginid);
+
+CREATE TABLE driver (
+    code      TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    writer    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    name      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    serial    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    zipcode   TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    addr1     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    addr2     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    telno     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    hpno      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    bigo      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    hidden    INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX ix_driver_name ON driver (name);
+CREATE INDEX ix_driver_writer ON driver (writer);
+
+CREATE TABLE car (
+    code      TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    writer    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    carno     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    cartype   TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    date1     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    date2     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    capacity  TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    dvcode    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    bigo      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    hidden    INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX ix_car_carno ON car (carno);
+CREATE INDEX ix_car_dvcode ON car (dvcode);
+CREATE INDEX ix_car_writer ON car (writer);
+
+CREATE TABLE station (
+    code      TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    writer    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    stname    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    bigo      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    hidden    INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX ix_station_stname ON station (stname);
+CREATE INDEX ix_station_writer ON station (writer);
+
+CREATE TABLE course_m (
+    sn        INTEGER PRIMARY KEY AUTOINCREMENT,
+    writer    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    code1     INTEGER NOT NULL DEFAULT 0,
+    code2     INTEGER NOT NULL DEFAULT 0,
+    code3     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    csname    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    totkm     REAL NOT NULL DEFAULT 0,
+    bigo      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    regdate   TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    hidden    INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX ix_course_m_code ON course_m (code1, code2);
+CREATE INDEX ix_course_m_writer ON course_m (writer);
+
+CREATE TABLE course_d (
+    mno       INTEGER NOT NULL REFERENCES course_m (sn) ON DELETE CASCADE,
+    seq       INTEGER NOT NULL,
+    stcode    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    stime     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    bigo      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    PRIMARY KEY (mno, seq)
+);
+CREATE INDEX ix_course_d_stcode ON course_d (stcode);
+
+CREATE TABLE sale_m (
+    sno        INTEGER PRIMARY KEY AUTOINCREMENT,
+    writer     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    dealdate   TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    bigo       TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    csno       INTEGER NOT NULL DEFAULT 0,
+    cacode     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    dvcode     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    totkm      REAL NOT NULL DEFAULT 0,
+    regdate    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    sumqnt     INTEGER NOT NULL DEFAULT 0,
+    sumsubtot  INTEGER NOT NULL DEFAULT 0,
+    sumcash    INTEGER NOT NULL DEFAULT 0,
+    sumtotal   INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX ix_sale_m_dealdate ON sale_m (dealdate);
+CREATE INDEX ix_sale_m_csno ON sale_m (csno);
+CREATE INDEX ix_sale_m_cacode ON sale_m (cacode);
+CREATE INDEX ix_sale_m_dvcode ON sale_m (dvcode);
+CREATE INDEX ix_sale_m_writer ON sale_m (writer);
+
+CREATE TABLE sale_d (
+    mno       INTEGER NOT NULL REFERENCES sale_m (sno) ON DELETE CASCADE,
+    seq       INTEGER NOT NULL,
+    stcode    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    stime     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    price     INTEGER NOT NULL DEFAULT 0,
+    qnt       INTEGER NOT NULL DEFAULT 0,
+    subtot    INTEGER NOT NULL DEFAULT 0,
+    cash      INTEGER NOT NULL DEFAULT 0,
+    total     INTEGER NOT NULL DEFAULT 0,
+    bigo      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    PRIMARY KEY (mno, seq)
+);
+CREATE INDEX ix_sale_d_stcode ON sale_d (stcode);
+
+CREATE TABLE expense_m (
+    sno       INTEGER PRIMARY KEY AUTOINCREMENT,
+    writer    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    dealdate  TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    bigo      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    regdate   TEXT NOT NULL DEFAULT '' COLLATE NOCASE
+);
+CREATE INDEX ix_expense_m_dealdate ON expense_m (dealdate);
+CREATE INDEX ix_expense_m_writer ON expense_m (writer);
+
+CREATE TABLE expense_d (
+    mno       INTEGER NOT NULL REFERENCES expense_m (sno) ON DELETE CASCADE,
+    seq       INTEGER NOT NULL,
+    cacode    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    dvcode    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    csno      INTEGER NOT NULL DEFAULT 0,
+    stime     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    remarks   TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    total     INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (mno, seq)
+);
+CREATE INDEX ix_expense_d_cacode ON expense_d (cacode);
+CREATE INDEX ix_expense_d_dvcode ON expense_d (dvcode);
+CREATE INDEX ix_expense_d_csno ON expense_d (csno);

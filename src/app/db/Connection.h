@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/core/AppError.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Values bound to the ? placeholders of a statement, in order.
+using SqlParams = QVector<QVariant>;
+
+// The rows of a query, read whole into memory: column names and the values
+// row by row (row-major, columns.size() values a row).
+struct QueryResult {
+    QStringList columns;
+    QVector<QVariant> values;
+    int rowCount() const { return columns.isEmpty() ? 0 : int(values.size() / columns.size()); }
+};
+
+// Error numbers the data layer reports.
+namespace DbErrorNumber {
+constexpr long NoConnection = 91;   // no open connection
+constexpr long Busy = 3261;         // busy or locked by another user
+}
+
+// One open SQLite database with the rules the program's statements rely on:
+// foreign keys on, rollback journal, a 30-second busy wait, case-blind text
+// and the registered Jet functions (LEN, LEFT, ISNUMERIC, WEEKDAY, ...).
+class Connection {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing file (never creates one) and runs a probe query, so
+    // that a missing file or one that is not a database fails here.
+    // Throws AppError with the number and description of the failure.
+    static std::unique_ptr<Connection> open(const QString& file, Mode mode = Mode::ReadWrite);
+
+    // Runs a query and reads every row. Throws AppError.
+    QueryResult query(const QString& sql, const SqlParams& params = {});
+    // Runs exactly one action statement; returns the rows it changed. Throws AppError.
+    long exec(const QString& sql, const SqlParams& params = {});
+    // Runs a script of several statements (schema files only). Throws AppError.
+    void execScript(const QString& sql);
+
+    qint64 lastInsertRowId() const;
+    QString file() const { return m_file; }
+    sqlite3* handle() const { return m_db; }
+
+    // The number and description the error boxes show for a SQLite result code.
+    static long errorNumber(int sqliteExtendedCode);
+    AppError lastError(int rc) const;
+
+private:
+    Connection(sqlite3* db, QString file) : m_db(db), m_file(std::move(file)) {}
+    sqlite3_stmt* prepareOne(const QString& sql, const SqlParams& params);
+
+    sqlite3* m_db = nullptr;
+    QString m_file;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/core/AppContext.h"
+#include "platform/Clock.h"
+#include "platform/MessageService.h"
+#include "platform/Settings.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <memory>
+
+// One test's world: a temporary application folder, its own settings folder,
+// scripted message boxes, a clock standing at a fixed time, and the
+// application context over them. Create one per test function (init/cleanup)
+// so that nothing leaks from one case to the next.
+class TestApp {
+public:
+    explicit TestApp(const QDateTime& now = QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    ~TestApp();
+
+    QString appFolder() const { return m_dir.path(); }
+    QString path(const QString& relative) const { return m_dir.filePath(relative); }
+
+    AppContext& context() { return *m_context; }
+    Settings& settings() { return *m_settings; }
+    ScriptedMessageService& messages() { return m_messages; }
+    FixedClock& clock() { return m_clock; }
+
+    // Creates DBS/dbMain.db from the schema file (when missing) and opens it
+    // as the program's connection. False when either step fails.
+    bool openMainDb();
+    QString mainDbPath() const { return path(QStringLiteral("DBS/dbMain.db")); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Settings> m_settings;
+    ScriptedMessageService m_messages;
+    FixedClock m_clock;
+    std::unique_ptr<AppContext> m_context;
+};
+
+// The folder that holds schema.sql and the other schema files.
+QString schemaDir();
