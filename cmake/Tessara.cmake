@@ -3,9 +3,23 @@
 function(tessara_subsystem_library name dir)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        "${dir}/*.cpp" "${dir}/*.h" "${dir}/*.qrc")
-  add_library(${name} STATIC ${_src})
+  add_library(${name} STATIC ${_src} "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# A library of several folders below src/app (the core the other subsystems
+# stand on, apart from the shell that stands on them).
+function(tessara_folders_library name)
+  cmake_parse_arguments(A "" "" "FOLDERS;LIBS" ${ARGN})
+  set(_src "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+  foreach(_d ${A_FOLDERS})
+    file(GLOB_RECURSE _f CONFIGURE_DEPENDS "${_d}/*.cpp" "${_d}/*.h" "${_d}/*.qrc")
+    list(APPEND _src ${_f})
+  endforeach()
+  add_library(${name} STATIC ${_src})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
 # Every tests/<folder>/test_*.cpp is one QtTest executable, run headless.

@@ -1,0 +1,61 @@
+#include "platform/KeyArgs.h"
+
+#include <QKeyEvent>
+
+namespace {
+struct Pair {
+    Qt::Key qt;
+    int win;
+};
+const Pair kPairs[] = {
+    {Qt::Key_Backspace, WinKey::Back}, {Qt::Key_Tab, WinKey::Tab},
+    {Qt::Key_Backtab, WinKey::Tab},    {Qt::Key_Return, WinKey::Return},
+    {Qt::Key_Enter, WinKey::Return},   {Qt::Key_Shift, WinKey::Shift},
+    {Qt::Key_Control, WinKey::Control}, {Qt::Key_Alt, WinKey::Menu},
+    {Qt::Key_Escape, WinKey::Escape},  {Qt::Key_Space, WinKey::Space},
+    {Qt::Key_PageUp, WinKey::PageUp},  {Qt::Key_PageDown, WinKey::PageDown},
+    {Qt::Key_End, WinKey::End},        {Qt::Key_Home, WinKey::Home},
+    {Qt::Key_Left, WinKey::Left},      {Qt::Key_Up, WinKey::Up},
+    {Qt::Key_Right, WinKey::Right},    {Qt::Key_Down, WinKey::Down},
+    {Qt::Key_Insert, WinKey::Insert},  {Qt::Key_Delete, WinKey::Delete},
+};
+}
+
+int winKeyCode(const QKeyEvent* event)
+{
+    const int key = event->key();
+    for (const Pair& p : kPairs)
+        if (p.qt == key)
+            return p.win;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return WinKey::F1 + (key - Qt::Key_F1);
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return key;   // the same numbers: '0'..'9', 'A'..'Z'
+    return 0;
+}
+
+int winShiftState(Qt::KeyboardModifiers m)
+{
+    int s = 0;
+    if (m & Qt::ShiftModifier) s |= WinShift::Shift;
+    if (m & Qt::ControlModifier) s |= WinShift::Ctrl;
+    if (m & Qt::AltModifier) s |= WinShift::Alt;
+    return s;
+}
+
+int winShiftState(const QKeyEvent* event)
+{
+    return winShiftState(event->modifiers());
+}
+
+Qt::Key qtKeyOf(int winKey)
+{
+    for (const Pair& p : kPairs)
+        if (p.win == winKey)
+            return p.qt;
+    if (winKey >= WinKey::F1 && winKey <= WinKey::F12)
+        return Qt::Key(Qt::Key_F1 + (winKey - WinKey::F1));
+    if ((winKey >= '0' && winKey <= '9') || (winKey >= 'A' && winKey <= 'Z'))
+        return Qt::Key(winKey);
+    return Qt::Key_unknown;
+}
