@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 QString schemaDir()
 {
@@ -14,6 +15,7 @@ QString schemaDir()
 
 TestApp::TestApp(const QDateTime& now) : m_clock(now)
 {
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     QDir(m_dir.path()).mkpath(QStringLiteral("DBS"));
     m_settings = std::make_unique<Settings>(m_dir.filePath(QStringLiteral("settings")));
     m_context = std::make_unique<AppContext>(m_dir.path(), *m_settings, m_messages, m_clock);

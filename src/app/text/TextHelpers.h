@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// The telephone number with dashes. localPart receives the number without
+// its area code when a dashed form was made, and is left alone otherwise.
+QString FormatPhoneNo(const QString& number, QString* localPart = nullptr);
+
+// The weekday's name in the program's language (월 / 월요일).
+QString GetWeekdayText(const QDate& date, bool abbreviate);
+
+// True when text is a time of day, which is then rewritten as "HH:MM".
+// Otherwise the message box and false, with text unchanged; an empty text or
+// one longer than five characters is refused without a message.
+bool VerifyTime(QString& text);
+
+// "" for a database Null, otherwise the value as text.
+QString NullToStr(const QVariant& value);

@@ -1,0 +1,293 @@
+#include "app/db/DataAccess.h"
+#include "app/db/DatabaseCreator.h"
+#include "app/core/UserPassword.h"
+#include "platform/Launcher.h"
+#include "support/TestApp.h"
+
+#include <QFile>
+#include <QTest>
+#include <sqlite3.h>
+
+class TestDataAccess : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestApp> t;
+
+    void exec(const QString& sql) { QVERIFY2(ExecSQL(sql) >= 0, qPrintable(sql)); }
+
+private slots:
+    void init()
+    {
+        t = std::make_unique<TestApp>();
+        QVERIFY(t->openMainDb());
+    }
+    void cleanup() { t.reset(); }
+
+    void openFailsOnMissingOrForeignFileAndCreatesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a database") << QByteArray("this is plain text, not a database file at all");
+    }
+    void openFailsOnMissingOrForeignFileAndCreatesNothing()
+    {
+        QFETCH(QByteArray, content);
+        CloseDB();
+        const QString file = t->path("DBS/other.db");
+        if (!content.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        t->messages().clear();
+        QVERIFY(!OpenDB(file, QString()));
+        QCOMPARE(t->messages().count(), 1);
+        const MessageRequest box = t->messages().last();
+        QVERIFY(box.text.startsWith("DB 연결 실패\r\n"));
+        QVERIFY(box.text.contains(" : "));
+        QCOMPARE(box.title, QString("오류"));
+        QCOMPARE(box.icon, MsgIcon::Exclamation);
+        QCOMPARE(QFile::exists(file), !content.isEmpty());
+        QVERIFY(app().conn() == nullptr);
+    }
+
+    void componentQuestionAnswers()
+    {
+        CloseDB();
+        setComponentVersionSource([] { return QStringLiteral("1.5.0"); });
+        RecordingLauncher launcher;
+        t->context().setLauncher(launcher);
+        t->settings().save("Tessara", "Config", "MDAC_URL", "https://example.invalid/mdac");
+
+        t->messages().queueAnswer(MsgYes);
+        QVERIFY(!OpenDB(t->mainDbPath(), QString()));
+        QCOMPARE(launcher.opened, QStringList{"https://example.invalid/mdac"});
+        const MessageRequest q = t->messages().last();
+        QCOMPARE(q.title, QString("MDAC누락"));
+        QCOMPARE(q.buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(q.icon, MsgIcon::Question);
+        QVERIFY(q.text.contains("(현재Ver:1.5.0)\r\n"));
+
+        t->messages().queueAnswer(MsgNo);
+        QVERIFY(!OpenDB(t->mainDbPath(), QString()));
+        QVERIFY(!t->settings().contains("Tessara", "Config", "MDAC_SKIP"));
+
+        t->messages().queueAnswer(MsgCancel);
+        QVERIFY(OpenDB(t->mainDbPath(), QString()));
+        QCOMPARE(t->settings().value("Tessara", "Config", "MDAC_SKIP"), QString("1"));
+
+        CloseDB();
+        t->messages().clear();
+        QVERIFY(OpenDB(t->mainDbPath(), QString()));
+        QCOMPARE(t->messages().count(), 0);
+    }
+
+    void realLibraryVersionAsksNothing()
+    {
+        QVERIFY(GetMDACVersion().left(1).toInt() >= 3);
+        QCOMPARE(t->messages().count(), 0);
+    }
+
+    void databasePasswordIsChecked()
+    {
+        exec("UPDATE dbinfo SET pwdhash = '" + SQLText(UserPassword::hash("secret")) + "'");
+        CloseDB();
+        QVERIFY(!OpenDB(t->mainDbPath(), "wrong"));
+        QVERIFY(t->messages().last().text.startsWith("DB 연결 실패"));
+        QVERIFY(!t->messages().last().text.contains("wrong"));
+        QVERIFY(OpenDB(t->mainDbPath(), "SECRET"));
+    }
+
+    void openRecordsetErrorBoxes()
+    {
+        Recordset rs;
+        const QString bad = "SELECT nosuchcolumn FROM driver";
+        QCOMPARE(OpenRecordset(rs, bad), -1L);
+        QCOMPARE(t->messages().count(), 1);
+        const MessageRequest box = t->messages().last();
+        QCOMPARE(box.title, QString("ERROR"));
+        QCOMPARE(box.icon, MsgIcon::Information);
+        QVERIFY(box.text.endsWith("\r" + bad));
+        QVERIFY(box.text.contains("nosuchcolumn"));
+        QVERIFY(!rs.isOpen());
+        CloseAdoObject(rs);
+        CloseAdoObject(rs);
+
+        CloseDB();
+        QCOMPARE(OpenRecordset(rs, "SELECT * FROM driver"), -1L);
+        QCOMPARE(t->messages().last().title, QString("MDB 오류"));
+        QCOMPARE(t->messages().last().text,
+                 QString("Data Base MDB가 선언되지 않았습니다.\rSELECT * FROM driver"));
+    }
+
+    void lockedDatabaseIsErrorBusy()
+    {
+        auto other = Connection::open(t->mainDbPath());
+        other->exec("BEGIN EXCLUSIVE");
+        sqlite3_busy_timeout(app().conn()->handle(), 0);
+        Recordset rs;
+        QCOMPARE(OpenRecordset(rs, "SELECT * FROM driver"), -1L);
+        QCOMPARE(t->messages().last().title, QString("MDB 오류"));
+        QCOMPARE(ExecSQL("DELETE FROM driver"), 0L);
+        QVERIFY(t->messages().last().text.startsWith("Error 3261: "));
+        other->exec("ROLLBACK");
+    }
+
+    void recordsetNavigation()
+    {
+        exec("INSERT INTO station (code, stname) VALUES ('01', '시청'), ('02', '역전'), ('03', 'It''s')");
+        Recordset rs;
+        Recordset second;
+        QCOMPARE(OpenRecordset(rs, "SELECT code AS Code, stname FROM station ORDER BY code"), 3L);
+        QCOMPARE(OpenRecordset(second, "SELECT code FROM station WHERE code = '02'"), 1L);
+        QCOMPARE(rs.field("CODE").toString(), QString("01"));
+        QCOMPARE(second.field("code").toString(), QString("02"));
+        rs.moveNext();
+        QVERIFY(rs.find("stname = 'It''s'"));
+        QCOMPARE(rs.field("code").toString(), QString("03"));
+        QVERIFY(!rs.find("code = '01'"));   // searches forward only
+        QVERIFY(rs.eof());
+        rs.moveFirst();
+        QVERIFY(rs.find("code = '01'"));
+
+        QCOMPARE(OpenRecordset(rs, "SELECT * FROM station WHERE code = 'zz'"), 0L);
+        QVERIFY(rs.isOpen());
+        QVERIFY(rs.eof());
+        QVERIFY_THROWS_EXCEPTION(AppError, rs.field("code"));
+        QCOMPARE(t->messages().count(), 0);
+    }
+
+    void getSqlValue()
+    {
+        QCOMPARE(GetSQLValue("SELECT stname FROM station"), QVariant(QString()));
+        exec("INSERT INTO course_m (code1, code2, totkm) VALUES (1, 2, 12.5)");
+        QCOMPARE(GetSQLValue("SELECT totkm FROM course_m").toDouble(), 12.5);
+        QCOMPARE(GetSQLValue("SELECT MAX(sno) FROM sale_m"), QVariant(QString()));
+        QVERIFY_THROWS_EXCEPTION(AppError, GetSQLValue("SELECT * FROM nosuchtable"));
+    }
+
+    void execSql()
+    {
+        QCOMPARE(ExecSQL("UPDATE station SET stname = 'x' WHERE code = 'none'"), 0L);
+        QCOMPARE(t->messages().count(), 0);
+
+        exec("INSERT INTO station (code, stname) VALUES ('01', 'a')");
+        QCOMPARE(ExecSQL("UPDATE station SET stname = ? WHERE code = ?", SqlParams{"b'c", "01"}), 1L);
+        QCOMPARE(GetSQLValue("SELECT stname FROM station WHERE code = '01'").toString(), QString("b'c"));
+
+        QCOMPARE(ExecSQL("INSERT INTO nosuch VALUES (1)"), 0L);
+        QVERIFY(t->messages().last().text.startsWith("Error 1: no such table"));
+        QCOMPARE(t->messages().last().title, QString("Tessara"));
+        QCOMPARE(t->messages().last().icon, MsgIcon::None);
+
+        const int before = t->messages().count();
+        QCOMPARE(ExecSQL("INSERT INTO nosuch VALUES (1)", true), 0L);
+        QCOMPARE(t->messages().count(), before);
+        QVERIFY_THROWS_EXCEPTION(AppError, ExecSQL("INSERT INTO nosuch VALUES (1)", true, true));
+
+        // A trailing second statement never runs.
+        QCOMPARE(ExecSQL("UPDATE station SET stname = 'z'; DELETE FROM station"), 0L);
+        QCOMPARE(GetRecordCount("station"), 1L);
+        QCOMPARE(GetSQLValue("SELECT stname FROM station").toString(), QString("b'c"));
+    }
+
+    void readOnlyDatabaseMessage()
+    {
+        CloseDB();
+        app().setConn(Connection::open(t->mainDbPath(), Connection::Mode::ReadOnly));
+        QCOMPARE(ExecSQL("INSERT INTO station (code) VALUES ('01')"), 0L);
+        QCOMPARE(t->messages().last().text,
+                 QString("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다."));
+    }
+
+    void codeGenerators()
+    {
+        QCOMPARE(GetNextNo("sale_d", "seq", "mno = 1"), 1L);
+        QCOMPARE(GetNextCode("station", "code", 2), QString("01"));
+        exec("INSERT INTO station (code) VALUES ('01'), ('07'), ('A1'), ('123')");
+        QCOMPARE(GetNextCode("station", "code", 2), QString("08"));
+        exec("INSERT INTO station (code) VALUES ('99')");
+        QCOMPARE(GetNextCode("station", "code", 2), QString("100"));
+
+        exec("INSERT INTO driver (code) VALUES ('D001'), ('D017'), ('X999')");
+        QCOMPARE(GetNextPrefixCode("driver", "code", 4, "D"), QString("D018"));
+        QCOMPARE(GetNextPrefixCode("driver", "code", 4, "d"), QString("d018"));
+        QCOMPARE(GetNextPrefixCode("driver", "code", 4, "ABCD"), QString("ABCD"));
+        QCOMPARE(GetNextPrefixCode("driver", "code", 4, "Q"), QString("Q001"));
+        QCOMPARE(t->messages().count(), 0);
+
+        // A typed wildcard matches only itself.
+        exec("INSERT INTO driver (code) VALUES ('AB05'), ('A_01')");
+        QCOMPARE(GetNextPrefixCode("driver", "code", 4, "A_"), QString("A_02"));
+        QCOMPARE(GetNextPrefixCode("driver", "code", 4, "%"), QString("%001"));
+        QCOMPARE(GetNextPrefixCode("driver", "code", 4, "'"), QString("'001"));
+
+        exec("INSERT INTO local_user (code) VALUES ('00'), ('99')");
+        QCOMPARE(GetNextPrefixCode("local_user", "code", 2, ""), QString());
+        QCOMPARE(t->messages().last().text,
+                 QString("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다.(local_user.code)"));
+        QCOMPARE(t->messages().last().icon, MsgIcon::Information);
+    }
+
+    void sqlTextAndDuplicates()
+    {
+        QCOMPARE(SQLText(QString("ab") + QChar(0) + "cd"), QString("ab"));
+        QCOMPARE(SQLText("O'Neil"), QString("O''Neil"));
+        QCOMPARE(LikeEscape("5%_\\"), QString("5\\%\\_\\\\"));
+
+        exec("INSERT INTO local_user (code, loginid) VALUES ('01', 'Kim')");
+        QVERIFY(IsDupValue("local_user", "loginid", "KIM"));
+        QVERIFY(!IsDupValue("local_user", "loginid", "KIM", "code <> '01'"));
+        QVERIFY(!IsDupValue("local_user", "loginid", "x' OR '1'='1"));
+
+        t->messages().queueAnswer(MsgNo);
+        QVERIFY(IsDupValue("local_user", "loginid", "kim", "", true, "아이디"));
+        const MessageRequest q = t->messages().last();
+        QCOMPARE(q.text, QString("『kim』는 이미 등록된 아이디입니다.\r\n\r\n그래도, 등록하시겠습니까?"));
+        QCOMPARE(q.title, QString("동일 아이디 발견"));
+        QCOMPARE(q.defaultButton, 1);
+        t->messages().queueAnswer(MsgYes);
+        QVERIFY(!IsDupValue("local_user", "loginid", "kim", "", true, "아이디", "김"));
+        QVERIFY(t->messages().last().text.startsWith("『김』"));
+
+        exec("INSERT INTO course_m (code1, code2) VALUES (3, 12)");
+        QVERIFY(ExistsNumValue("course_m", "code2", 12, "code1 = 3"));
+        QVERIFY(!ExistsNumValue("course_m", "code2", 12, "code1 = 4"));
+    }
+
+    void identityAndCascades()
+    {
+        exec("INSERT INTO sale_m (writer, dealdate) VALUES ('00', '2026-12-14')");
+        const long first = GetIdentity();
+        QCOMPARE(first, 1L);
+        exec("INSERT INTO sale_d (mno, seq, qnt) VALUES (1, 1, 3), (1, 2, 4)");
+        exec("DELETE FROM sale_m WHERE sno = 1");
+        QCOMPARE(GetRecordCount("sale_d"), 0L);
+        exec("INSERT INTO sale_m (writer, dealdate) VALUES ('00', '2026-12-14')");
+        QCOMPARE(GetIdentity(), 2L);   // numbers are never reused
+
+        exec("INSERT INTO course_m (code1, code2) VALUES (1, 1)");
+        exec("INSERT INTO course_d (mno, seq, stcode) VALUES (1, 1, '01')");
+        exec("INSERT INTO expense_m (writer) VALUES ('00')");
+        exec("INSERT INTO expense_d (mno, seq) VALUES (1, 1)");
+        exec("DELETE FROM course_m");
+        exec("DELETE FROM expense_m");
+        QCOMPARE(GetRecordCount("course_d") + GetRecordCount("expense_d"), 0L);
+    }
+
+    void jetRulesInStatements()
+    {
+        exec("INSERT INTO station (code, stname) VALUES ('ab', '서울역'), ('AC', '12'), ('ad', ' 1,234.5 ')");
+        QCOMPARE(GetRecordCount("station", "code = 'AB'"), 1L);
+        QCOMPARE(GetSQLValue("SELECT MAX(code) FROM station").toString(), QString("ad"));
+        QCOMPARE(GetSQLValue("SELECT LEN(stname) FROM station WHERE code = 'ab'").toInt(), 3);
+        QCOMPARE(GetSQLValue("SELECT \"LEFT\"(stname, 2) FROM station WHERE code = 'ab'").toString(),
+                 QString("서울"));
+        QCOMPARE(GetRecordCount("station", "ISNUMERIC(stname)"), 2L);
+        QCOMPARE(GetSQLValue("SELECT WEEKDAY('2026-12-13')").toInt(), 1);   // a Sunday
+        QCOMPARE(GetSQLValue("SELECT WEEKDAY('2026-12-19')").toInt(), 7);
+        QCOMPARE(GetSQLValue("SELECT ISNUMERIC(NULL)").toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestDataAccess)
+#include "test_dataaccess.moc"
