@@ -3,28 +3,12 @@
 #include "app/db/JetFunctions.h"
 
 #include <QFileInfo>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
 // Jet's connection time-out.
 constexpr int BusyTimeoutMs = 30000;
-
-QVariant columnValue(sqlite3_stmt* stmt, int i)
-{
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
-    case SQLITE_TEXT: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, i)));
-    }
-    case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-        return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i)));
-    }
-    default: return QVariant();
-    }
-}
 
 int bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
 {
@@ -61,6 +45,116 @@ struct StmtGuard {
     sqlite3_stmt* stmt;
     ~StmtGuard() { sqlite3_finalize(stmt); }
 };
+}
+
+namespace {
+void putVarint(QByteArray& out, quint64 v)
+{
+    while (v >= 0x80) {
+        out.append(char(v | 0x80));
+        v >>= 7;
+    }
+    out.append(char(v));
+}
+
+quint64 getVarint(const char*& p)
+{
+    quint64 v = 0;
+    int shift = 0;
+    for (;;) {
+        const auto b = quint8(*p++);
+        v |= quint64(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return v;
+        shift += 7;
+    }
+}
+
+quint64 zigzag(qint64 v) { return (quint64(v) << 1) ^ quint64(v >> 63); }
+qint64 unzigzag(quint64 v) { return qint64(v >> 1) ^ -qint64(v & 1); }
+
+// Steps over one encoded value, or decodes it when out is given.
+void readValue(const char*& p, QVariant* out)
+{
+    const int type = *p++;
+    switch (type) {
+    case SQLITE_INTEGER: {
+        const qint64 v = unzigzag(getVarint(p));
+        if (out) *out = QVariant(v);
+        break;
+    }
+    case SQLITE_FLOAT: {
+        double d;
+        memcpy(&d, p, sizeof d);
+        p += sizeof d;
+        if (out) *out = QVariant(d);
+        break;
+    }
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const auto n = qsizetype(getVarint(p));
+        if (out)
+            *out = type == SQLITE_TEXT ? QVariant(QString::fromUtf8(p, n)) : QVariant(QByteArray(p, n));
+        p += n;
+        break;
+    }
+    default:
+        if (out) *out = QVariant();
+    }
+}
+}
+
+QVariant QueryResult::value(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columns.size())
+        return QVariant();
+    const char* p = m_rows[size_t(row)];
+    for (int i = 0; i < column; ++i)
+        readValue(p, nullptr);
+    QVariant v;
+    readValue(p, &v);
+    return v;
+}
+
+void QueryResult::appendRow(sqlite3_stmt* stmt)
+{
+    QByteArray& buf = m_rowBuffer;
+    buf.resize(0);
+    const int cols = int(columns.size());
+    for (int i = 0; i < cols; ++i) {
+        const int type = sqlite3_column_type(stmt, i);
+        buf.append(char(type));
+        switch (type) {
+        case SQLITE_INTEGER: putVarint(buf, zigzag(sqlite3_column_int64(stmt, i))); break;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(stmt, i);
+            buf.append(reinterpret_cast<const char*>(&d), sizeof d);
+            break;
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const void* data = type == SQLITE_TEXT
+                                   ? static_cast<const void*>(sqlite3_column_text(stmt, i))
+                                   : sqlite3_column_blob(stmt, i);
+            const int n = sqlite3_column_bytes(stmt, i);
+            putVarint(buf, quint64(n));
+            if (n > 0)
+                buf.append(static_cast<const char*>(data), n);
+            break;
+        }
+        default: break;
+        }
+    }
+    // A row never spans two blocks; the blocks never move once filled.
+    if (m_blocks.empty() || m_blocks.back().size() + buf.size() > m_blocks.back().capacity()) {
+        QByteArray block;
+        block.reserve(qMax(BlockSize, buf.size()));
+        m_blocks.push_back(std::move(block));
+    }
+    QByteArray& block = m_blocks.back();
+    const qsizetype at = block.size();
+    block.append(buf);
+    m_rows.push_back(block.constData() + at);
 }
 
 Connection::~Connection()
@@ -169,8 +263,7 @@ QueryResult Connection::query(const QString& sql, const SqlParams& params)
         result.columns.append(QString::fromUtf8(sqlite3_column_name(g.stmt, i)));
     int rc;
     while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
-        for (int i = 0; i < cols; ++i)
-            result.values.append(columnValue(g.stmt, i));
+        result.appendRow(g.stmt);
     }
     if (rc != SQLITE_DONE)
         throw lastError(rc);

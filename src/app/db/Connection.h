@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -14,12 +15,28 @@ struct sqlite3_stmt;
 // Values bound to the ? placeholders of a statement, in order.
 using SqlParams = QVector<QVariant>;
 
-// The rows of a query, read whole into memory: column names and the values
-// row by row (row-major, columns.size() values a row).
-struct QueryResult {
+// The rows of a query, read whole into memory. Rows are kept encoded in
+// compact blocks (a type byte, then a variable-length number or the text's
+// length and bytes) and become QVariants only when read, so that reading a
+// large result costs little more than stepping through it.
+class QueryResult {
+public:
     QStringList columns;
-    QVector<QVariant> values;
-    int rowCount() const { return columns.isEmpty() ? 0 : int(values.size() / columns.size()); }
+
+    int rowCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    // Null is an invalid QVariant; integers are qint64, texts QString.
+    QVariant value(int row, int column) const;
+    QVariant first() const { return isEmpty() || columns.isEmpty() ? QVariant() : value(0, 0); }
+
+    // Appends the statement's current row.
+    void appendRow(sqlite3_stmt* stmt);
+
+private:
+    static constexpr qsizetype BlockSize = 64 * 1024;
+    std::vector<QByteArray> m_blocks;
+    std::vector<const char*> m_rows;   // where each row's encoding starts
+    QByteArray m_rowBuffer;
 };
 
 // Error numbers the data layer reports.

@@ -35,7 +35,7 @@ QString withWhere(QString sql, const QString& where, const QString& joiner)
 QVariant firstValue(const QString& sql, const SqlParams& params)
 {
     const QueryResult r = conn().query(sql, params);
-    return r.values.isEmpty() ? QVariant() : r.values.first();
+    return r.first();
 }
 
 bool isNull(const QVariant& v)
@@ -92,7 +92,7 @@ bool componentsAccepted()
 void checkPassword(Connection& c, const QString& password)
 {
     const QueryResult r = c.query(QStringLiteral("SELECT pwdhash FROM dbinfo"));
-    const QString stored = r.values.isEmpty() ? QString() : r.values.first().toString();
+    const QString stored = r.first().toString();
     if (stored.isEmpty())
         return;
     if (!PasswordHash::verify(stored, password))

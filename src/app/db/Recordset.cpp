@@ -55,14 +55,12 @@ QVariant Recordset::field(int index) const
     requireRow();
     if (index < 0 || index >= fieldCount())
         throw AppError(3265, QStringLiteral("요청한 순서의 항목이 없습니다."));
-    return m_result.values[qsizetype(m_row) * fieldCount() + index];
+    return m_result.value(m_row, index);
 }
 
 QVariant Recordset::valueAt(int row, int column) const
 {
-    if (row < 0 || row >= m_result.rowCount() || column < 0 || column >= fieldCount())
-        return QVariant();
-    return m_result.values[qsizetype(row) * fieldCount() + column];
+    return m_result.value(row, column);
 }
 
 namespace {
