@@ -23,12 +23,13 @@
 namespace {
 const QLatin1String kForm("FrmLogin");
 
-// Outer size of the window in twips; the frame of a fixed single border
-// takes 3 pixels at each side and the caption 19 more at the top.
+// Outer size of the window in twips. The fixed single border takes 3 pixels
+// at each side; border and caption take 22 pixels of the height, which
+// leaves the lowest control (its bottom at 93 pixels) inside.
 constexpr int kOuterWidth = 5340;
 constexpr int kOuterHeight = 1740;
 constexpr int kFrameX = 3 * 2 * TwipsPerPixelX;
-constexpr int kFrameY = (3 * 2 + 19) * TwipsPerPixelY;
+constexpr int kFrameY = 22 * TwipsPerPixelY;
 
 QRect twipsRect(int left, int top, int width, int height)
 {
