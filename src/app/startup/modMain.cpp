@@ -39,7 +39,6 @@ QString setting(const QString& section, const QString& key, const QString& def =
 {
     return app().settings().value(app().gAppTitle, section, key, def);
 }
-
 }
 
 int settingNumber(const QString& text)
@@ -64,7 +63,6 @@ int settingNumber(const QString& text)
 }
 
 namespace {
-
 bool folderExists(const QString& folder)
 {
     return QFileInfo(LocalPath(folder)).isDir();
