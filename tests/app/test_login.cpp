@@ -41,6 +41,7 @@ private slots:
     void unprotectablePasswordIsNotRemembered();
     void oddIdsDoNoHarm_data();
     void oddIdsDoNoHarm();
+    void unreadableUserTableCountsAsFailure();
 
 private:
     TestApp& t() { return *m_app; }
@@ -547,6 +548,21 @@ void TestLogin::oddIdsDoNoHarm()
     QCOMPARE(t().messages().last().text, longFailure());
     QCOMPARE(GetRecordCount(QStringLiteral("local_user")), 1L);
     QCOMPARE(storedPassword(QStringLiteral("00")), QString());
+}
+
+void TestLogin::unreadableUserTableCountsAsFailure()
+{
+    addUser(QStringLiteral("00"), QStringLiteral("ADMIN"), QString());
+    openLogin();
+    CloseDB();
+    QTest::keyClick(user(), Qt::Key_Return);
+    QCOMPARE(m_login->tryCount(), 1);
+    QVERIFY(!m_login->loginOK());
+    QVERIFY(m_login->isVisible());
+    QVERIFY(t().messages().shown().first().text.startsWith(QStringLiteral("Error 91 (")));
+    QVERIFY(t().messages().shown().first().text.endsWith(
+        QStringLiteral(") in procedure DoLogin of Form FrmLogin")));
+    QCOMPARE(m_mainOpened, 0);
 }
 
 QTEST_MAIN(TestLogin)

@@ -144,7 +144,8 @@ Mounter::Unmount GioMounter::unmount(const QString& remote)
     if (r.err.contains(QLatin1String("busy"), Qt::CaseInsensitive))
         return Unmount::Busy;
     if (r.err.contains(QLatin1String("not found"), Qt::CaseInsensitive)
-        || r.err.contains(QLatin1String("not mounted"), Qt::CaseInsensitive))
+        || r.err.contains(QLatin1String("not mounted"), Qt::CaseInsensitive)
+        || r.err.contains(QLatin1String("does not exist"), Qt::CaseInsensitive))
         return Unmount::NotMounted;
     return Unmount::Failed;
 }
