@@ -1,37 +1,32 @@
 #include "app/core/AppContext.h"
-#include "app/core/Messages.h"
-#include "app/db/DataAccess.h"
-#include "platform/Clock.h"
-#include "platform/MessageService.h"
-#include "platform/Settings.h"
+#include "app/startup/modMain.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QLocale>
+#include <QCloseEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 
+namespace {
+// Stands in for the main window until the real one is connected: it ends
+// the program as the main window does.
+class PlaceholderMainWindow : public QMainWindow {
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        DestroyApp();
+        event->accept();
+    }
+};
+}
+
 int main(int argc, char** argv)
 {
-    QApplication qapp(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
-
-    Settings settings(Settings::defaultFolder());
-    DialogMessageService messages;
-    Clock clock;
-    AppContext context(QCoreApplication::applicationDirPath(), settings, messages, clock);
-
-    context.gDBPath = context.appFolder() + QStringLiteral("/DBS");
-    const QString file = context.gDBPath + QStringLiteral("/dbMain.db");
-    if (!OpenDB(file, QString()))
-        return 1;
-    context.gDBFile = file;
-
-    QMainWindow window;
-    window.setWindowTitle(context.gAppTitle);
-    window.setCentralWidget(new QMdiArea(&window));
-    window.showMaximized();
-    const int rc = qapp.exec();
-    CloseDB();
-    return rc;
+    setMainWindowOpener([] {
+        auto* window = new PlaceholderMainWindow;
+        window->setObjectName(QStringLiteral("frmMain"));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowTitle(app().gAppTitle);
+        window->setCentralWidget(new QMdiArea(window));
+        window->showMaximized();
+    });
+    return Main(argc, argv);
 }

@@ -1,0 +1,59 @@
+#include "app/login/LoginCheck.h"
+
+#include "app/core/AppContext.h"
+#include "app/core/UserPassword.h"
+#include "app/db/DataAccess.h"
+
+namespace {
+Connection& connection()
+{
+    Connection* c = app().conn();
+    if (!c)
+        throw AppError(DbErrorNumber::NoConnection,
+                       QStringLiteral("개체 변수 또는 With 블록 변수가 설정되어 있지 않습니다."));
+    return *c;
+}
+
+QString textOf(const QVariant& v)
+{
+    return (!v.isValid() || v.isNull()) ? QString() : v.toString();
+}
+}
+
+bool CheckLogin(const QString& id, const QString& password, QString* acceptedCode)
+{
+    // Several rows may hold ids that differ only in letter case; the one
+    // whose password is accepted is the user who logs in.
+    const QueryResult r = connection().query(
+        QStringLiteral("SELECT code, loginpwd FROM local_user WHERE loginid = ? ORDER BY code"),
+        {id});
+    for (int row = 0; row < r.rowCount(); ++row) {
+        const QString code = textOf(r.values[row * 2]);
+        const QString stored = textOf(r.values[row * 2 + 1]);
+        bool accepted = false;
+        if (stored.isEmpty()) {
+            accepted = password.isEmpty();
+        } else if (UserPassword::isHash(stored)) {
+            accepted = UserPassword::verify(stored, password);
+        } else if (stored.toUpper() == password.toUpper()) {
+            accepted = true;
+            // Replace the plain password now that it has been seen to work.
+            ExecSQL(QStringLiteral("UPDATE local_user SET loginpwd = ? WHERE code = ?"),
+                    SqlParams{UserPassword::hash(password), code});
+        }
+        if (accepted) {
+            if (acceptedCode)
+                *acceptedCode = code;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsEmptyPassword(const QString& id)
+{
+    return GetSQLValue(QStringLiteral("SELECT loginpwd FROM local_user WHERE loginid = ?"),
+                       SqlParams{id.toUpper()})
+        .toString()
+        .isEmpty();
+}
