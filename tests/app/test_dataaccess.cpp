@@ -92,6 +92,7 @@ private slots:
         exec("UPDATE dbinfo SET pwdhash = '" + SQLText(UserPassword::hash("secret")) + "'");
         CloseDB();
         QVERIFY(!OpenDB(t->mainDbPath(), "wrong"));
+        QVERIFY(!OpenDB(t->mainDbPath(), ""));
         QVERIFY(t->messages().last().text.startsWith("DB 연결 실패"));
         QVERIFY(!t->messages().last().text.contains("wrong"));
         QVERIFY(OpenDB(t->mainDbPath(), "SECRET"));

@@ -59,9 +59,11 @@ void TestSecretStore::alteredOrForeignValuesDoNotOpen()
     const QString sealed = *mine.protect(QStringLiteral("secret"));
 
     QVERIFY(!other.unprotect(sealed));
-    QString altered = sealed;
-    altered[altered.size() - 3] = altered[altered.size() - 3] == QLatin1Char('A') ? QLatin1Char('B')
-                                                                                  : QLatin1Char('A');
+    // Flip one bit of the sealed bytes (not of the Base64 text, whose last
+    // character may carry unused bits).
+    QByteArray bytes = QByteArray::fromBase64(sealed.mid(5).toLatin1());
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x01);
+    const QString altered = QStringLiteral("$sb1$") + QString::fromLatin1(bytes.toBase64());
     QVERIFY(!mine.unprotect(altered));
     QVERIFY(!mine.unprotect(QStringLiteral("$sb1$!!notbase64!!")));
     QVERIFY(!mine.unprotect(QStringLiteral("$sb1$AAAA")));

@@ -88,7 +88,8 @@ bool componentsAccepted()
     return true;
 }
 
-// A database that keeps a password hash opens only with that password.
+// A database that keeps a password hash opens only with that password (an
+// empty one included); one without a hash opens with any.
 void checkPassword(Connection& c, const QString& password)
 {
     const QueryResult r = c.query(QStringLiteral("SELECT pwdhash FROM dbinfo"));
@@ -152,8 +153,7 @@ bool OpenDB(const QString& file, const QString& password)
         if (!componentsAccepted())
             return false;
         std::unique_ptr<Connection> c = Connection::open(file);
-        if (!password.isEmpty())
-            checkPassword(*c, password);
+        checkPassword(*c, password);
         app().setConn(std::move(c));
         return true;
     } catch (const AppError& e) {

@@ -28,8 +28,8 @@ bool CheckLogin(const QString& id, const QString& password, QString* acceptedCod
         QStringLiteral("SELECT code, loginpwd FROM local_user WHERE loginid = ? ORDER BY code"),
         {id});
     for (int row = 0; row < r.rowCount(); ++row) {
-        const QString code = textOf(r.values[row * 2]);
-        const QString stored = textOf(r.values[row * 2 + 1]);
+        const QString code = textOf(r.value(row, 0));
+        const QString stored = textOf(r.value(row, 1));
         bool accepted = false;
         if (stored.isEmpty()) {
             accepted = password.isEmpty();
