@@ -72,7 +72,12 @@ QString GetFormTitle(const QString& caption, const QString& name)
     const int p = caption.indexOf(name) + 1;
     if (p == 0 || name.isEmpty())
         return caption;
-    return caption.left(qMax(0, p - 2));
+    // The first p - 2 characters end with the blank before "(": dropped too,
+    // so that the title has no trailing blank.
+    QString title = caption.left(qMax(0, p - 2));
+    if (title.endsWith(QLatin1Char(' ')))
+        title.chop(1);
+    return title;
 }
 
 void MoveFormNearControl(QWidget* form, QWidget* anchor, int horizontal, int vertical,
