@@ -176,6 +176,12 @@ void AddLoadedForm(QWidget* form)
     list.append(form);
 }
 
+void MarkFormUnloaded(QWidget* form)
+{
+    if (form)
+        form->setProperty(kUnloaded, true);
+}
+
 QList<QWidget*> LoadedForms()
 {
     QList<QWidget*> result;
@@ -273,8 +279,7 @@ bool UnloadForm(QWidget* form)
         return false;
     // A window that stays alive after closing (its owner keeps it) is no
     // longer loaded.
-    if (guard)
-        guard->setProperty(kUnloaded, true);
+    MarkFormUnloaded(guard);
     return true;
 }
 

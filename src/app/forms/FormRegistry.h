@@ -64,6 +64,9 @@ int MainScaleHeight();
 // Counts a window as loaded under its object name until it is destroyed or
 // unloaded.
 void AddLoadedForm(QWidget* form);
+// A window that has closed but lives on (its owner keeps it) is no longer
+// loaded.
+void MarkFormUnloaded(QWidget* form);
 // Every loaded window, the main window first.
 QList<QWidget*> LoadedForms();
 

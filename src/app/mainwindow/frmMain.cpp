@@ -490,6 +490,9 @@ void frmMain::closeEvent(QCloseEvent* event)
     UnloadFormsExcept(objectName());
     m_background.FreeMainBG();
     event->accept();
+    MarkFormUnloaded(this);
+    if (MainForm() == this)
+        SetMainForm(nullptr, nullptr, nullptr);
     finish();
 }
 
