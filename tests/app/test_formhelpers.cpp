@@ -187,6 +187,11 @@ private slots:
         const int client = m_area->viewport()->width();
         QCOMPARE(frame->geometry(),
                  QRect((pixelsToTwipsX(client) - 10350) / 2 / 15, 0, 690, 605));
+        // The child frame follows the caption that styling gives the window.
+        form->setObjectName(QStringLiteral("FR31100"));
+        form->setWindowTitle(QStringLiteral("수입지출 현황"));
+        SetFormStyle(form, true, true);
+        QCOMPARE(frame->windowTitle(), QStringLiteral("수입지출 현황 (FR31100)"));
     }
 
     void setFormStyleRecolours_data()

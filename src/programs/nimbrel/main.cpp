@@ -65,6 +65,6 @@ int main(int argc, char** argv)
         label.move(r.topLeft());
     }
     label.show();
-    QTimer::singleShot(notice.milliseconds, &app, &QCoreApplication::quit);
+    QTimer::singleShot(notice.milliseconds, Qt::PreciseTimer, &app, &QCoreApplication::quit);
     return app.exec();
 }
