@@ -28,8 +28,8 @@ const QLatin1String kForm("FrmLogin");
 // leaves the lowest control (its bottom at 93 pixels) inside.
 constexpr int kOuterWidth = 5340;
 constexpr int kOuterHeight = 1740;
-constexpr int kFrameX = 3 * 2 * TwipsPerPixelX;
-constexpr int kFrameY = 22 * TwipsPerPixelY;
+int frameX() { return 3 * 2 * twipsPerPixelX(); }
+int frameY() { return 22 * twipsPerPixelY(); }
 
 QRect twipsRect(int left, int top, int width, int height)
 {
@@ -98,7 +98,7 @@ FrmLogin::FrmLogin(QWidget* parent) : QDialog(parent)
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(false);
     setSizeGripEnabled(false);
-    setFixedSize(twipsToPixelsX(kOuterWidth - kFrameX), twipsToPixelsY(kOuterHeight - kFrameY));
+    setFixedSize(twipsToPixelsX(kOuterWidth - frameX()), twipsToPixelsY(kOuterHeight - frameY()));
     buildControls();
     loadForm();
 
