@@ -79,7 +79,7 @@ Qt::Key qtKeyOf(int winKey)
     if ((winKey >= '0' && winKey <= '9') || (winKey >= 'A' && winKey <= 'Z'))
         return Qt::Key(winKey);
     for (const PunctPair& p : kPunct)
-        if (p.main == winKey || p.keypad == winKey)
+        if (winKey != 0 && (p.main == winKey || p.keypad == winKey))
             return p.qt;
     return Qt::Key_unknown;
 }
