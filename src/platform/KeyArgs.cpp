@@ -19,6 +19,23 @@ const Pair kPairs[] = {
     {Qt::Key_Right, WinKey::Right},    {Qt::Key_Down, WinKey::Down},
     {Qt::Key_Insert, WinKey::Insert},  {Qt::Key_Delete, WinKey::Delete},
 };
+
+// Keys whose number depends on whether they sit on the keypad.
+struct PunctPair {
+    Qt::Key qt;
+    int main;
+    int keypad;
+};
+const PunctPair kPunct[] = {
+    {Qt::Key_Period, WinKey::OemPeriod, WinKey::Decimal},
+    {Qt::Key_Minus, WinKey::OemMinus, WinKey::Subtract},
+    {Qt::Key_Plus, WinKey::OemPlus, WinKey::Add},
+    {Qt::Key_Slash, WinKey::OemSlash, WinKey::Divide},
+    {Qt::Key_Asterisk, 0, WinKey::Multiply},
+    {Qt::Key_Comma, WinKey::OemComma, WinKey::OemComma},
+    {Qt::Key_Semicolon, WinKey::OemSemicolon, WinKey::OemSemicolon},
+    {Qt::Key_Equal, WinKey::OemPlus, WinKey::OemPlus},
+};
 }
 
 int winKeyCode(const QKeyEvent* event)
@@ -31,6 +48,10 @@ int winKeyCode(const QKeyEvent* event)
         return WinKey::F1 + (key - Qt::Key_F1);
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
         return key;   // the same numbers: '0'..'9', 'A'..'Z'
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    for (const PunctPair& p : kPunct)
+        if (p.qt == key)
+            return keypad ? p.keypad : p.main;
     return 0;
 }
 
@@ -57,5 +78,8 @@ Qt::Key qtKeyOf(int winKey)
         return Qt::Key(Qt::Key_F1 + (winKey - WinKey::F1));
     if ((winKey >= '0' && winKey <= '9') || (winKey >= 'A' && winKey <= 'Z'))
         return Qt::Key(winKey);
+    for (const PunctPair& p : kPunct)
+        if (winKey != 0 && (p.main == winKey || p.keypad == winKey))
+            return p.qt;
     return Qt::Key_unknown;
 }

@@ -11,6 +11,10 @@ constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 1
               Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46,
               F1 = 112, F2 = 113, F3 = 114, F4 = 115, F5 = 116, F6 = 117, F7 = 118,
               F8 = 119, F9 = 120, F10 = 121, F11 = 122, F12 = 123;
+// Punctuation keys: the keypad's own and those of the main keyboard.
+constexpr int Multiply = 106, Add = 107, Subtract = 109, Decimal = 110, Divide = 111,
+              OemSemicolon = 186, OemPlus = 187, OemComma = 188, OemMinus = 189,
+              OemPeriod = 190, OemSlash = 191;
 }
 
 // Shift state bits as the windows test them.
