@@ -9,20 +9,6 @@
 #include <QKeyEvent>
 
 namespace {
-int typedChar(const QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Escape: return 27;
-    default: break;
-    }
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return 0;
-    const QString t = e->text();
-    return t.isEmpty() || t.at(0).unicode() == 127 ? 0 : int(t.toUcs4().value(0));
-}
 }
 
 DateBox::DateBox(QWidget* parent) : QLineEdit(parent)
@@ -133,7 +119,7 @@ void DateBox::keyPressEvent(QKeyEvent* e)
         FocusValidation::moveFocus(this, down.keyCode == WinKey::Down);
         return;
     }
-    const int ch = typedChar(e);
+    const int ch = winKeyAscii(e);
     if (ch != 0) {
         KeyPressArgs press{ch};
         emit keyPress(press);

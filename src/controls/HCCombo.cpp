@@ -28,19 +28,6 @@ public:
 };
 
 namespace {
-int typedChar(const QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return 13;
-    if (e->key() == Qt::Key_Escape)
-        return 27;
-    if (e->key() == Qt::Key_Backspace)
-        return 8;
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return 0;
-    const QString t = e->text();
-    return t.isEmpty() || t.at(0).unicode() == 127 ? 0 : int(t.toUcs4().value(0));
-}
 }
 
 HCCombo::HCCombo(QWidget* parent) : QWidget(parent), m_list(new ComboList(this))
@@ -302,7 +289,7 @@ bool HCCombo::keyPress(QKeyEvent* e, bool inList)
         FocusValidation::moveFocus(m_list, down.keyCode != WinKey::Left);
         return true;
     }
-    const int ch = typedChar(e);
+    const int ch = winKeyAscii(e);
     if (ch != 0) {
         KeyPressArgs press{ch};
         emit KeyPress(press);

@@ -19,31 +19,6 @@ const QColor kDisabledGrey(224, 224, 224);
 
 // The character a key types, as the windows number it: 13 Enter, 8
 // Backspace, 27 Esc, 1 to 26 for Ctrl with a letter; 0 when it types none.
-int typedChar(const QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Escape: return 27;
-    default: break;
-    }
-    const auto mods = e->modifiers();
-    if ((mods & Qt::AltModifier) || (mods & Qt::MetaModifier))
-        return 0;
-    if (mods & Qt::ControlModifier) {
-        if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
-            return e->key() - Qt::Key_A + 1;
-        return 0;
-    }
-    const QString t = e->text();
-    if (t.isEmpty())
-        return 0;
-    const char32_t c = t.toUcs4().value(0);
-    if (c == 127)
-        return 0;
-    return int(c);
-}
 
 QString trimBlanks(const QString& s)
 {
@@ -356,7 +331,7 @@ bool HCText::keyPress(QKeyEvent* e)
     }
     const bool keyCodeKept = original == 0 || down.keyCode == original;
 
-    const int ch = typedChar(e);
+    const int ch = winKeyAscii(e, true);
     if (ch == 0)
         return !keyCodeKept;   // a key the window cancelled does not reach the box
     return charTyped(ch, keyCodeKept, e);

@@ -83,3 +83,27 @@ Qt::Key qtKeyOf(int winKey)
             return p.qt;
     return Qt::Key_unknown;
 }
+
+int winKeyAscii(const QKeyEvent* e, bool controlLetters)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
+    default: break;
+    }
+    const auto mods = e->modifiers();
+    if (mods & (Qt::AltModifier | Qt::MetaModifier))
+        return 0;
+    if (mods & Qt::ControlModifier) {
+        if (controlLetters && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+            return e->key() - Qt::Key_A + 1;
+        return 0;
+    }
+    const QString t = e->text();
+    if (t.isEmpty())
+        return 0;
+    const char32_t c = t.toUcs4().value(0);
+    return c == 127 ? 0 : int(c);
+}

@@ -41,6 +41,10 @@ struct KeyPressArgs {
 int winKeyCode(const QKeyEvent* event);
 int winShiftState(const QKeyEvent* event);
 int winShiftState(Qt::KeyboardModifiers modifiers);
+// The character code a KeyPress handler sees for a key event: 13 Enter,
+// 8 Backspace, 27 Esc, the typed character, or 0 when the key types nothing.
+// Ctrl+letter gives its control code (1 to 26) only where asked.
+int winKeyAscii(const QKeyEvent* event, bool controlLetters = false);
 // The Qt key of a Windows key number, for sending keys in tests and for
 // letting a window's changed key go on.
 Qt::Key qtKeyOf(int winKey);
