@@ -190,6 +190,11 @@ void GridModel::gridGeometryChanged()
     emit geometryChanged();
 }
 
+void GridModel::gridRowGeometryChanged(int row)
+{
+    emit rowGeometryChanged(row);
+}
+
 void GridModel::gridSettingsChanged()
 {
     emit settingsChanged();

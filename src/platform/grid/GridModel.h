@@ -33,6 +33,7 @@ signals:
     // Told after the store's layout changed (widths, heights, hidden, spans,
     // switches, header rows) or after a reset.
     void geometryChanged();
+    void rowGeometryChanged(int row);
     void settingsChanged();
     void headerChanged();
     void activeCellChanged();
@@ -45,6 +46,7 @@ private:
     void gridColumnsChanged() override;
     void gridHeaderChanged() override;
     void gridGeometryChanged() override;
+    void gridRowGeometryChanged(int row) override;
     void gridSettingsChanged() override;
     void gridReset() override;
     void gridActiveCellChanged() override;

@@ -1355,6 +1355,10 @@ void GridStore::setRowHeight(int row, double height)
             r->height = -1;
     } else if (Row* r = rowAt(row)) {
         r->height = float(height);
+        if (row >= 1) {
+            notify([row](GridListener* l) { l->gridRowGeometryChanged(row); });
+            return;
+        }
     } else {
         return;
     }
@@ -1429,6 +1433,8 @@ void GridStore::setRowHidden(int row, bool hidden)
             r->hidden = hidden;
     } else if (Row* r = dataRow(row)) {
         r->hidden = hidden;
+        notify([row](GridListener* l) { l->gridRowGeometryChanged(row); });
+        return;
     } else {
         return;
     }

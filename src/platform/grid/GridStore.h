@@ -24,6 +24,8 @@ public:
     virtual void gridColumnsChanged() {}
     virtual void gridHeaderChanged() {}
     virtual void gridGeometryChanged() {}
+    // One row's height or hidden state changed.
+    virtual void gridRowGeometryChanged(int row) {}
     virtual void gridSettingsChanged() {}
     virtual void gridReset() {}
     virtual void gridActiveCellChanged() {}

@@ -146,6 +146,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent)
         applyGeometry();
         syncActiveCell();
     });
+    connect(m_model, &GridModel::rowGeometryChanged, this, &GridView::applyRowGeometry);
     connect(m_model, &GridModel::settingsChanged, this, &GridView::applySettings);
     connect(m_model, &GridModel::headerChanged, this, [this] {
         updateGeometries();
@@ -209,17 +210,8 @@ void GridView::applyGeometry()
     if (m_vHeader->defaultSectionSize() != def)
         m_vHeader->setDefaultSectionSize(def);
     const int rows = std::min(st.maxRows(), m_model->rowCount());
-    for (int r = 1; r <= rows; ++r) {
-        const bool hidden = st.rowHidden(r);
-        if (isRowHidden(r - 1) != hidden)
-            setRowHidden(r - 1, hidden);
-        if (!hidden) {
-            const double h = st.rowHeight(r);
-            const int px = h == st.rowHeight(-1) ? def : rowPixels(r);
-            if (rowHeight(r - 1) != px)
-                setRowHeight(r - 1, px);
-        }
-    }
+    for (int r = 1; r <= rows; ++r)
+        applyRowGeometry(r);
     clearSpans();
     for (const GridBlock& s : st.spans())
         if (s.row <= rows && s.col <= cols)
@@ -230,6 +222,24 @@ void GridView::applyGeometry()
     updateGeometries();
     m_hHeader->updateGeometry();
     viewport()->update();
+}
+
+void GridView::applyRowGeometry(int r)
+{
+    if (r < 1 || r > m_model->rowCount() || r > m_store->maxRows())
+        return;
+    const bool was = m_syncing;
+    m_syncing = true;
+    const bool hidden = m_store->rowHidden(r);
+    if (isRowHidden(r - 1) != hidden)
+        setRowHidden(r - 1, hidden);
+    if (!hidden) {
+        const double h = m_store->rowHeight(r);
+        const int px = h == m_store->rowHeight(-1) ? m_vHeader->defaultSectionSize() : rowPixels(r);
+        if (rowHeight(r - 1) != px)
+            setRowHeight(r - 1, px);
+    }
+    m_syncing = was;
 }
 
 void GridView::applySettings()

@@ -65,6 +65,7 @@ protected:
 private:
     friend class GridDelegate;
     void applyGeometry();
+    void applyRowGeometry(int row);
     void applySettings();
     void syncActiveCell();
     void scrollToTopRow(int row);
