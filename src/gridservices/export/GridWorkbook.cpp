@@ -179,29 +179,33 @@ private:
         }
     }
 
-    void writeCell(int c, int r, const QString& shown)
+    // Writes one cell; false when it shows nothing.
+    bool writeCell(int c, int r)
     {
         const CellLook lk = m_grid.look(c, r);
         const lxw_row_t sr = lxw_row_t(m_offset + r - 1);
         const lxw_col_t sc = lxw_col_t(c - 1);
-        double v = 0;
-        if (isNumberType(lk.type) && GridStore::parseNumber(shown, v)) {
+        if (isNumberType(lk.type)) {
+            // A number cell holds a number or nothing; its plain text tells which.
+            if (m_grid.text(c, r).isEmpty())
+                return false;
             lxw_format* f = m_formats.get(lk, true, lk.bold, lk.hAlign, lk.vAlign);
             worksheet_write_number(m_sheet, sr, sc, m_grid.number(c, r), f);
-        } else {
-            lxw_format* f = m_formats.get(lk, false, lk.bold, lk.hAlign, lk.vAlign);
-            worksheet_write_string(m_sheet, sr, sc, sheetText(shown).constData(), f);
+            return true;
         }
+        const QString shown = m_grid.displayText(c, r);
+        if (shown.isEmpty())
+            return false;
+        lxw_format* f = m_formats.get(lk, false, lk.bold, lk.hAlign, lk.vAlign);
+        worksheet_write_string(m_sheet, sr, sc, sheetText(shown).constData(), f);
+        return true;
     }
 
     void writeRow(int r, int cols, double defaultHeight)
     {
         setRowGeometry(m_offset + r - 1, m_grid.rowHeight(r), m_grid.rowHidden(r), defaultHeight);
-        for (int c = 1; c <= cols; ++c) {
-            const QString shown = m_grid.displayText(c, r);
-            if (!shown.isEmpty())
-                writeCell(c, r, shown);
-        }
+        for (int c = 1; c <= cols; ++c)
+            writeCell(c, r);
     }
 
     // Spans first, then the runs of equal key cells; a range that would
@@ -258,9 +262,7 @@ private:
         lxw_format* f = m_formats.get(lk, false, lk.bold, lk.hAlign, lk.vAlign);
         worksheet_merge_range(m_sheet, lxw_row_t(b.r1), lxw_col_t(b.c1), lxw_row_t(b.r2),
                               lxw_col_t(b.c2), "", f);
-        const QString shown = m_grid.displayText(col, row);
-        if (!shown.isEmpty())
-            writeCell(col, row, shown);
+        writeCell(col, row);
     }
 
     const GridStore& m_grid;
