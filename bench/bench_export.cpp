@@ -96,6 +96,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::RegisterBenchmark("FillReportGrid", BM_FillReportGrid)
         ->Unit(benchmark::kMillisecond)->Iterations(3);
+    // The first export of a process is what a user waits for after filling
+    // a report; later ones reuse memory the first one obtained.
+    benchmark::RegisterBenchmark("ExportToExcelFile/first", BM_ExportToExcelFile)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("ExportToExcelFile", BM_ExportToExcelFile)
         ->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::Initialize(&argc, argv);
