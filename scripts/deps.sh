@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-nanum
   gvfs gvfs-backends libglib2.0-bin
   xdg-utils
+  unzip
 )
 if [[ "${1:-}" == "--bench" ]]; then
   PACKAGES+=(libbenchmark-dev)

@@ -1,0 +1,133 @@
+#include "gridservices/export/modExcel.h"
+
+#include "app/core/AppContext.h"
+#include "app/core/AppError.h"
+#include "app/core/Messages.h"
+#include "gridservices/export/GridWorkbook.h"
+#include "platform/Clock.h"
+#include "platform/Launcher.h"
+#include "platform/grid/GridStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+void unexpected(const std::exception& e)
+{
+    ShowUnexpectedError(e, QStringLiteral("ExportToExcelFile"), OwnerKind::Module,
+                        QStringLiteral("modExcel"));
+}
+
+// A failing step shows the unexpected-error box and the export goes on with
+// the next step.
+template <class F> void step(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        unexpected(e);
+    }
+}
+
+// The hourglass for as long as the writing takes.
+class BusyCursor {
+public:
+    BusyCursor()
+    {
+        m_on = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+        if (m_on)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~BusyCursor()
+    {
+        if (m_on)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_on = false;
+};
+}
+
+QString ExcelExportFolder()
+{
+    return QDir(app().appFolder()).filePath(QStringLiteral("ExpExcel"));
+}
+
+QString ExcelExportStem(const QDateTime& at)
+{
+    return QDir(ExcelExportFolder())
+        .filePath(QStringLiteral("Exp") + at.toString(QStringLiteral("yyMMdd_HHmmss")));
+}
+
+QString ExportToExcelFile(const GridStore& sp, const QString& sSheetName, bool bUnlock,
+                          bool bNoQuestion, bool bWholeBook, bool bOpen, bool bWithHeaders)
+{
+    if (sp.dataRowCnt() == 0) {
+        MsgInfo(QStringLiteral("엑셀로 보낼 데이터가 없습니다.") + kCrLf
+                + QStringLiteral("자료 검색후 엑셀로 보내세요."));
+        return QString();
+    }
+    if (!bNoQuestion) {
+        try {
+            const int answer = MsgYesNo(
+                QStringLiteral("엑셀로 자료를 내보내기 하시겠습니까?") + kCrLf + kCrLf
+                    + QStringLiteral("※내보낸 자료가 엑셀에서 편집되지 않을 경우,") + kCrLf
+                    + QStringLiteral("엑셀의 메뉴중 [도구] - [보호] -[시트보호 해제]를 클릭하세요."),
+                QString(), true);
+            if (answer != MsgYes)
+                return QString();
+        } catch (const std::exception& e) {
+            unexpected(e);
+            return QString();
+        }
+    }
+
+    // The header rows go straight into the sheet, so the grid is never
+    // changed: its rows, formulas, locks and drawing stay as they are.
+    step([&] {
+        const QString folder = ExcelExportFolder();
+        if (!QDir().mkpath(folder))
+            throw AppError(75, QStringLiteral("경로/파일 액세스 오류입니다. (")
+                                   + QDir::toNativeSeparators(folder) + QLatin1Char(')'));
+    });
+
+    QString book;
+    QString log;
+    step([&] {
+        const QString stem = ExcelExportStem(app().clock().now());
+        book = QDir::toNativeSeparators(stem + QStringLiteral(".xlsx"));
+        log = QDir::toNativeSeparators(stem + QStringLiteral("LOG.TXT"));
+    });
+
+    bool written = false;
+    {
+        BusyCursor busy;
+        step([&] {
+            if (book.isEmpty())
+                return;
+            GridSheetOptions opt;
+            // The whole book of a grid is its one sheet under its own name.
+            opt.sheetName = bWholeBook ? QStringLiteral("Sheet1") : sSheetName;
+            opt.withHeaders = bWithHeaders;
+            opt.unlocked = bUnlock;
+            written = WriteGridWorkbook(sp, book, log, opt).ok;
+        });
+    }
+
+    QString result;
+    step([&] {
+        if (written) {
+            result = book;
+            if (bOpen)
+                app().launcher().openUrl(book);
+        } else {
+            MsgWarn(QStringLiteral("엑셀로 내보내기에 실패했습니다."));
+        }
+    });
+    return result;
+}
