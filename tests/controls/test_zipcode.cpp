@@ -1,3 +1,4 @@
+#include "controls/HCText.h"
 #include "support/TestApp.h"
 
 #include "app/db/DatabaseCreator.h"
@@ -34,8 +35,8 @@ private slots:
                     {"999999", "경기", "파주시", "O'동", ""},
                     {"", "경기", "파주시", "빈코드동", ""}});
         m_window = std::make_unique<QWidget>();
-        m_code = new QLineEdit(m_window.get());
-        m_addr = new QLineEdit(m_window.get());
+        m_code = new HCText(m_window.get());
+        m_addr = new HCText(m_window.get());
         m_next = new QLineEdit(m_window.get());
         m_code->move(0, 0);
         m_addr->move(0, 30);
@@ -86,8 +87,8 @@ private:
     std::unique_ptr<TestApp> m_app;
     RecordingLauncher m_launcher;
     std::unique_ptr<QWidget> m_window;
-    QLineEdit* m_code = nullptr;
-    QLineEdit* m_addr = nullptr;
+    HCText* m_code = nullptr;
+    HCText* m_addr = nullptr;
     QLineEdit* m_next = nullptr;
     bool m_dialogSeen = false;
 };
@@ -154,7 +155,7 @@ void TestZipcode::emptyCodeOpensAnEmptyListAndEscChangesNothing()
     QVERIFY(m_dialogSeen);
     QCOMPARE(m_code->text(), QString());
     QCOMPARE(m_addr->text(), QString("그대로"));
-    QCOMPARE(m_window->focusWidget(), m_code);
+    QCOMPARE(m_window->focusWidget(), m_code->txtBox());
     QCOMPARE(m_app->messages().count(), 0);
 }
 
@@ -173,7 +174,7 @@ void TestZipcode::noMatchAndAMatchWithoutCode()
     QCOMPARE(shown[0].text, QString("데이터에 문제가 있어 우편번호를 찾을 수 없습니다."));
     QCOMPARE(shown[1].text, QString("해당 주소를 찾을 수 없습니다."));
     QCOMPARE(m_code->text(), QString("빈코드"));
-    QVERIFY(m_code->hasFocus());
+    QVERIFY(m_code->txtBox()->hasFocus());
 }
 
 void TestZipcode::dialogKeysAndButtons()

@@ -1,3 +1,4 @@
+#include "controls/HCCombo.h"
 #include "support/TestApp.h"
 
 #include "app/db/DataAccess.h"
@@ -162,6 +163,16 @@ void TestSearchCond::operatorBoxIsFilledInOrder()
     FillFindOpCombo(&cmb, 4);
     QCOMPARE(cmb.count(), 4);
     QCOMPARE(cmb.currentIndex(), -1);
+
+    // The program's own drop-down gets the same items.
+    HCCombo hc;
+    hc.AddItem("old");
+    FillFindOpCombo(&hc, 0);
+    QCOMPARE(hc.listCount(), 4);
+    QCOMPARE(hc.listIndex(), 0);
+    QCOMPARE(hc.text(), QString("*s*: 검색어를 포함"));
+    FillFindOpCombo(&hc, 4);
+    QCOMPARE(hc.listIndex(), -1);
 }
 
 void TestSearchCond::chooserBuildsTheConditionOfTickedFields()

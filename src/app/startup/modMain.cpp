@@ -1,3 +1,6 @@
+#include "controls/zipcode/frmZipcode.h"
+#include "gridservices/dialogs/FrmSprRPTCol.h"
+#include "gridservices/modSpread60.h"
 #include "app/startup/modMain.h"
 
 #include "app/core/AppContext.h"
@@ -159,6 +162,9 @@ bool InitApp()
         showTrapped(e, "InitApp");
     }
 
+    // The grid menu's report-column command opens its dialog through this.
+    setReportColumnDialog(ShowReportColumnDialog);
+
     a.gUseColorTheme = true;
     a.gSpreadStyle = 1;
 
@@ -200,6 +206,7 @@ void DestroyApp()
 {
     try {
         CloseDB();
+        ReleaseZipcodeConnection();
     } catch (const std::exception& e) {
         showTrapped(e, "DestroyApp");
     }

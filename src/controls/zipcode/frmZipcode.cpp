@@ -1,3 +1,5 @@
+#include "platform/widgets/Panel3D.h"
+#include "controls/HCText.h"
 #include "controls/zipcode/frmZipcode.h"
 
 #include "app/core/AppContext.h"
@@ -92,11 +94,9 @@ frmZipcode::frmZipcode(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("우편번호 검색"));
     setFixedSize(twipsToPixelsX(8190), twipsToPixelsY(6675));
 
-    pnlLabel2 = new QLabel(QStringLiteral("읍/면/동"), this);
+    pnlLabel2 = new Panel3D(QStringLiteral("읍/면/동"), this);
     pnlLabel2->setObjectName(QStringLiteral("pnlLabel"));
     pnlLabel2->setGeometry(twips(45, 135, 1020, 330));
-    pnlLabel2->setAlignment(Qt::AlignCenter);
-    pnlLabel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
     txtInput = new QLineEdit(this);
     txtInput->setObjectName(QStringLiteral("txtInput"));
@@ -330,6 +330,12 @@ bool FindZipCode(const QString& word, QString& code, QString& address)
 ZipTextBox::ZipTextBox(QLineEdit* edit)
     : widget(edit), text([edit] { return edit->text(); }),
       setText([edit](const QString& t) { edit->setText(t); })
+{
+}
+
+ZipTextBox::ZipTextBox(HCText* box)
+    : widget(box), text([box] { return box->text(); }),
+      setText([box](const QString& t) { box->setText(t); })
 {
 }
 

@@ -7,6 +7,7 @@
 
 class GridView;
 class QLabel;
+class Panel3D;
 class QLineEdit;
 class QPushButton;
 
@@ -32,7 +33,7 @@ public:
     QString Addr() const { return m_addr; }
     void RefreshSheet();
 
-    QLabel* pnlLabel2 = nullptr;
+    Panel3D* pnlLabel2 = nullptr;
     QLineEdit* txtInput = nullptr;
     QLabel* Label1 = nullptr;
     QPushButton* btnSel = nullptr;
@@ -61,8 +62,11 @@ private:
 bool FindZipCode(const QString& word, QString& code, QString& address);
 
 // A text box as the lookup uses it: its text and its focus.
+class HCText;
+
 struct ZipTextBox {
     ZipTextBox(QLineEdit* edit);
+    ZipTextBox(HCText* box);
     ZipTextBox(QWidget* widget, std::function<QString()> text,
                std::function<void(const QString&)> setText);
     QWidget* widget = nullptr;
