@@ -1,0 +1,199 @@
+#include "gridservices/modSpread60.h"
+
+#include "app/core/AppContext.h"
+#include "app/core/Messages.h"
+#include "gridservices/modFormIni.h"
+
+namespace {
+template <class F> void guarded(F&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e, QStringLiteral("InsertSubTotal"), OwnerKind::Module,
+                            QStringLiteral("modMain"));
+    }
+}
+
+QString sumFormula(int col, int lastRow)
+{
+    return QStringLiteral("SUM(R1C%1:R%2C%1)").arg(col).arg(lastRow);
+}
+
+void boldRow(GridStore& sp, int row)
+{
+    sp.setFontBold(-1, row, true);
+    if (sp.settings().rowHeadersShow)
+        sp.setFontBold(0, row, false);
+}
+}
+
+void AddTotalRow(GridStore& sp, int nLabelCol, bool bBold, const QString& vLabel)
+{
+    sp.setMaxRows(sp.maxRows() + 1);
+    const int r = sp.maxRows();
+    sp.setText(nLabelCol, r, vLabel);
+    const GridBlock row{1, r, sp.maxCols(), r};
+    sp.setBlockBackColor(row, TotalRowColor());
+    sp.setBlockLock(row, true);
+    if (r > 1)
+        sp.setRowHeight(r, sp.rowHeight(r - 1));
+    if (bBold)
+        boldRow(sp, r);
+}
+
+void SetTotalFormula(GridStore& sp, int nCol)
+{
+    sp.setFormula(nCol, sp.maxRows(), sumFormula(nCol, sp.maxRows() - 1));
+}
+
+void MarkSubTotalRow(GridStore& sp, int nRow, bool bBold, bool bReuseRow, bool bColor)
+{
+    if (!bReuseRow) {
+        sp.setMaxRows(sp.maxRows() + 1);
+        const double h = sp.rowHeight(nRow);
+        sp.insertRows(nRow, 1);
+        sp.setRowHeight(nRow, h);
+    }
+    sp.setCellTag(0, nRow, kSubTotalTag);
+    SetRowLock(sp, nRow, true, true);
+    if (bBold)
+        boldRow(sp, nRow);
+    if (bColor)
+        sp.setBlockBackColor({1, nRow, sp.maxCols(), nRow}, SubTotalRowColor());
+}
+
+void InsertSubTotal(GridStore& sp, int nKeyCol, const std::vector<int>& aSumCols, int nSumUBound,
+                    int nLabelCol, int nCopyCol1, int nStartRow, bool bHasTotalRow, int nEndRow,
+                    bool bTwoColKey, int nCopyCol2, bool bWriteKey, int nCopyFrom, bool bBold,
+                    const QVariant& /*vReserved*/, int nCopyTo, const QString& vLabel,
+                    int nSpacerRow)
+{
+    // The total row keeps the sums it shows, so that the rows inserted below
+    // do not enter it.
+    if (bHasTotalRow)
+        guarded([&] { sp.setFormula(-1, sp.maxRows(), QString()); });
+    if (sp.dataRowCnt() < (bHasTotalRow ? 3 : 2))
+        return;
+
+    // A list shorter than its stated highest index is read as far as it goes.
+    const int sumCount = std::max(0, std::min(nSumUBound + 1, int(aSumCols.size())));
+    std::vector<double> sums(size_t(sumCount), 0.0);
+    const int maxInGroupWithout = app().gSpreadStyle == 1 ? 0 : 1;
+    auto keyOf = [&](int row) {
+        return bTwoColKey ? GetCellText(sp, nKeyCol - 1, row) + GetCellText(sp, nKeyCol, row)
+                          : GetCellText(sp, nKeyCol, row);
+    };
+
+    int r = nStartRow;
+    QString prev = keyOf(r);
+    int groups = 0;
+    int inGroup = 0;
+    int end = nEndRow == 0 ? sp.maxRows() : nEndRow;
+    if (!bHasTotalRow)
+        ++end;
+    if (nCopyFrom != 0 && nCopyTo == 0)
+        nCopyTo = nCopyFrom;
+
+    auto insertRow = [&](int at, const QString& key) {
+        guarded([&] { MarkSubTotalRow(sp, at, bBold, false, false); });
+        const double height = sp.rowHeight(at);
+        guarded([&] {
+            if (!bWriteKey)
+                return;
+            sp.setText(nKeyCol, at, key);
+            if (nCopyFrom != 0)
+                for (int c = nCopyFrom; c <= nCopyTo; ++c)
+                    sp.setText(c, at, GetCellText(sp, c, at - 1));
+        });
+        guarded([&] { sp.setText(nLabelCol, at, vLabel); });
+        if (nSpacerRow == 1) {
+            guarded([&] {
+                sp.setMaxRows(sp.maxRows() + 1);
+                sp.insertRows(at + 1, 1);
+                sp.setRowHeight(at + 1, height * 1.5);
+                sp.addCellSpan(1, at + 1, sp.maxCols(), 1);
+            });
+            ++end;
+        }
+        guarded([&] { sp.setBlockBackColor({1, at, sp.maxCols(), at}, SubTotalRowColor()); });
+        guarded([&] {
+            for (int i = 0; i < sumCount; ++i)
+                if (aSumCols[size_t(i)] > 0)
+                    sp.setValue(aSumCols[size_t(i)], at, sums[size_t(i)]);
+        });
+        guarded([&] {
+            for (int c : {nCopyCol1, nCopyCol2})
+                if (c > 0)
+                    sp.setText(c, at, GetCellText(sp, c, at - 1));
+        });
+    };
+
+    for (;;) {
+        QString cur;
+        if (r < end) {
+            cur = keyOf(r);
+        } else {
+            if ((bHasTotalRow && groups == 0) || inGroup <= maxInGroupWithout)
+                break;
+            cur = prev + QLatin1Char(' ');   // closes the last group
+        }
+        if (cur != prev) {
+            if (inGroup > maxInGroupWithout && !prev.contains(QStringLiteral("[전기이월]"))) {
+                insertRow(r, prev);
+                ++end;
+                ++r;
+                // A spacer row belongs to no group: the walk steps over it.
+                if (nSpacerRow == 1)
+                    ++r;
+            }
+            std::fill(sums.begin(), sums.end(), 0.0);
+            ++groups;
+            prev = cur;
+            inGroup = 0;
+        }
+        if (r >= end)
+            break;
+        if (sp.cellTag(0, r) != kSubTotalTag)
+            for (int i = 0; i < sumCount; ++i)
+                sums[size_t(i)] += LeadingNumber(GetCellText(sp, aSumCols[size_t(i)], r));
+        ++inGroup;
+        ++r;
+    }
+}
+
+void InitTotalSpread(GridStore& spTotal, const GridStore& spList, int nLabelCol)
+{
+    spTotal.setMaxCols(spList.maxCols());
+    for (int c = 1; c <= spList.maxCols(); ++c) {
+        if (spList.colHidden(c)) {
+            spTotal.setColHidden(c, true);
+        } else {
+            spTotal.setColHidden(c, false);
+            spTotal.setColWidth(c, spList.colWidth(c));
+        }
+    }
+    CommonSpreadDesign(spTotal, true, false, true, true, true);
+    spTotal.setOperationMode(0);
+    spTotal.setSelectBlockOptions(0);
+    // The strip is one row; a strip designed without one gets it here.
+    if (spTotal.maxRows() < 1)
+        spTotal.setMaxRows(1);
+    spTotal.setText(nLabelCol, 1, QStringLiteral("[합 계]"));
+    spTotal.setActiveCell(0, 0);
+    spTotal.setBackColor(-1, spTotal.maxRows(), TotalRowColor());
+    spTotal.setGrayAreaBackColor(TotalRowColor());
+    if (spList.settings().rowHeadersShow) {
+        spTotal.setRowHeadersShow(true);
+        spTotal.setColWidth(0, spList.colWidth(0));
+        spTotal.setCellType(0, 1, CellType::Static);
+        spTotal.setText(0, 1, QStringLiteral(" "));
+    }
+}
+
+void SetColSumFormula(GridStore& sp, int nSrcCol, int nDstCol)
+{
+    sp.setFormula(nDstCol, -1, QString());
+    sp.setText(nDstCol, -1, QString());
+    sp.setFormula(nDstCol, 1, sumFormula(nSrcCol, sp.maxRows()));
+}

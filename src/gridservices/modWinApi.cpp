@@ -1,0 +1,70 @@
+#include "gridservices/modWinApi.h"
+
+#include "app/core/Messages.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+namespace {
+PopupMenuChooser& chooser()
+{
+    static PopupMenuChooser c;
+    return c;
+}
+}
+
+void setPopupMenuChooser(PopupMenuChooser c)
+{
+    chooser() = std::move(c);
+}
+
+QList<PopupMenuItem> PopupMenuItems(const QStringList& items)
+{
+    QList<PopupMenuItem> out;
+    bool grey = false;
+    for (const QString& t : items) {
+        if (t == QLatin1String("-")) {
+            PopupMenuItem sep;
+            sep.separator = true;
+            out.append(sep);
+        } else if (t == QLatin1String("X")) {
+            grey = true;
+        } else {
+            PopupMenuItem it;
+            bool ok = false;
+            const int n = t.left(2).toInt(&ok);
+            it.number = ok ? n : 0;
+            it.caption = t.mid(2);
+            it.enabled = !grey;
+            grey = false;
+            out.append(it);
+        }
+    }
+    return out;
+}
+
+int ShowPopupMenu(QWidget* frm, const QStringList& items)
+{
+    try {
+        const QList<PopupMenuItem> list = PopupMenuItems(items);
+        if (chooser())
+            return chooser()(list);
+        QMenu menu(frm);
+        for (const PopupMenuItem& it : list) {
+            if (it.separator) {
+                menu.addSeparator();
+                continue;
+            }
+            QAction* a = menu.addAction(it.caption);
+            a->setData(it.number);
+            a->setEnabled(it.enabled);
+        }
+        QAction* chosen = menu.exec(QCursor::pos());
+        return chosen ? chosen->data().toInt() : 0;
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e, QStringLiteral("ShowPopupMenu"), OwnerKind::Module,
+                            QStringLiteral("ModWinApi"));
+        return 0;
+    }
+}

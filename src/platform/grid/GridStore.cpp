@@ -1,0 +1,1638 @@
+#include "platform/grid/GridStore.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+constexpr int kMaxFormulaPasses = 10;
+constexpr int kMaxEvalDepth = 32;
+
+double roundTo(double v, int decimals)
+{
+    if (decimals < 0 || decimals > 10)
+        return v;
+    const double p = std::pow(10.0, decimals);
+    const double r = std::round(v * p) / p;
+    return r == 0 ? 0.0 : r;   // no "-0"
+}
+
+bool isNumberType(CellType t)
+{
+    return t == CellType::Number || t == CellType::Integer;
+}
+
+bool textMatches(const QString& cell, const QString& word, int flags)
+{
+    if (flags & 2)
+        return cell.contains(word, Qt::CaseInsensitive);
+    return cell.compare(word, Qt::CaseInsensitive) == 0;
+}
+}
+
+// ---- styles ---------------------------------------------------------------
+
+void CellStyle::takeFrom(const CellStyle& f)
+{
+    if (f.has(Lock)) lock = f.lock;
+    if (f.has(Back)) back = f.back;
+    if (f.has(Fore)) fore = f.fore;
+    if (f.has(Bold)) bold = f.bold;
+    if (f.has(FontSize)) fontSize = f.fontSize;
+    if (f.has(Type)) {
+        type = f.type;
+        number = f.number;
+    }
+    if (f.has(HAlignF)) hAlign = f.hAlign;
+    if (f.has(VAlignF)) vAlign = f.vAlign;
+    if (f.has(MaxLength)) maxLength = f.maxLength;
+    mask |= f.mask;
+}
+
+Qt::Alignment CellLook::alignment() const
+{
+    Qt::Alignment a;
+    switch (hAlign) {
+    case HAlign::Left: a = Qt::AlignLeft; break;
+    case HAlign::Right: a = Qt::AlignRight; break;
+    case HAlign::Center: a = Qt::AlignHCenter; break;
+    }
+    switch (vAlign) {
+    case VAlign::Top: a |= Qt::AlignTop; break;
+    case VAlign::Bottom: a |= Qt::AlignBottom; break;
+    case VAlign::Center: a |= Qt::AlignVCenter; break;
+    }
+    return a;
+}
+
+bool GridStore::RowExtra::empty() const
+{
+    return !hasRowStyle && cellStyles.isEmpty() && tags.isEmpty() && formulas.isEmpty()
+           && spans.isEmpty();
+}
+
+GridStore::RowExtra& GridStore::Row::ex()
+{
+    if (!extra)
+        extra = std::make_unique<RowExtra>();
+    return *extra;
+}
+
+// ---- construction -----------------------------------------------------------
+
+GridStore::GridStore(QObject* parent) : QObject(parent)
+{
+    m_header.push_back(new Row);
+    m_cols.resize(1);
+}
+
+GridStore::~GridStore()
+{
+    for (Row* r : m_rows)
+        delete r;
+    for (Row* r : m_header)
+        delete r;
+}
+
+void GridStore::addListener(GridListener* l)
+{
+    if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end())
+        m_listeners.push_back(l);
+}
+
+void GridStore::removeListener(GridListener* l)
+{
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), l), m_listeners.end());
+}
+
+template <class F> void GridStore::notify(F&& f)
+{
+    if (!m_reDraw) {
+        m_pendingReset = true;
+        return;
+    }
+    if (m_listeners.empty())
+        return;
+    const auto listeners = m_listeners;
+    for (GridListener* l : listeners)
+        f(l);
+}
+
+void GridStore::notifyCells(int c1, int r1, int c2, int r2)
+{
+    notify([&](GridListener* l) { l->gridCellsChanged(c1, r1, c2, r2); });
+}
+void GridStore::notifyGeometry()
+{
+    notify([](GridListener* l) { l->gridGeometryChanged(); });
+}
+void GridStore::notifyHeader()
+{
+    notify([](GridListener* l) { l->gridHeaderChanged(); });
+}
+void GridStore::notifyReset()
+{
+    notify([](GridListener* l) { l->gridReset(); });
+}
+
+// ---- addressing -------------------------------------------------------------
+
+int GridStore::headerIndex(int row) const
+{
+    if (row == 0)
+        return 0;
+    if (GridAddr::isHeaderRowAddress(row))
+        return row - GridAddr::HeaderRowBase;
+    return -1;
+}
+
+bool GridStore::isHeaderRow(int row) const
+{
+    const int h = headerIndex(row);
+    return h >= 0 && h < colHeaderRows();
+}
+
+GridStore::Row* GridStore::rowAt(int row) const
+{
+    if (row >= 1)
+        return dataRow(row);
+    const int h = headerIndex(row);
+    return (h >= 0 && h < colHeaderRows()) ? m_header[size_t(h)] : nullptr;
+}
+
+GridStore::Cell* GridStore::cellAt(int col, int row) const
+{
+    Row* r = rowAt(row);
+    if (!r || col < 0 || col > m_maxCols || size_t(col) >= r->cells.size())
+        return nullptr;
+    return &r->cells[size_t(col)];
+}
+
+GridStore::Cell& GridStore::cellFor(Row& r, int col)
+{
+    if (r.cells.size() <= size_t(col))
+        r.cells.resize(size_t(m_maxCols) + 1);
+    return r.cells[size_t(col)];
+}
+
+void GridStore::ensureIndexes() const
+{
+    if (!m_indexesDirty)
+        return;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i]->index = int(i) + 1;
+    m_indexesDirty = false;
+}
+
+// ---- size -------------------------------------------------------------------
+
+void GridStore::setMaxCols(int n)
+{
+    n = std::max(0, n);
+    if (n == m_maxCols)
+        return;
+    const int old = m_maxCols;
+    m_maxCols = n;
+    m_cols.resize(size_t(n) + 1);
+    if (n < old) {
+        auto trim = [n](Row* r) {
+            if (r->cells.size() > size_t(n) + 1)
+                r->cells.resize(size_t(n) + 1);
+        };
+        for (Row* r : m_rows)
+            trim(r);
+        for (Row* r : m_header)
+            trim(r);
+        int count = 0;
+        for (const Column& c : m_cols)
+            count += c.formula ? 1 : 0;
+        m_columnFormulaCount = count;
+    }
+    if (m_activeCol > n)
+        m_activeCol = std::max(n, 1);
+    invalidateMerges();
+    structureChanged();
+    notify([](GridListener* l) { l->gridColumnsChanged(); });
+}
+
+void GridStore::forgetRow(Row* r)
+{
+    if (r->extra && !r->extra->formulas.isEmpty())
+        m_formulaRows.erase(std::remove(m_formulaRows.begin(), m_formulaRows.end(), r),
+                            m_formulaRows.end());
+    delete r;
+}
+
+void GridStore::setMaxRows(int n)
+{
+    n = std::max(0, n);
+    const int old = maxRows();
+    if (n == old)
+        return;
+    if (n < old) {
+        for (size_t i = size_t(n); i < m_rows.size(); ++i)
+            forgetRow(m_rows[i]);
+        m_rows.resize(size_t(n));
+        structureChanged();
+        notify([&](GridListener* l) { l->gridRowsRemoved(n + 1, old - n); });
+    } else {
+        m_rows.reserve(size_t(n));
+        for (int i = old; i < n; ++i) {
+            Row* r = new Row;
+            r->index = i + 1;
+            m_rows.push_back(r);
+        }
+        structureChanged();
+        notify([&](GridListener* l) { l->gridRowsInserted(old + 1, n - old); });
+    }
+}
+
+void GridStore::setColHeaderRows(int n)
+{
+    n = std::max(1, n);
+    while (colHeaderRows() < n)
+        m_header.push_back(new Row);
+    while (colHeaderRows() > n) {
+        delete m_header.back();
+        m_header.pop_back();
+    }
+    notifyHeader();
+}
+
+int GridStore::dataRowCnt() const
+{
+    for (int r = maxRows(); r >= 1; --r) {
+        const Row* row = m_rows[size_t(r - 1)];
+        const size_t n = std::min(row->cells.size(), size_t(m_maxCols) + 1);
+        for (size_t c = 1; c < n; ++c) {
+            const Cell& cell = row->cells[c];
+            if (cell.kind == Cell::Number || (cell.kind == Cell::Text && !cell.text.isEmpty()))
+                return r;
+        }
+    }
+    return 0;
+}
+
+void GridStore::insertRows(int row, int count)
+{
+    if (count <= 0)
+        return;
+    const int h = headerIndex(row);
+    if (row <= 0) {
+        if (h < 0 || h > colHeaderRows())
+            return;
+        for (int i = 0; i < count; ++i)
+            m_header.insert(m_header.begin() + h, new Row);
+        notifyHeader();
+        return;
+    }
+    const int old = maxRows();
+    if (row > old)
+        return;
+    count = std::min(count, old - row + 1);
+    std::vector<Row*> fresh(static_cast<size_t>(count));
+    for (Row*& r : fresh)
+        r = new Row;
+    m_rows.insert(m_rows.begin() + (row - 1), fresh.begin(), fresh.end());
+    // MaxRows stays: the rows pushed past the end go.
+    for (size_t i = size_t(old); i < m_rows.size(); ++i)
+        forgetRow(m_rows[i]);
+    m_rows.resize(size_t(old));
+    m_indexesDirty = true;
+    structureChanged();
+    notify([&](GridListener* l) {
+        l->gridRowsInserted(row, count);
+        l->gridRowsRemoved(old + 1, count);
+    });
+}
+
+void GridStore::deleteRows(int row, int count)
+{
+    if (count <= 0)
+        return;
+    if (row <= 0) {
+        const int h = headerIndex(row);
+        if (h < 0 || h >= colHeaderRows())
+            return;
+        count = std::min(count, colHeaderRows() - h);
+        for (int i = 0; i < count; ++i) {
+            delete m_header[size_t(h)];
+            m_header.erase(m_header.begin() + h);
+        }
+        if (m_header.empty())
+            m_header.push_back(new Row);
+        notifyHeader();
+        return;
+    }
+    const int old = maxRows();
+    if (row > old)
+        return;
+    count = std::min(count, old - row + 1);
+    for (int i = 0; i < count; ++i)
+        forgetRow(m_rows[size_t(row - 1 + i)]);
+    m_rows.erase(m_rows.begin() + (row - 1), m_rows.begin() + (row - 1 + count));
+    for (int i = 0; i < count; ++i)
+        m_rows.push_back(new Row);
+    m_indexesDirty = true;
+    structureChanged();
+    notify([&](GridListener* l) {
+        l->gridRowsRemoved(row, count);
+        l->gridRowsInserted(old - count + 1, count);
+    });
+}
+
+void GridStore::structureChanged()
+{
+    invalidateMerges();
+    if (!m_formulaRows.empty()) {
+        m_formulasDirty = true;
+        if (m_reDraw)
+            ensureCalculated();
+    }
+}
+
+// ---- values -----------------------------------------------------------------
+
+CellType GridStore::typeAt(int col, int row, NumberFormat* fmt) const
+{
+    if (row <= 0 || col <= 0) {
+        // Header cells hold text, unless a static cell was asked for.
+        return CellType::Text;
+    }
+    const Row* r = dataRow(row);
+    const CellStyle* found = nullptr;
+    if (r && r->extra) {
+        auto it = r->extra->cellStyles.constFind(col);
+        if (it != r->extra->cellStyles.constEnd() && it->has(CellStyle::Type))
+            found = &*it;
+        else if (r->extra->hasRowStyle && r->extra->rowStyle.has(CellStyle::Type))
+            found = &r->extra->rowStyle;
+    }
+    if (!found) {
+        const CellStyle* cs = columnStyle(col);
+        if (cs && cs->has(CellStyle::Type))
+            found = cs;
+        else if (m_gridStyle.has(CellStyle::Type))
+            found = &m_gridStyle;
+    }
+    if (!found)
+        return CellType::Text;
+    if (fmt)
+        *fmt = found->number;
+    return found->type;
+}
+
+
+bool GridStore::parseNumber(const QString& text, double& out)
+{
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (c != ',' && !c.isSpace())
+            s.append(c);
+    if (s.isEmpty())
+        return false;
+    bool ok = false;
+    out = s.toDouble(&ok);
+    return ok && std::isfinite(out);
+}
+
+QString GridStore::plainNumber(double v, int decimals)
+{
+    if (decimals >= 0)
+        return QString::number(roundTo(v, decimals), 'f', decimals);
+    if (std::fabs(v) < 1e15 && v == std::floor(v))
+        return QString::number(qint64(v));
+    QString s = QString::number(v, 'f', 10);
+    while (s.endsWith('0'))
+        s.chop(1);
+    if (s.endsWith('.'))
+        s.chop(1);
+    return s;
+}
+
+QString GridStore::groupedNumber(double v, int decimals)
+{
+    QString s = plainNumber(v, decimals);
+    const bool neg = s.startsWith('-');
+    if (neg)
+        s.remove(0, 1);
+    int dot = s.indexOf('.');
+    if (dot < 0)
+        dot = s.size();
+    for (int i = dot - 3; i > 0; i -= 3)
+        s.insert(i, ',');
+    return neg ? QLatin1Char('-') + s : s;
+}
+
+std::shared_ptr<const GridFormula> GridStore::effectiveFormula(const Row& r, int col) const
+{
+    if (r.extra) {
+        auto it = r.extra->formulas.constFind(col);
+        if (it != r.extra->formulas.constEnd())
+            return *it;
+    }
+    if (col >= 0 && col <= m_maxCols)
+        return m_cols[size_t(col)].formula;
+    return nullptr;
+}
+
+bool GridStore::hasFormula(int col, int row) const
+{
+    col = resolveCol(col);
+    row = resolveRow(row);
+    if (row == GridAddr::All)
+        return col >= 1 && col <= m_maxCols && m_cols[size_t(col)].formula != nullptr;
+    const Row* r = dataRow(row);
+    return r && col >= 1 && col <= m_maxCols && effectiveFormula(*r, col) != nullptr;
+}
+
+double GridStore::evalColumnFormula(const GridFormula& f, int col, int row)
+{
+    if (m_evalDepth >= kMaxEvalDepth)
+        return 0;
+    ++m_evalDepth;
+    const double v = f.evaluate(*this, col, row);
+    --m_evalDepth;
+    return v;
+}
+
+double GridStore::numberAt(int col, int row)
+{
+    const Row* r = dataRow(row);
+    if (!r || col < 1 || col > m_maxCols)
+        return 0;
+    if (r->extra) {
+        auto it = r->extra->formulas.constFind(col);
+        if (it != r->extra->formulas.constEnd() && *it) {
+            if (!m_calculating)
+                ensureCalculated();
+            return size_t(col) < r->cells.size() ? r->cells[size_t(col)].num : 0.0;
+        }
+        if (it == r->extra->formulas.constEnd() && m_cols[size_t(col)].formula)
+            return evalColumnFormula(*m_cols[size_t(col)].formula, col, row);
+    } else if (m_cols[size_t(col)].formula) {
+        return evalColumnFormula(*m_cols[size_t(col)].formula, col, row);
+    }
+    if (size_t(col) >= r->cells.size())
+        return 0;
+    const Cell& c = r->cells[size_t(col)];
+    switch (c.kind) {
+    case Cell::Number:
+    case Cell::Formula:
+        return c.num;
+    case Cell::Text: {
+        double v = 0;
+        return parseNumber(c.text, v) ? v : 0.0;
+    }
+    case Cell::Empty:
+        break;
+    }
+    return 0;
+}
+
+QString GridStore::formatValue(const Cell& c, int col, int row, bool grouped) const
+{
+    NumberFormat fmt;
+    const CellType t = typeAt(col, row, &fmt);
+    const int dec = isNumberType(t) ? (t == CellType::Integer ? 0 : fmt.decPlaces) : -1;
+    auto num = [&](double v) {
+        return (grouped && isNumberType(t) && fmt.showSep) ? groupedNumber(v, dec)
+                                                           : plainNumber(v, dec);
+    };
+    switch (c.kind) {
+    case Cell::Empty:
+        return QString();
+    case Cell::Text:
+        return c.text;
+    case Cell::Number:
+    case Cell::Formula:
+        return num(c.num);
+    }
+    return QString();
+}
+
+bool GridStore::getText(int col, int row, QString& value) const
+{
+    col = resolveCol(col);
+    row = resolveRow(row);
+    value.clear();
+    Row* r = rowAt(row);
+    if (!r || col < 0 || col > m_maxCols)
+        return false;
+    if (row >= 1 && col >= 1) {
+        auto f = effectiveFormula(*r, col);
+        if (f) {
+            Cell c;
+            c.kind = Cell::Formula;
+            c.num = const_cast<GridStore*>(this)->numberAt(col, row);
+            value = formatValue(c, col, row, false);
+            return true;
+        }
+    }
+    if (size_t(col) < r->cells.size())
+        value = formatValue(r->cells[size_t(col)], col, row, false);
+    return true;
+}
+
+QString GridStore::text(int col, int row) const
+{
+    QString v;
+    getText(col, row, v);
+    return v;
+}
+
+QString GridStore::displayText(int col, int row) const
+{
+    col = resolveCol(col);
+    row = resolveRow(row);
+    Row* r = rowAt(row);
+    if (!r || col < 0 || col > m_maxCols)
+        return QString();
+    if (row >= 1 && col >= 1 && effectiveFormula(*r, col)) {
+        Cell c;
+        c.kind = Cell::Formula;
+        c.num = const_cast<GridStore*>(this)->numberAt(col, row);
+        return formatValue(c, col, row, true);
+    }
+    if (size_t(col) >= r->cells.size())
+        return QString();
+    return formatValue(r->cells[size_t(col)], col, row, true);
+}
+
+bool GridStore::isEmptyCell(int col, int row) const
+{
+    return text(col, row).isEmpty();
+}
+
+void GridStore::storeValue(Row& r, int col, const Cell& value, bool isDataRow)
+{
+    cellFor(r, col) = value;
+    if (!isDataRow || col < 1)
+        return;
+    // A value takes the place of the cell's formula, and of the column's.
+    const bool columnFormula = m_cols[size_t(col)].formula != nullptr;
+    if (r.extra) {
+        auto it = r.extra->formulas.find(col);
+        if (it != r.extra->formulas.end()) {
+            if (columnFormula)
+                *it = nullptr;
+            else
+                r.extra->formulas.erase(it);
+            return;
+        }
+    }
+    // Writing nothing into a cell that follows its column formula leaves it so.
+    if (columnFormula && value.kind != Cell::Empty)
+        r.ex().formulas.insert(col, nullptr);
+}
+
+void GridStore::writeText(int col, int row, const QString& text)
+{
+    Row* r = rowAt(row);
+    if (!r || col < 0 || col > m_maxCols)
+        return;
+    Cell v;
+    NumberFormat fmt;
+    const CellType t = row >= 1 ? typeAt(col, row, &fmt) : CellType::Text;
+    if (isNumberType(t)) {
+        double d = 0;
+        if (parseNumber(text, d)) {
+            v.kind = Cell::Number;
+            v.num = roundTo(d, t == CellType::Integer ? 0 : fmt.decPlaces);
+        }
+    } else if (!text.isEmpty()) {
+        v.kind = Cell::Text;
+        v.text = text;
+    }
+    storeValue(*r, col, v, row >= 1);
+}
+
+void GridStore::writeNumber(int col, int row, double d)
+{
+    Row* r = rowAt(row);
+    if (!r || col < 0 || col > m_maxCols)
+        return;
+    Cell v;
+    NumberFormat fmt;
+    const CellType t = row >= 1 ? typeAt(col, row, &fmt) : CellType::Text;
+    v.kind = Cell::Number;
+    v.num = isNumberType(t) ? roundTo(d, t == CellType::Integer ? 0 : fmt.decPlaces) : d;
+    storeValue(*r, col, v, row >= 1);
+}
+
+void GridStore::setText(int col, int row, const QString& value)
+{
+    col = resolveCol(col);
+    row = resolveRow(row);
+    if (col == GridAddr::All || row == GridAddr::All) {
+        const int c1 = col == GridAddr::All ? 1 : col, c2 = col == GridAddr::All ? m_maxCols : col;
+        const int r1 = row == GridAddr::All ? 1 : row, r2 = row == GridAddr::All ? maxRows() : row;
+        for (int r = r1; r <= r2; ++r)
+            for (int c = c1; c <= c2; ++c)
+                writeText(c, r, value);
+        invalidateMerges();
+        if (row == GridAddr::All) {
+            structureChanged();
+            notifyCells(c1, 1, c2, maxRows());
+        } else {
+            valueChanged(c1, row);
+        }
+        return;
+    }
+    if (!rowAt(row) || col < 0 || col > m_maxCols)
+        return;
+    if (row <= 0) {
+        writeText(col, row, value);
+        notifyHeader();
+        return;
+    }
+    const auto before = columnFormulaValues(row, col);
+    writeText(col, row, value);
+    valueChanged(col, row);
+    raiseColumnFormulaChanges(row, before);
+}
+
+void GridStore::setText(int col, int row, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid()) {
+        setText(col, row, QString());
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        setValue(col, row, value.toDouble());
+        return;
+    default:
+        setText(col, row, value.toString());
+    }
+}
+
+void GridStore::setValue(int col, int row, double value)
+{
+    col = resolveCol(col);
+    row = resolveRow(row);
+    if (col == GridAddr::All || row == GridAddr::All) {
+        setText(col, row, plainNumber(value, -1));
+        return;
+    }
+    if (!rowAt(row) || col < 0 || col > m_maxCols)
+        return;
+    if (row <= 0) {
+        writeNumber(col, row, value);
+        notifyHeader();
+        return;
+    }
+    const auto before = columnFormulaValues(row, col);
+    writeNumber(col, row, value);
+    valueChanged(col, row);
+    raiseColumnFormulaChanges(row, before);
+}
+
+bool GridStore::setTextByUser(int col, int row, const QString& value)
+{
+    Row* r = dataRow(row);
+    if (!r || col < 1 || col > m_maxCols)
+        return false;
+    const CellLook lk = look(col, row);
+    if (lk.locked || lk.type == CellType::Static || lk.type == CellType::Button)
+        return false;
+    QString shown = value;
+    if (isNumberType(lk.type)) {
+        if (!value.trimmed().isEmpty()) {
+            double d = 0;
+            if (!parseNumber(value, d) || d < lk.number.min || d > lk.number.max)
+                return false;
+            shown = plainNumber(d, lk.number.decPlaces);
+        } else {
+            shown.clear();
+        }
+    } else if (lk.maxLength > 0 && value.size() > lk.maxLength) {
+        return false;
+    }
+    if (text(col, row) == shown && !hasFormula(col, row))
+        return true;
+    const auto before = columnFormulaValues(row, col);
+    writeText(col, row, value);
+    valueChanged(col, row);
+    emit change(col, row);
+    raiseColumnFormulaChanges(row, before);
+    return true;
+}
+
+std::vector<std::pair<int, double>> GridStore::columnFormulaValues(int row, int exceptCol)
+{
+    std::vector<std::pair<int, double>> out;
+    const Row* r = dataRow(row);
+    if (!r || m_columnFormulaCount == 0 || !m_reDraw)
+        return out;
+    for (int c = 1; c <= m_maxCols; ++c) {
+        if (c == exceptCol || !m_cols[size_t(c)].formula)
+            continue;
+        if (r->extra && r->extra->formulas.contains(c))
+            continue;
+        out.emplace_back(c, numberAt(c, row));
+    }
+    return out;
+}
+
+void GridStore::raiseColumnFormulaChanges(int row, const std::vector<std::pair<int, double>>& before)
+{
+    for (const auto& [c, v] : before)
+        if (numberAt(c, row) != v)
+            emit change(c, row);
+}
+
+void GridStore::valueChanged(int col, int row)
+{
+    invalidateMerges();
+    if (!m_formulaRows.empty()) {
+        m_formulasDirty = true;
+        if (m_reDraw)
+            ensureCalculated();
+    }
+    if (m_columnFormulaCount > 0)
+        notifyCells(1, row, m_maxCols, row);
+    else
+        notifyCells(col, row, col, row);
+}
+
+// ---- formulas ---------------------------------------------------------------
+
+void GridStore::registerFormulaRow(Row* r)
+{
+    if (std::find(m_formulaRows.begin(), m_formulaRows.end(), r) == m_formulaRows.end())
+        m_formulaRows.push_back(r);
+}
+
+void GridStore::freezeCell(Row& r, int col)
+{
+    auto f = effectiveFormula(r, col);
+    if (!f)
+        return;
+    ensureIndexes();
+    const double v = numberAt(col, r.index);
+    Cell& c = cellFor(r, col);
+    c.kind = Cell::Number;
+    c.text.clear();
+    c.num = v;
+    if (m_cols[size_t(col)].formula)
+        r.ex().formulas.insert(col, nullptr);
+    else if (r.extra)
+        r.extra->formulas.remove(col);
+}
+
+bool GridStore::setFormula(int col, int row, const QString& formula)
+{
+    col = resolveCol(col);
+    row = resolveRow(row);
+    if (row <= 0 && row != GridAddr::All)
+        return false;
+    if (col != GridAddr::All && (col < 1 || col > m_maxCols))
+        return false;
+    if (row != GridAddr::All && !dataRow(row))
+        return false;
+    ensureCalculated();
+    ensureIndexes();
+    const bool clear = formula.trimmed().isEmpty();
+    std::shared_ptr<const GridFormula> f;
+    if (!clear) {
+        f = GridFormula::parse(formula);
+        if (!f)
+            return false;
+    }
+    const int c1 = col == GridAddr::All ? 1 : col, c2 = col == GridAddr::All ? m_maxCols : col;
+    if (row == GridAddr::All) {
+        for (int c = c1; c <= c2; ++c) {
+            Column& column = m_cols[size_t(c)];
+            if (clear) {
+                // The column keeps what its formulas showed, as plain values.
+                for (Row* r : m_rows)
+                    freezeCell(*r, c);
+                for (Row* r : m_rows)
+                    if (r->extra)
+                        r->extra->formulas.remove(c);
+                if (column.formula)
+                    --m_columnFormulaCount;
+                column.formula = nullptr;
+            } else {
+                for (Row* r : m_rows) {
+                    if (r->extra)
+                        r->extra->formulas.remove(c);
+                    if (size_t(c) < r->cells.size())
+                        r->cells[size_t(c)] = Cell();
+                }
+                if (!column.formula)
+                    ++m_columnFormulaCount;
+                column.formula = f;
+            }
+        }
+        m_formulaRows.erase(std::remove_if(m_formulaRows.begin(), m_formulaRows.end(),
+                                           [](Row* r) {
+                                               if (!r->extra)
+                                                   return true;
+                                               for (const auto& x : r->extra->formulas)
+                                                   if (x)
+                                                       return false;
+                                               return true;
+                                           }),
+                            m_formulaRows.end());
+        structureChanged();
+        notifyCells(c1, 1, c2, maxRows());
+        return true;
+    }
+    Row& r = *dataRow(row);
+    for (int c = c1; c <= c2; ++c) {
+        if (clear) {
+            freezeCell(r, c);
+        } else {
+            r.ex().formulas.insert(c, f);
+            Cell& cell = cellFor(r, c);
+            cell.kind = Cell::Formula;
+            cell.text.clear();
+            registerFormulaRow(&r);
+        }
+    }
+    m_formulasDirty = !m_formulaRows.empty();
+    invalidateMerges();
+    if (m_reDraw)
+        ensureCalculated();
+    notifyCells(c1, row, c2, row);
+    return true;
+}
+
+QString GridStore::formula(int col, int row) const
+{
+    col = resolveCol(col);
+    row = resolveRow(row);
+    if (col < 1 || col > m_maxCols)
+        return QString();
+    if (row == GridAddr::All) {
+        const auto& f = m_cols[size_t(col)].formula;
+        return f ? f->text() : QString();
+    }
+    const Row* r = dataRow(row);
+    if (!r)
+        return QString();
+    auto f = effectiveFormula(*r, col);
+    return f ? f->text() : QString();
+}
+
+void GridStore::ensureCalculated() const
+{
+    if (!m_formulasDirty || m_calculating)
+        return;
+    const_cast<GridStore*>(this)->recalcCellFormulas();
+}
+
+void GridStore::recalc()
+{
+    m_formulasDirty = true;
+    recalcCellFormulas();
+}
+
+void GridStore::recalcCellFormulas()
+{
+    m_formulasDirty = false;
+    if (m_formulaRows.empty())
+        return;
+    ensureIndexes();
+    m_calculating = true;
+    std::vector<std::pair<int, int>> changed;
+    for (int pass = 0; pass < kMaxFormulaPasses; ++pass) {
+        bool any = false;
+        for (Row* r : m_formulaRows) {
+            if (!r->extra)
+                continue;
+            for (auto it = r->extra->formulas.cbegin(); it != r->extra->formulas.cend(); ++it) {
+                if (!*it || it.key() > m_maxCols)
+                    continue;
+                const double v = (*it)->evaluate(*this, it.key(), r->index);
+                Cell& c = cellFor(*r, it.key());
+                if (c.kind != Cell::Formula || c.num != v) {
+                    any = true;
+                    changed.emplace_back(it.key(), r->index);
+                    c.kind = Cell::Formula;
+                    c.num = v;
+                }
+            }
+        }
+        if (!any)
+            break;
+    }
+    m_calculating = false;
+    if (changed.empty())
+        return;
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    invalidateMerges();
+    for (const auto& [c, r] : changed) {
+        notifyCells(c, r, c, r);
+        emit change(c, r);
+    }
+}
+
+// ---- tags -------------------------------------------------------------------
+
+QString GridStore::cellTag(int col, int row) const
+{
+    col = resolveCol(col);
+    row = resolveRow(row);
+    const Row* r = rowAt(row);
+    if (!r || !r->extra)
+        return QString();
+    return r->extra->tags.value(col);
+}
+
+void GridStore::setCellTag(int col, int row, const QString& tag)
+{
+    col = resolveCol(col);
+    row = resolveRow(row);
+    Row* r = rowAt(row);
+    if (!r || col < 0 || col > m_maxCols)
+        return;
+    if (tag.isEmpty()) {
+        if (r->extra)
+            r->extra->tags.remove(col);
+    } else {
+        r->ex().tags.insert(col, tag);
+    }
+}
+
+// ---- search and sort ----------------------------------------------------------
+
+int GridStore::searchRow(int row, int startCol, int endCol, const QString& word, int flags) const
+{
+    row = resolveRow(row);
+    if (!rowAt(row))
+        return -1;
+    if (endCol < 0 || endCol > m_maxCols)
+        endCol = m_maxCols;
+    for (int c = std::max(startCol + 1, 0); c <= endCol; ++c)
+        if (textMatches(text(c, row), word, flags))
+            return c;
+    return -1;
+}
+
+int GridStore::searchCol(int col, int startRow, int endRow, const QString& word, int flags) const
+{
+    col = resolveCol(col);
+    if (col < 0 || col > m_maxCols)
+        return -1;
+    if (endRow < 0 || endRow > maxRows())
+        endRow = maxRows();
+    for (int r = std::max(startRow + 1, 1); r <= endRow; ++r)
+        if (textMatches(text(col, r), word, flags))
+            return r;
+    return -1;
+}
+
+void GridStore::sortRows(int col, bool ascending)
+{
+    if (col < 1 || col > m_maxCols)
+        return;
+    const int n = dataRowCnt();
+    if (n < 2)
+        return;
+    ensureCalculated();
+    struct Key {
+        bool numeric;
+        double num;
+        QString text;
+    };
+    std::vector<Key> keys(static_cast<size_t>(n));
+    for (int r = 1; r <= n; ++r) {
+        Key& k = keys[size_t(r - 1)];
+        const Row* row = m_rows[size_t(r - 1)];
+        const bool numCell = isNumberType(typeAt(col, r))
+                             || effectiveFormula(*row, col) != nullptr
+                             || (size_t(col) < row->cells.size()
+                                 && row->cells[size_t(col)].kind == Cell::Number);
+        k.numeric = numCell && !text(col, r).isEmpty();
+        k.num = k.numeric ? number(col, r) : 0;
+        k.text = text(col, r);
+    }
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const Key& x = keys[size_t(a)];
+        const Key& y = keys[size_t(b)];
+        int cmp;
+        if (x.numeric && y.numeric)
+            cmp = x.num < y.num ? -1 : (x.num > y.num ? 1 : 0);
+        else if (x.numeric != y.numeric)
+            cmp = x.numeric ? -1 : 1;   // numbers before texts and empty cells
+        else
+            cmp = x.text.compare(y.text, Qt::CaseInsensitive);
+        return ascending ? cmp < 0 : cmp > 0;
+    });
+    std::vector<Row*> sorted(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        sorted[size_t(i)] = m_rows[size_t(order[size_t(i)])];
+    std::copy(sorted.begin(), sorted.end(), m_rows.begin());
+    m_indexesDirty = true;
+    structureChanged();
+    notifyReset();
+}
+
+// ---- look -------------------------------------------------------------------
+
+const CellStyle* GridStore::columnStyle(int col) const
+{
+    if (col < 0 || col > m_maxCols || !m_cols[size_t(col)].hasStyle)
+        return nullptr;
+    return &m_cols[size_t(col)].style;
+}
+
+void GridStore::clearFinerStyles(int col, int row, uint32_t bits)
+{
+    auto clearIn = [bits](CellStyle& s) { s.mask &= ~bits; };
+    auto clearCells = [&](Row* r, int onlyCol) {
+        if (!r->extra)
+            return;
+        for (auto it = r->extra->cellStyles.begin(); it != r->extra->cellStyles.end();) {
+            if (onlyCol < 0 || it.key() == onlyCol)
+                clearIn(*it);
+            if (it->mask == 0)
+                it = r->extra->cellStyles.erase(it);
+            else
+                ++it;
+        }
+    };
+    if (col == GridAddr::All && row == GridAddr::All) {
+        for (Column& c : m_cols)
+            clearIn(c.style);
+        for (Row* r : m_rows) {
+            if (r->extra)
+                clearIn(r->extra->rowStyle);
+            clearCells(r, -1);
+        }
+        for (Row* r : m_header) {
+            if (r->extra)
+                clearIn(r->extra->rowStyle);
+            clearCells(r, -1);
+        }
+    } else if (col == GridAddr::All) {
+        if (Row* r = rowAt(row))
+            clearCells(r, -1);
+    } else if (row == GridAddr::All) {
+        for (Row* r : m_rows)
+            clearCells(r, col);
+    }
+}
+
+template <class F> void GridStore::applyStyle(int col, int row, uint32_t bits, F&& set)
+{
+    col = resolveCol(col);
+    row = resolveRow(row);
+    if (col != GridAddr::All && (col < 0 || col > m_maxCols))
+        return;
+    if (row != GridAddr::All && !rowAt(row))
+        return;
+    clearFinerStyles(col, row, bits);
+    if (col == GridAddr::All && row == GridAddr::All) {
+        set(m_gridStyle);
+        m_gridStyle.mask |= bits;
+    } else if (col == GridAddr::All) {
+        Row* r = rowAt(row);
+        RowExtra& x = r->ex();
+        set(x.rowStyle);
+        x.rowStyle.mask |= bits;
+        x.hasRowStyle = true;
+    } else if (row == GridAddr::All) {
+        Column& c = m_cols[size_t(col)];
+        set(c.style);
+        c.style.mask |= bits;
+        c.hasStyle = true;
+    } else {
+        CellStyle& s = rowAt(row)->ex().cellStyles[col];
+        set(s);
+        s.mask |= bits;
+    }
+    invalidateMerges();
+    if (row <= 0 && row != GridAddr::All)
+        notifyHeader();
+    else if (bits & (CellStyle::FontSize | CellStyle::Type))
+        notifyReset();
+    else if (row == GridAddr::All)
+        notifyCells(col == GridAddr::All ? 0 : col, 1, col == GridAddr::All ? m_maxCols : col,
+                    maxRows());
+    else
+        notifyCells(col == GridAddr::All ? 0 : col, row, col == GridAddr::All ? m_maxCols : col,
+                    row);
+}
+
+void GridStore::setLock(int col, int row, bool lock)
+{
+    applyStyle(col, row, CellStyle::Lock, [&](CellStyle& s) { s.lock = lock; });
+}
+void GridStore::setBackColor(int col, int row, const QColor& c)
+{
+    applyStyle(col, row, CellStyle::Back, [&](CellStyle& s) { s.back = c.rgb(); });
+}
+void GridStore::setForeColor(int col, int row, const QColor& c)
+{
+    applyStyle(col, row, CellStyle::Fore, [&](CellStyle& s) { s.fore = c.rgb(); });
+}
+void GridStore::setFontBold(int col, int row, bool bold)
+{
+    applyStyle(col, row, CellStyle::Bold, [&](CellStyle& s) { s.bold = bold; });
+}
+void GridStore::setFontSize(int col, int row, double points)
+{
+    applyStyle(col, row, CellStyle::FontSize, [&](CellStyle& s) { s.fontSize = float(points); });
+}
+void GridStore::setCellType(int col, int row, CellType type)
+{
+    applyStyle(col, row, CellStyle::Type, [&](CellStyle& s) {
+        if (s.type != type || !s.has(CellStyle::Type)) {
+            s.type = type;
+            s.number = NumberFormat();
+            if (type == CellType::Integer)
+                s.number.decPlaces = 0;
+        }
+    });
+}
+void GridStore::setNumberFormat(int col, int row, const NumberFormat& f)
+{
+    applyStyle(col, row, CellStyle::Type, [&](CellStyle& s) {
+        if (!s.has(CellStyle::Type) || !isNumberType(s.type))
+            s.type = CellType::Number;
+        s.number = f;
+        if (s.type == CellType::Integer)
+            s.number.decPlaces = 0;
+    });
+}
+void GridStore::setTypeHAlign(int col, int row, HAlign a)
+{
+    applyStyle(col, row, CellStyle::HAlignF, [&](CellStyle& s) { s.hAlign = a; });
+}
+void GridStore::setTypeVAlign(int col, int row, VAlign a)
+{
+    applyStyle(col, row, CellStyle::VAlignF, [&](CellStyle& s) { s.vAlign = a; });
+}
+void GridStore::setTypeMaxEditLen(int col, int row, int n)
+{
+    applyStyle(col, row, CellStyle::MaxLength, [&](CellStyle& s) { s.maxLength = n; });
+}
+
+void GridStore::setBlockLock(const GridBlock& b, bool lock)
+{
+    for (int r = b.row; r <= b.row2; ++r) {
+        Row* row = rowAt(r);
+        if (!row)
+            continue;
+        for (int c = std::max(b.col, 0); c <= std::min(b.col2, m_maxCols); ++c) {
+            CellStyle& s = row->ex().cellStyles[c];
+            s.lock = lock;
+            s.mask |= CellStyle::Lock;
+        }
+    }
+    notifyCells(b.col, b.row, b.col2, b.row2);
+}
+
+void GridStore::setBlockBackColor(const GridBlock& b, const QColor& color)
+{
+    for (int r = b.row; r <= b.row2; ++r) {
+        Row* row = rowAt(r);
+        if (!row)
+            continue;
+        for (int c = std::max(b.col, 0); c <= std::min(b.col2, m_maxCols); ++c) {
+            CellStyle& s = row->ex().cellStyles[c];
+            s.back = color.rgb();
+            s.mask |= CellStyle::Back;
+        }
+    }
+    notifyCells(b.col, b.row, b.col2, b.row2);
+}
+
+void GridStore::resolve(int col, int row, CellStyle& out, bool& usedOddEven) const
+{
+    out = CellStyle();
+    out.back = qRgb(255, 255, 255);
+    out.fore = qRgb(0, 0, 0);
+    out.takeFrom(m_gridStyle);
+    usedOddEven = false;
+    const bool header = row <= 0;
+    const Row* r = rowAt(row);
+    uint32_t fineMask = 0;
+    if (!header) {
+        if (const CellStyle* cs = columnStyle(col)) {
+            out.takeFrom(*cs);
+            fineMask |= cs->mask;
+        }
+    }
+    if (r && r->extra) {
+        if (r->extra->hasRowStyle) {
+            out.takeFrom(r->extra->rowStyle);
+            fineMask |= r->extra->rowStyle.mask;
+        }
+        auto it = r->extra->cellStyles.constFind(col);
+        if (it != r->extra->cellStyles.constEnd()) {
+            out.takeFrom(*it);
+            fineMask |= it->mask;
+        }
+    }
+    if (header || col == 0) {
+        // Header cells keep the header colours unless the cell itself sets one.
+        uint32_t own = 0;
+        if (r && r->extra) {
+            auto it = r->extra->cellStyles.constFind(col);
+            if (it != r->extra->cellStyles.constEnd())
+                own = it->mask;
+        }
+        if (!(own & CellStyle::Back))
+            out.back = m_settings.shadowColor.rgb();
+        if (!(own & CellStyle::Fore))
+            out.fore = m_settings.shadowText.rgb();
+        if (!(own & CellStyle::HAlignF))
+            out.hAlign = HAlign::Center;
+        if (!(own & CellStyle::VAlignF))
+            out.vAlign = VAlign::Center;
+        return;
+    }
+    if (m_settings.oddEven) {
+        const bool odd = (row % 2) == 1;
+        if (!(fineMask & CellStyle::Back)) {
+            const QColor& c = odd ? m_settings.oddBack : m_settings.evenBack;
+            if (c.isValid()) {
+                out.back = c.rgb();
+                usedOddEven = true;
+            }
+        }
+        if (!(fineMask & CellStyle::Fore)) {
+            const QColor& c = odd ? m_settings.oddFore : m_settings.evenFore;
+            if (c.isValid())
+                out.fore = c.rgb();
+        }
+    }
+    if (isNumberType(out.type) && !(out.mask & CellStyle::HAlignF))
+        out.hAlign = HAlign::Right;
+}
+
+CellLook GridStore::look(int col, int row) const
+{
+    col = resolveCol(col);
+    row = resolveRow(row);
+    CellStyle s;
+    bool oddEven = false;
+    resolve(col, row, s, oddEven);
+    CellLook lk;
+    lk.locked = s.lock;
+    lk.back = QColor::fromRgb(s.back);
+    lk.fore = QColor::fromRgb(s.fore);
+    lk.bold = s.bold;
+    lk.fontSize = s.fontSize;
+    lk.type = (row <= 0) ? CellType::Text : s.type;
+    lk.number = s.number;
+    if (lk.type == CellType::Integer)
+        lk.number.decPlaces = 0;
+    lk.hAlign = s.hAlign;
+    lk.vAlign = s.vAlign;
+    lk.maxLength = s.maxLength;
+    if (row >= 1 && col >= 1 && isNumberType(lk.type) && lk.number.negRed
+        && number(col, row) < 0)
+        lk.fore = QColor(255, 0, 0);
+    return lk;
+}
+
+double GridStore::fontSize(int col, int row) const
+{
+    const double s = look(col, row).fontSize;
+    return s > 0 ? s : m_fontSize;
+}
+
+void GridStore::setFont(const QString& name, double points)
+{
+    m_fontName = name;
+    if (points > 0)
+        m_fontSize = points;
+    notifyReset();
+}
+
+void GridStore::setOddEvenRowColor(const QColor& oddBack, const QColor& oddFore,
+                                   const QColor& evenBack, const QColor& evenFore)
+{
+    m_settings.oddEven = true;
+    m_settings.oddBack = oddBack;
+    m_settings.oddFore = oddFore;
+    m_settings.evenBack = evenBack;
+    m_settings.evenFore = evenFore;
+    notifyCells(0, 1, m_maxCols, maxRows());
+}
+
+// ---- geometry -----------------------------------------------------------------
+
+double GridStore::rowHeight(int row) const
+{
+    row = resolveRow(row);
+    if (row == GridAddr::All)
+        return m_rowHeight;
+    const Row* r = rowAt(row);
+    if (!r)
+        return row <= 0 ? m_headerRowHeight : m_rowHeight;
+    if (r->height >= 0)
+        return r->height;
+    return row <= 0 ? m_headerRowHeight : m_rowHeight;
+}
+
+void GridStore::setRowHeight(int row, double height)
+{
+    row = resolveRow(row);
+    if (height < 0)
+        return;
+    if (row == GridAddr::All) {
+        m_rowHeight = height;
+        for (Row* r : m_rows)
+            r->height = -1;
+    } else if (Row* r = rowAt(row)) {
+        r->height = float(height);
+        if (row >= 1) {
+            notify([row](GridListener* l) { l->gridRowGeometryChanged(row); });
+            return;
+        }
+    } else {
+        return;
+    }
+    notifyGeometry();
+}
+
+double GridStore::colWidth(int col) const
+{
+    col = resolveCol(col);
+    if (col == GridAddr::All)
+        return m_defaultColWidth;
+    if (col == 0)
+        return m_rowHeaderWidth;
+    if (col < 0 || col > m_maxCols)
+        return m_defaultColWidth;
+    const double w = m_cols[size_t(col)].width;
+    return w >= 0 ? w : m_defaultColWidth;
+}
+
+void GridStore::setColWidth(int col, double width)
+{
+    col = resolveCol(col);
+    if (width < 0)
+        return;
+    if (col == GridAddr::All) {
+        m_defaultColWidth = width;
+        for (Column& c : m_cols)
+            c.width = -1;
+    } else if (col == 0) {
+        m_rowHeaderWidth = width;
+    } else if (col >= 1 && col <= m_maxCols) {
+        m_cols[size_t(col)].width = width;
+    } else {
+        return;
+    }
+    notifyGeometry();
+}
+
+bool GridStore::colHidden(int col) const
+{
+    col = resolveCol(col);
+    if (col == 0)
+        return !m_settings.rowHeadersShow;
+    return col >= 1 && col <= m_maxCols && m_cols[size_t(col)].hidden;
+}
+
+void GridStore::setColHidden(int col, bool hidden)
+{
+    col = resolveCol(col);
+    if (col == GridAddr::All) {
+        for (size_t c = 1; c < m_cols.size(); ++c)
+            m_cols[c].hidden = hidden;
+    } else if (col >= 1 && col <= m_maxCols) {
+        m_cols[size_t(col)].hidden = hidden;
+    } else {
+        return;
+    }
+    notifyGeometry();
+}
+
+bool GridStore::rowHidden(int row) const
+{
+    const Row* r = dataRow(resolveRow(row));
+    return r && r->hidden;
+}
+
+void GridStore::setRowHidden(int row, bool hidden)
+{
+    row = resolveRow(row);
+    if (row == GridAddr::All) {
+        for (Row* r : m_rows)
+            r->hidden = hidden;
+    } else if (Row* r = dataRow(row)) {
+        r->hidden = hidden;
+        notify([row](GridListener* l) { l->gridRowGeometryChanged(row); });
+        return;
+    } else {
+        return;
+    }
+    notifyGeometry();
+}
+
+// ---- merges and spans -----------------------------------------------------------
+
+int GridStore::colMerge(int col) const
+{
+    col = resolveCol(col);
+    return col >= 1 && col <= m_maxCols ? m_cols[size_t(col)].merge : 0;
+}
+
+void GridStore::setColMerge(int col, int mode)
+{
+    col = resolveCol(col);
+    if (col == GridAddr::All) {
+        for (size_t c = 1; c < m_cols.size(); ++c)
+            m_cols[c].merge = mode;
+    } else if (col >= 1 && col <= m_maxCols) {
+        m_cols[size_t(col)].merge = mode;
+    } else {
+        return;
+    }
+    invalidateMerges();
+    notifyGeometry();
+}
+
+QString GridStore::mergeKey(int col, int row) const
+{
+    const Row* r = m_rows[size_t(row - 1)];
+    if (r->extra && r->extra->formulas.contains(col))
+        return text(col, row);
+    if (m_cols[size_t(col)].formula)
+        return text(col, row);
+    if (size_t(col) >= r->cells.size())
+        return QString();
+    const Cell& c = r->cells[size_t(col)];
+    if (c.kind == Cell::Text)
+        return c.text;
+    if (c.kind == Cell::Empty)
+        return QString();
+    return text(col, row);
+}
+
+void GridStore::buildMerges() const
+{
+    ensureCalculated();
+    const int n = maxRows();
+    m_mergeStart.assign(size_t(m_maxCols) + 1, {});
+    for (int col = 1; col <= m_maxCols; ++col) {
+        const int mode = m_cols[size_t(col)].merge;
+        if (mode <= 0)
+            continue;
+        const std::vector<int>* left = nullptr;
+        if (mode == 2) {
+            left = (col > 1 && !m_mergeStart[size_t(col - 1)].empty())
+                       ? &m_mergeStart[size_t(col - 1)]
+                       : nullptr;
+        }
+        std::vector<int>& start = m_mergeStart[size_t(col)];
+        start.assign(size_t(n) + 2, 0);
+        QString prev;
+        for (int r = 1; r <= n; ++r) {
+            const QString key = mergeKey(col, r);
+            bool join = r > 1 && !key.isEmpty() && key == prev;
+            if (join && mode == 2)
+                join = left && (*left)[size_t(r)] == (*left)[size_t(r - 1)];
+            start[size_t(r)] = join ? start[size_t(r - 1)] : r;
+            prev = key;
+        }
+    }
+    m_mergeValid = true;
+}
+
+std::pair<int, int> GridStore::mergeRange(int col, int row) const
+{
+    col = resolveCol(col);
+    row = resolveRow(row);
+    if (col < 1 || col > m_maxCols || row < 1 || row > maxRows() || m_cols[size_t(col)].merge <= 0)
+        return {row, row};
+    if (!m_mergeValid)
+        buildMerges();
+    const std::vector<int>& start = m_mergeStart[size_t(col)];
+    if (start.size() < size_t(maxRows()) + 1)
+        return {row, row};
+    const int first = start[size_t(row)];
+    int last = row;
+    while (last < maxRows() && start[size_t(last + 1)] == first)
+        ++last;
+    return {first, last};
+}
+
+void GridStore::addCellSpan(int col, int row, int numCols, int numRows)
+{
+    Row* r = dataRow(resolveRow(row));
+    col = resolveCol(col);
+    if (!r || col < 1 || col > m_maxCols || numCols < 1 || numRows < 1)
+        return;
+    r->ex().spans.insert(col, QSize(numCols, numRows));
+    notifyGeometry();
+}
+
+QSize GridStore::cellSpan(int col, int row) const
+{
+    const Row* r = dataRow(resolveRow(row));
+    if (!r || !r->extra)
+        return QSize(1, 1);
+    return r->extra->spans.value(resolveCol(col), QSize(1, 1));
+}
+
+std::vector<GridBlock> GridStore::spans() const
+{
+    std::vector<GridBlock> out;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const Row* r = m_rows[i];
+        if (!r->extra)
+            continue;
+        for (auto it = r->extra->spans.cbegin(); it != r->extra->spans.cend(); ++it)
+            out.push_back({it.key(), int(i) + 1, it->width(), it->height()});
+    }
+    return out;
+}
+
+// ---- switches -------------------------------------------------------------------
+
+void GridStore::setSettings(const GridSettings& s)
+{
+    m_settings = s;
+    notify([](GridListener* l) { l->gridSettingsChanged(); });
+}
+
+#define GRID_SETTING(setter, field, type)                                    \
+    void GridStore::setter(type v)                                           \
+    {                                                                        \
+        m_settings.field = v;                                                \
+        notify([](GridListener* l) { l->gridSettingsChanged(); });           \
+    }
+GRID_SETTING(setRowHeadersShow, rowHeadersShow, bool)
+GRID_SETTING(setOperationMode, operationMode, int)
+GRID_SETTING(setSelectBlockOptions, selectBlockOptions, int)
+GRID_SETTING(setUserColAction, userColAction, int)
+GRID_SETTING(setEditModePermanent, editModePermanent, bool)
+GRID_SETTING(setEditModeReplace, editModeReplace, bool)
+GRID_SETTING(setSelBackColor, selBackColor, const QColor&)
+GRID_SETTING(setGrayAreaBackColor, grayAreaBackColor, const QColor&)
+#undef GRID_SETTING
+
+void GridStore::setShadowColors(const QColor& back, const QColor& text)
+{
+    m_settings.shadowColor = back;
+    m_settings.shadowText = text;
+    notify([](GridListener* l) { l->gridSettingsChanged(); });
+}
+
+// ---- active cell, selection, drawing ----------------------------------------------
+
+void GridStore::setActiveCell(int col, int row)
+{
+    m_activeCol = std::clamp(col, 0, std::max(m_maxCols, 0));
+    m_activeRow = std::clamp(row, 0, std::max(maxRows(), 0));
+    notify([](GridListener* l) { l->gridActiveCellChanged(); });
+}
+
+GridBlock GridStore::selection() const
+{
+    if (m_settings.operationMode == 3 && m_activeRow >= 1)
+        return {1, m_activeRow, m_maxCols, m_activeRow};
+    if (m_selection.isValid())
+        return m_selection;
+    if (m_activeCol >= 1 && m_activeRow >= 1)
+        return {m_activeCol, m_activeRow, m_activeCol, m_activeRow};
+    return {};
+}
+
+void GridStore::setTopRow(int row)
+{
+    m_topRow = std::max(1, row);
+    notify([&](GridListener* l) { l->gridTopRowRequested(m_topRow); });
+}
+
+void GridStore::setReDraw(bool on)
+{
+    if (on == m_reDraw)
+        return;
+    m_reDraw = on;
+    if (!on)
+        return;
+    ensureCalculated();
+    if (m_pendingReset) {
+        m_pendingReset = false;
+        notifyReset();
+    }
+}
+
+void GridStore::refresh()
+{
+    ensureCalculated();
+    notifyReset();
+}

@@ -1,0 +1,353 @@
+#pragma once
+
+#include "platform/grid/GridFormula.h"
+#include "platform/grid/GridTypes.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Told about every change of a grid store, so that a model and a view can
+// follow it. While the store's drawing is off nothing is told; the end of
+// the pause is told as one gridReset().
+class GridListener {
+public:
+    virtual ~GridListener() = default;
+    virtual void gridCellsChanged(int col1, int row1, int col2, int row2) {}
+    virtual void gridRowsInserted(int row, int count) {}
+    virtual void gridRowsRemoved(int row, int count) {}
+    virtual void gridColumnsChanged() {}
+    virtual void gridHeaderChanged() {}
+    virtual void gridGeometryChanged() {}
+    // One row's height or hidden state changed.
+    virtual void gridRowGeometryChanged(int row) {}
+    virtual void gridSettingsChanged() {}
+    virtual void gridReset() {}
+    virtual void gridActiveCellChanged() {}
+    virtual void gridTopRowRequested(int row) {}
+};
+
+// Grid-wide switches (the control's own properties).
+struct GridSettings {
+    bool rowHeadersShow = true;
+    bool colHeadersShow = true;
+    int operationMode = 0;          // 0 normal, 3 one whole row selected at a time
+    int selectBlockOptions = 15;    // 0: no block of cells, rows or columns
+    int userColAction = 0;          // 1: a click on a column header sorts by it
+    bool editModePermanent = false;
+    bool editModeReplace = false;
+    bool noBeep = false;
+    bool autoCellTypes = true;
+    int textTip = 0;                // 1: fixed text tips for cut-off texts
+    int backColorStyle = 0;         // 1: grid lines over the cell colours
+    bool arrowCursor = false;
+    int refStyle = 2;               // formulas are R1C1 (the only style read)
+    bool actionKeysOff = false;
+    bool scrollBars = true;
+    bool border = true;
+    QColor shadowColor = QColor(240, 240, 240);  // header cells
+    QColor shadowText = QColor(0, 0, 0);
+    QColor selBackColor = QColor(0, 120, 215);
+    QColor grayAreaBackColor = QColor(128, 128, 128);
+    QColor gridLineColor = QColor(192, 192, 192);
+    bool oddEven = false;
+    QColor oddBack, oddFore, evenBack, evenFore;
+};
+
+// The grid without a widget: cells with values, types, formats, formulas
+// and tags, the row and column properties, header rows, the active cell.
+// Every operation the windows and the grid services use works here, so that
+// a report is filled, totalled and subtotalled with no window at all; the
+// view only shows a store.
+//
+// Cell values are kept per row (a row object moves with its properties and
+// tags on insert and delete); a row holds no cell storage until written.
+class GridStore : public QObject, private GridFormula::Source {
+    Q_OBJECT
+public:
+    explicit GridStore(QObject* parent = nullptr);
+    ~GridStore() override;
+
+    void addListener(GridListener* l);
+    void removeListener(GridListener* l);
+
+    // ---- size -----------------------------------------------------------
+    int maxCols() const { return m_maxCols; }
+    void setMaxCols(int n);
+    int maxRows() const { return int(m_rows.size()); }
+    // 0 empties the grid and keeps its headers; more adds empty rows.
+    void setMaxRows(int n);
+    int colHeaderRows() const { return int(m_header.size()); }
+    void setColHeaderRows(int n);
+    // The last row that holds a value (text or number, total and subtotal
+    // rows included, hidden columns too); formulas alone do not count.
+    int dataRowCnt() const;
+    // Rows move down (insert) or up (delete); MaxRows stays as it was.
+    // A header-row address (-1000 + n) inserts or removes header rows.
+    void insertRows(int row, int count);
+    void deleteRows(int row, int count);
+
+    // ---- content --------------------------------------------------------
+    // True with the text of an existing cell; a number cell gives its plain
+    // number without separators, a formula cell its result.
+    bool getText(int col, int row, QString& value) const;
+    QString text(int col, int row) const;
+    // Sets the value (col or row -1: every column or row). A number or
+    // whole-number cell takes the number the text reads as (separators
+    // allowed); a text that is not a number leaves it empty. A value takes
+    // the place of any formula of the cell; an empty text leaves a cell that
+    // follows its column formula as it is.
+    void setText(int col, int row, const QString& value);
+    void setText(int col, int row, const QVariant& value);   // Null: empty
+    void setText(int col, int row, const char* value) { setText(col, row, QString::fromUtf8(value)); }
+    void setValue(int col, int row, double value);
+    // The text as the grid shows it (separators, decimals).
+    QString displayText(int col, int row) const;
+    // The number a formula reads from the cell (0 for empty or non-numeric).
+    double numberAt(int col, int row) override;
+    double number(int col, int row) const { return const_cast<GridStore*>(this)->numberAt(col, row); }
+    bool isEmptyCell(int col, int row) const;
+
+    // R1C1 formulas. Row -1 sets a column formula that every row follows,
+    // rows added later included; a cell formula overrides it. An empty
+    // formula freezes the computed value as a plain value (col -1: the whole
+    // row; row -1: the whole column, whose column formula goes). False when
+    // the formula cannot be read.
+    bool setFormula(int col, int row, const QString& formula);
+    QString formula(int col, int row) const;
+    bool hasFormula(int col, int row) const;
+    // Recalculates now what a change left pending (normally automatic).
+    void recalc();
+
+    QString cellTag(int col, int row) const;
+    void setCellTag(int col, int row, const QString& tag);
+
+    // First match after the start column (row) up to the end, or -1; flags
+    // 0 exact, 2 partial (contains); letter case is ignored.
+    int searchRow(int row, int startCol, int endCol, const QString& text, int flags) const;
+    int searchCol(int col, int startRow, int endRow, const QString& text, int flags) const;
+    // Sorts the rows holding data by a column; rows move whole.
+    void sortRows(int col, bool ascending);
+
+    // ---- look -----------------------------------------------------------
+    // At a coarser level (column, row, whole grid) a setting clears the
+    // same setting of the finer levels inside its range.
+    void setLock(int col, int row, bool lock);
+    void setBackColor(int col, int row, const QColor& c);
+    void setForeColor(int col, int row, const QColor& c);
+    void setFontBold(int col, int row, bool bold);
+    void setFontSize(int col, int row, double points);
+    void setCellType(int col, int row, CellType type);
+    void setNumberFormat(int col, int row, const NumberFormat& f);   // keeps the type
+    void setTypeHAlign(int col, int row, HAlign a);
+    void setTypeVAlign(int col, int row, VAlign a);
+    void setTypeMaxEditLen(int col, int row, int n);
+    // The same over a block.
+    void setBlockLock(const GridBlock& b, bool lock);
+    void setBlockBackColor(const GridBlock& b, const QColor& c);
+
+    CellLook look(int col, int row) const;
+    bool lock(int col, int row) const { return look(col, row).locked; }
+    QColor backColor(int col, int row) const { return look(col, row).back; }
+    QColor foreColor(int col, int row) const { return look(col, row).fore; }
+    bool fontBold(int col, int row) const { return look(col, row).bold; }
+    // Points: the cell's own size or the grid's.
+    double fontSize(int col, int row) const;
+    CellType cellType(int col, int row) const { return look(col, row).type; }
+
+    QString fontName() const { return m_fontName; }
+    double baseFontSize() const { return m_fontSize; }
+    void setFont(const QString& name, double points);
+
+    void setOddEvenRowColor(const QColor& oddBack, const QColor& oddFore,
+                            const QColor& evenBack, const QColor& evenFore);
+
+    // Row heights in the grid's row-height unit (points); -1 all rows, 0
+    // the first header row, -1000 + n header row n.
+    double rowHeight(int row) const;
+    void setRowHeight(int row, double height);
+    // Column widths in character units; 0 the row-header column, -1 the
+    // default width of every column.
+    double colWidth(int col) const;
+    void setColWidth(int col, double width);
+    bool colHidden(int col) const;
+    void setColHidden(int col, bool hidden);
+    bool rowHidden(int row) const;
+    void setRowHidden(int row, bool hidden);
+
+    // Merged key columns: 1 equal neighbours show as one cell; 2 the same
+    // inside the merged ranges of the column to the left.
+    int colMerge(int col) const;
+    void setColMerge(int col, int mode);
+    // The run of rows that (col, row) shows merged with; (row, row) alone.
+    std::pair<int, int> mergeRange(int col, int row) const;
+
+    void addCellSpan(int col, int row, int numCols, int numRows);
+    // Columns and rows covered from (col, row) when it starts a span; 1x1 else.
+    QSize cellSpan(int col, int row) const;
+    // Every span, as (col, row, cols, rows).
+    std::vector<GridBlock> spans() const;
+
+    // ---- grid switches ----------------------------------------------------
+    const GridSettings& settings() const { return m_settings; }
+    void setSettings(const GridSettings& s);
+    void setRowHeadersShow(bool on);
+    void setOperationMode(int mode);
+    void setSelectBlockOptions(int options);
+    void setUserColAction(int action);
+    void setEditModePermanent(bool on);
+    void setEditModeReplace(bool on);
+    void setShadowColors(const QColor& back, const QColor& text);
+    void setSelBackColor(const QColor& c);
+    void setGrayAreaBackColor(const QColor& c);
+
+    // ---- active cell, selection, scrolling ---------------------------------
+    int activeCol() const { return m_activeCol; }
+    int activeRow() const { return m_activeRow; }
+    void setActiveCell(int col, int row);
+    GridBlock selection() const;   // the active row's block in row mode
+    void setSelection(const GridBlock& b) { m_selection = b; }
+    int topRow() const { return m_topRow; }
+    void setTopRow(int row);
+    void noteTopRow(int row) { m_topRow = row; }   // the view reports its scrolling
+
+    // ---- drawing --------------------------------------------------------
+    bool reDraw() const { return m_reDraw; }
+    void setReDraw(bool on);
+    void refresh();
+
+    // ---- user edits (the view) ---------------------------------------------
+    // Sets the text as typed into the cell and raises change when it changed;
+    // false when the text is refused (a number cell given no number, a
+    // number outside the cell's limits, a text over its maximum length).
+    bool setTextByUser(int col, int row, const QString& value);
+
+    // ---- helpers shared with the view and the print and export services ---
+    static QString plainNumber(double v, int decimals);      // "-1234.5"
+    static QString groupedNumber(double v, int decimals);    // "-1,234.50"
+    // Reads a typed number: blanks and thousands separators allowed.
+    static bool parseNumber(const QString& text, double& out);
+
+signals:
+    // A cell's value changed through a user's edit, or a formula's result
+    // changed.
+    void change(int col, int row);
+
+private:
+    struct Cell {
+        enum Kind : uint8_t { Empty, Text, Number, Formula };
+        QString text;
+        double num = 0;
+        Kind kind = Empty;
+    };
+    struct RowExtra {
+        bool hasRowStyle = false;
+        CellStyle rowStyle;
+        QHash<int, CellStyle> cellStyles;
+        QHash<int, QString> tags;
+        // A cell's own formula; a null entry blocks the column formula.
+        QHash<int, std::shared_ptr<const GridFormula>> formulas;
+        QHash<int, QSize> spans;
+        bool empty() const;
+    };
+    struct Row {
+        std::vector<Cell> cells;   // index = column (0: the row header)
+        float height = -1;         // -1: the grid's row height
+        bool hidden = false;
+        int index = 0;
+        std::unique_ptr<RowExtra> extra;
+        RowExtra& ex();
+    };
+    struct Column {
+        double width = -1;         // -1: the default width
+        bool hidden = false;
+        int merge = 0;
+        bool hasStyle = false;
+        CellStyle style;
+        std::shared_ptr<const GridFormula> formula;
+    };
+
+    // Rows: 1..MaxRows are m_rows[0..]; header row n is m_header[n].
+    Row* rowAt(int row) const;        // data or header row (0, -1000 + n); null when none
+    Row* dataRow(int row) const { return row >= 1 && row <= maxRows() ? m_rows[size_t(row - 1)] : nullptr; }
+    int resolveCol(int col) const { return col == GridAddr::Active ? m_activeCol : col; }
+    int resolveRow(int row) const { return row == GridAddr::Active ? m_activeRow : row; }
+    bool isHeaderRow(int row) const;
+    int headerIndex(int row) const;   // 0 for row 0, n for -1000 + n, -1 otherwise
+    Cell* cellAt(int col, int row) const;
+    Cell& cellFor(Row& r, int col);
+    const CellStyle* columnStyle(int col) const;
+    void resolve(int col, int row, CellStyle& out, bool& oddEvenBack) const;
+
+    template <class F> void applyStyle(int col, int row, uint32_t bits, F&& set);
+    void clearFinerStyles(int col, int row, uint32_t bits);
+
+    void storeValue(Row& r, int col, const Cell& value, bool isDataRow);
+    std::vector<std::pair<int, double>> columnFormulaValues(int row, int exceptCol);
+    void raiseColumnFormulaChanges(int row, const std::vector<std::pair<int, double>>& before);
+    void writeText(int col, int row, const QString& text);
+    void writeNumber(int col, int row, double v);
+    CellType typeAt(int col, int row, NumberFormat* fmt = nullptr) const;
+    std::shared_ptr<const GridFormula> effectiveFormula(const Row& r, int col) const;
+    double evalColumnFormula(const GridFormula& f, int col, int row);
+    QString formatValue(const Cell& c, int col, int row, bool grouped) const;
+
+    void valueChanged(int col, int row);
+    void structureChanged();
+    void ensureIndexes() const;
+    void ensureCalculated() const;
+    void recalcCellFormulas();
+    void registerFormulaRow(Row* r);
+    void forgetRow(Row* r);
+    void freezeCell(Row& r, int col);
+
+    void notifyCells(int c1, int r1, int c2, int r2);
+    void notifyGeometry();
+    void notifyHeader();
+    void notifyReset();
+    template <class F> void notify(F&& f);
+    bool quiet() const { return !m_reDraw || m_listeners.empty(); }
+
+    void invalidateMerges() const { m_mergeValid = false; }
+    void buildMerges() const;
+    QString mergeKey(int col, int row) const;
+
+    std::vector<Row*> m_rows;
+    std::vector<Row*> m_header;
+    std::vector<Column> m_cols;   // index = column (0: the row-header column)
+    int m_maxCols = 0;
+    CellStyle m_gridStyle;
+    GridSettings m_settings;
+    QString m_fontName = QStringLiteral("굴림");
+    double m_fontSize = 9;
+    double m_rowHeight = 12;
+    double m_headerRowHeight = 13.3;
+    double m_defaultColWidth = 8.63;
+    double m_rowHeaderWidth = 3.5;
+
+    int m_activeCol = 1;
+    int m_activeRow = 1;
+    GridBlock m_selection;
+    int m_topRow = 1;
+    bool m_reDraw = true;
+    bool m_pendingReset = false;
+
+    // Formulas: rows holding cell formulas, whether results are stale, and
+    // how many column formulas exist.
+    std::vector<Row*> m_formulaRows;
+    mutable bool m_formulasDirty = false;
+    mutable bool m_indexesDirty = false;
+    int m_columnFormulaCount = 0;
+    int m_evalDepth = 0;
+    bool m_calculating = false;
+
+    mutable bool m_mergeValid = false;
+    mutable std::vector<std::vector<int>> m_mergeStart;   // per column: first row of each row's run
+
+    std::vector<GridListener*> m_listeners;
+};

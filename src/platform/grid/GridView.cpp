@@ -1,0 +1,564 @@
+#include "platform/grid/GridView.h"
+
+#include "platform/grid/GridHeaderView.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridUnits.h"
+
+#include <QAbstractButton>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <algorithm>
+
+namespace {
+constexpr int kTextPadding = 2;
+
+int mouseButtonNumber(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+}
+
+// Draws cells flat, with the grid lines over the cell colours, and edits
+// them in a line edit that keeps to the cell's type.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(GridView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const GridStore& st = m_view->store();
+        const int col = index.column() + 1, row = index.row() + 1;
+        if (row > st.maxRows() || col > st.maxCols())
+            return;
+        const CellLook lk = st.look(col, row);
+        const GridSettings& s = st.settings();
+        const bool rowMode = s.operationMode == 3;
+        const bool selected = option.state & QStyle::State_Selected;
+        const bool focus = option.state & QStyle::State_HasFocus;
+        const QRect r = option.rect;
+        p->save();
+        p->fillRect(r, (selected && (rowMode || !focus)) ? s.selBackColor : lk.back);
+        const QString text = st.displayText(col, row);
+        if (!text.isEmpty()) {
+            p->setFont(m_view->gridModel().cellFont(col, row));
+            p->setPen(lk.fore);
+            p->setClipRect(r);
+            p->drawText(r.adjusted(kTextPadding, 0, -kTextPadding, 0), int(lk.alignment()), text);
+            p->setClipping(false);
+        }
+        p->setPen(s.gridLineColor);
+        p->drawLine(r.topRight(), r.bottomRight());
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+        if (focus && !rowMode) {
+            p->setPen(QPen(QColor(0, 0, 0), 2));
+            p->drawRect(r.adjusted(1, 1, -1, -1));
+        }
+        p->restore();
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const GridStore& st = m_view->store();
+        const int col = index.column() + 1, row = index.row() + 1;
+        const CellLook lk = st.look(col, row);
+        auto* le = new QLineEdit(parent);
+        le->setFrame(false);
+        le->setFont(m_view->gridModel().cellFont(col, row));
+        le->setAlignment(lk.alignment());
+        if (lk.type == CellType::Number || lk.type == CellType::Integer) {
+            const int dec = lk.type == CellType::Integer ? 0 : lk.number.decPlaces;
+            const QString pattern = dec > 0 ? QStringLiteral("-?[0-9,]*(\\.[0-9]{0,%1})?").arg(dec)
+                                            : QStringLiteral("-?[0-9,]*");
+            le->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), le));
+        } else if (lk.maxLength > 0) {
+            le->setMaxLength(lk.maxLength);
+        }
+        m_view->editorOpened(index, le);
+        return le;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* le = qobject_cast<QLineEdit*>(editor);
+        if (!le)
+            return;
+        le->setText(index.data(Qt::EditRole).toString());
+        if (m_view->store().settings().editModeReplace)
+            le->selectAll();
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* le = qobject_cast<QLineEdit*>(editor))
+            model->setData(index, le->text(), Qt::EditRole);
+    }
+
+private:
+    GridView* m_view;
+};
+
+GridView::GridView(QWidget* parent) : QTableView(parent)
+{
+    m_store = new GridStore(this);
+    m_model = new GridModel(*m_store, this);
+    m_hHeader = new GridHeaderView(Qt::Horizontal, *m_model, this);
+    m_vHeader = new GridHeaderView(Qt::Vertical, *m_model, this);
+    setHorizontalHeader(m_hHeader);
+    setVerticalHeader(m_vHeader);
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(this));
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    m_vHeader->setSectionResizeMode(QHeaderView::Fixed);
+    m_vHeader->setMinimumSectionSize(0);
+    m_hHeader->setMinimumSectionSize(0);
+    m_hHeader->setSectionResizeMode(QHeaderView::Interactive);
+
+    for (auto* b : findChildren<QAbstractButton*>()) {
+        if (b->parentWidget() == this) {
+            m_corner = b;
+            b->installEventFilter(this);
+        }
+    }
+    m_hHeader->viewport()->installEventFilter(this);
+    m_vHeader->viewport()->installEventFilter(this);
+
+    connect(m_hHeader, &QHeaderView::sectionResized, this, &GridView::onSectionResized);
+    connect(m_hHeader, &QHeaderView::sectionClicked, this, &GridView::onHeaderClicked);
+    connect(m_hHeader, &QHeaderView::sectionDoubleClicked, this,
+            [this](int logical) { emit dblClick(logical + 1, 0); });
+    connect(m_vHeader, &QHeaderView::sectionDoubleClicked, this,
+            [this](int logical) { emit dblClick(0, logical + 1); });
+    connect(m_model, &GridModel::geometryChanged, this, [this] {
+        applyGeometry();
+        syncActiveCell();
+    });
+    connect(m_model, &GridModel::rowGeometryChanged, this, &GridView::applyRowGeometry);
+    connect(m_model, &GridModel::settingsChanged, this, &GridView::applySettings);
+    connect(m_model, &GridModel::headerChanged, this, [this] {
+        updateGeometries();
+        m_hHeader->viewport()->update();
+        if (m_corner)
+            m_corner->update();
+    });
+    connect(m_model, &GridModel::activeCellChanged, this, &GridView::syncActiveCell);
+    connect(m_model, &GridModel::topRowRequested, this, &GridView::scrollToTopRow);
+    connect(m_store, &GridStore::change, this, &GridView::change);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        const int r = rowAt(0);
+        if (r >= 0)
+            m_store->noteTopRow(r + 1);
+    });
+    applySettings();
+    applyGeometry();
+}
+
+GridView::~GridView()
+{
+    // The model stops listening before the store goes.
+    setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
+}
+
+int GridView::colPixels(int col) const
+{
+    return GridUnits::colWidthToPixels(m_store->colWidth(col), m_model->baseFont(), logicalDpiX());
+}
+
+int GridView::rowPixels(int row) const
+{
+    return GridUnits::rowHeightToPixels(m_store->rowHeight(row), logicalDpiY());
+}
+
+QPoint GridView::cellAt(const QPoint& pos) const
+{
+    const QModelIndex i = indexAt(pos);
+    return i.isValid() ? QPoint(i.column() + 1, i.row() + 1) : QPoint(-1, -1);
+}
+
+void GridView::applyGeometry()
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    const GridStore& st = *m_store;
+    setFont(m_model->baseFont());
+    m_hHeader->setDefaultSectionSize(std::max(1, colPixels(-1)));
+    const int cols = std::min(st.maxCols(), m_model->columnCount());
+    for (int c = 1; c <= cols; ++c) {
+        const bool hidden = st.colHidden(c);
+        if (isColumnHidden(c - 1) != hidden)
+            setColumnHidden(c - 1, hidden);
+        if (!hidden && columnWidth(c - 1) != colPixels(c))
+            setColumnWidth(c - 1, colPixels(c));
+    }
+    const int def = rowPixels(-1);
+    if (m_vHeader->defaultSectionSize() != def)
+        m_vHeader->setDefaultSectionSize(def);
+    const int rows = std::min(st.maxRows(), m_model->rowCount());
+    for (int r = 1; r <= rows; ++r)
+        applyRowGeometry(r);
+    clearSpans();
+    for (const GridBlock& s : st.spans())
+        if (s.row <= rows && s.col <= cols)
+            setSpan(s.row - 1, s.col - 1, s.row2, s.col2);
+    m_vHeader->setVisible(st.settings().rowHeadersShow);
+    m_hHeader->setVisible(st.settings().colHeadersShow);
+    m_syncing = false;
+    updateGeometries();
+    m_hHeader->updateGeometry();
+    viewport()->update();
+}
+
+void GridView::applyRowGeometry(int r)
+{
+    if (r < 1 || r > m_model->rowCount() || r > m_store->maxRows())
+        return;
+    const bool was = m_syncing;
+    m_syncing = true;
+    const bool hidden = m_store->rowHidden(r);
+    if (isRowHidden(r - 1) != hidden)
+        setRowHidden(r - 1, hidden);
+    if (!hidden) {
+        const double h = m_store->rowHeight(r);
+        const int px = h == m_store->rowHeight(-1) ? m_vHeader->defaultSectionSize() : rowPixels(r);
+        if (rowHeight(r - 1) != px)
+            setRowHeight(r - 1, px);
+    }
+    m_syncing = was;
+}
+
+void GridView::applySettings()
+{
+    const GridSettings& s = m_store->settings();
+    if (s.operationMode == 3) {
+        setSelectionBehavior(SelectRows);
+        setSelectionMode(SingleSelection);
+    } else {
+        setSelectionBehavior(SelectItems);
+        setSelectionMode(s.selectBlockOptions == 0 ? SingleSelection : ContiguousSelection);
+    }
+    EditTriggers triggers = AnyKeyPressed | EditKeyPressed | DoubleClicked;
+    if (s.editModePermanent)
+        triggers |= CurrentChanged | SelectedClicked;
+    setEditTriggers(triggers);
+    viewport()->setCursor(Qt::ArrowCursor);
+    const Qt::ScrollBarPolicy sb = s.scrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    setHorizontalScrollBarPolicy(sb);
+    setVerticalScrollBarPolicy(sb);
+    setFrameShape(s.border ? QFrame::StyledPanel : QFrame::NoFrame);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, s.grayAreaBackColor);
+    pal.setColor(QPalette::Window, s.grayAreaBackColor);
+    setPalette(pal);
+    viewport()->setAutoFillBackground(true);
+    m_vHeader->setVisible(s.rowHeadersShow);
+    m_hHeader->setVisible(s.colHeadersShow);
+    updateGeometries();
+    viewport()->update();
+    m_hHeader->viewport()->update();
+    m_vHeader->viewport()->update();
+}
+
+void GridView::syncActiveCell()
+{
+    if (m_syncing)
+        return;
+    const int c = m_store->activeCol(), r = m_store->activeRow();
+    const QModelIndex want = (c >= 1 && r >= 1) ? m_model->index(r - 1, c - 1) : QModelIndex();
+    if (want == currentIndex())
+        return;
+    m_syncing = true;
+    if (want.isValid()) {
+        setCurrentIndex(want);
+        scrollTo(want);
+    } else {
+        selectionModel()->clear();
+    }
+    m_syncing = false;
+    // An editable grid in permanent edit mode edits the new active cell.
+    if (want.isValid() && m_store->settings().editModePermanent && hasFocus()
+        && (m_model->flags(want) & Qt::ItemIsEditable) && state() != EditingState)
+        edit(want);
+}
+
+void GridView::scrollToTopRow(int row)
+{
+    if (row < 1 || row > m_model->rowCount())
+        return;
+    const int col = std::max(0, std::min(m_store->activeCol(), m_model->columnCount()) - 1);
+    scrollTo(m_model->index(row - 1, col), PositionAtTop);
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_syncing || !current.isValid())
+        return;
+    m_syncing = true;
+    m_store->setActiveCell(current.column() + 1, current.row() + 1);
+    m_syncing = false;
+}
+
+void GridView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    const QModelIndexList all = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    if (all.isEmpty()) {
+        m_store->setSelection({});
+        return;
+    }
+    GridBlock b{INT_MAX, INT_MAX, 0, 0};
+    for (const QModelIndex& i : all) {
+        b.col = std::min(b.col, i.column() + 1);
+        b.row = std::min(b.row, i.row() + 1);
+        b.col2 = std::max(b.col2, i.column() + 1);
+        b.row2 = std::max(b.row2, i.row() + 1);
+    }
+    m_store->setSelection(b);
+}
+
+void GridView::onSectionResized(int logical, int, int newSize)
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    m_store->setColWidth(logical + 1, GridUnits::pixelsToColWidth(newSize, m_model->baseFont(), logicalDpiX()));
+    m_syncing = false;
+    m_resized.insert(logical + 1);
+}
+
+void GridView::onHeaderClicked(int logical)
+{
+    if (m_store->settings().userColAction != 1)
+        return;
+    const int col = logical + 1;
+    m_sortAscending = (col == m_sortCol) ? !m_sortAscending : true;
+    m_sortCol = col;
+    m_store->sortRows(col, m_sortAscending);
+}
+
+void GridView::editorOpened(const QModelIndex& index, QWidget* editor)
+{
+    m_editIndex = index;
+    m_editOldText = m_store->text(index.column() + 1, index.row() + 1);
+    m_editChanged = false;
+    editor->installEventFilter(this);
+    emit editMode(index.column() + 1, index.row() + 1, 1, false);
+}
+
+void GridView::commitData(QWidget* editor)
+{
+    QTableView::commitData(editor);
+    if (m_editIndex.isValid())
+        m_editChanged = m_store->text(m_editIndex.column() + 1, m_editIndex.row() + 1) != m_editOldText;
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const QPersistentModelIndex index = m_editIndex;
+    const bool changed = m_editChanged;
+    m_editIndex = QPersistentModelIndex();
+    m_editChanged = false;
+    QTableView::closeEditor(editor, hint);
+    if (index.isValid())
+        emit editMode(index.column() + 1, index.row() + 1, 0, changed);
+}
+
+bool GridView::handleKey(QKeyEvent* e)
+{
+    KeyArgs k{winKeyCode(e), winShiftState(e)};
+    if (k.keyCode != 0) {
+        emit keyDown(k);
+        if (k.cancelled()) {
+            e->accept();
+            return true;
+        }
+    }
+    int ch = 0;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        ch = 13;
+    else if (e->key() == Qt::Key_Escape)
+        ch = 27;
+    else if (e->key() == Qt::Key_Backspace)
+        ch = 8;
+    else if (!e->text().isEmpty() && e->text().at(0).isPrint())
+        ch = e->text().at(0).unicode();
+    if (ch != 0) {
+        KeyPressArgs kp{ch};
+        emit keyPress(kp);
+        if (kp.cancelled()) {
+            e->accept();
+            return true;
+        }
+    }
+    return false;
+}
+
+void GridView::keyPressEvent(QKeyEvent* e)
+{
+    if (e != m_editorKeyEvent && handleKey(e))
+        return;
+    m_editorKeyEvent = nullptr;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();   // Enter stays in the grid; the window acts on the key event
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void GridView::emitMouseDown(QMouseEvent* e, QWidget* from)
+{
+    const QPoint p = from->mapTo(this, e->position().toPoint());
+    emit mouseDown(mouseButtonNumber(e->button()), winShiftState(e->modifiers()), p.x(), p.y());
+}
+
+void GridView::mousePressEvent(QMouseEvent* e)
+{
+    emitMouseDown(e, viewport());
+    if (e->button() == Qt::RightButton) {
+        e->accept();   // the right button leaves the active cell where it is
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (i.isValid() && e->button() == Qt::LeftButton)
+        emit dblClick(i.column() + 1, i.row() + 1);
+    QTableView::mouseDoubleClickEvent(e);
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_corner && e->type() == QEvent::Paint) {
+        paintCorner(m_corner);
+        return true;
+    }
+    if (m_hHeader && (watched == m_hHeader->viewport() || watched == m_vHeader->viewport())) {
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            emitMouseDown(me, static_cast<QWidget*>(watched));
+            if (me->button() == Qt::RightButton)
+                return true;
+        } else if (e->type() == QEvent::MouseButtonRelease && !m_resized.isEmpty()) {
+            // A drag ends: one report of the columns whose width changed.
+            const bool r = QTableView::eventFilter(watched, e);
+            const auto [lo, hi] = std::minmax_element(m_resized.cbegin(), m_resized.cend());
+            const int c1 = *lo, c2 = *hi;
+            m_resized.clear();
+            emit colWidthChange(c1, c2);
+            return r;
+        }
+    }
+    if (e->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        m_editorKeyEvent = ke;   // reported once, even when it reaches the view
+        if (handleKey(ke))
+            return true;
+    }
+    return QTableView::eventFilter(watched, e);
+}
+
+void GridView::paintCorner(QWidget* corner)
+{
+    QPainter p(corner);
+    const GridSettings& s = m_store->settings();
+    const QRect r = corner->rect();
+    p.fillRect(r, m_store->look(0, 0).back);
+    p.setPen(s.gridLineColor.darker(130));
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    const QString t = m_store->text(0, 0);
+    if (!t.isEmpty()) {
+        p.setPen(m_store->look(0, 0).fore);
+        p.setFont(m_model->cellFont(0, 0));
+        p.drawText(r, Qt::AlignCenter, t);
+    }
+}
+
+void GridView::paintEvent(QPaintEvent* e)
+{
+    if (!m_store->reDraw())
+        return;
+    QTableView::paintEvent(e);
+    QPainter p(viewport());
+    paintMerges(p, e->rect());
+}
+
+void GridView::paintMerges(QPainter& p, const QRect& area)
+{
+    const GridStore& st = *m_store;
+    const int rows = std::min(st.maxRows(), m_model->rowCount());
+    if (rows == 0)
+        return;
+    int top = rowAt(area.top());
+    int bottom = rowAt(area.bottom());
+    if (top < 0)
+        return;
+    if (bottom < 0)
+        bottom = rows - 1;
+    const QRect vis = viewport()->rect();
+    for (int c = 1; c <= std::min(st.maxCols(), m_model->columnCount()); ++c) {
+        if (st.colMerge(c) <= 0 || isColumnHidden(c - 1))
+            continue;
+        const int x = columnViewportPosition(c - 1);
+        const int w = columnWidth(c - 1);
+        for (int r = top; r <= bottom; ++r) {
+            const auto [first, last] = st.mergeRange(c, r + 1);
+            if (last > first) {
+                const int y1 = rowViewportPosition(first - 1);
+                const int y2 = rowViewportPosition(last - 1) + rowHeight(last - 1);
+                const QRect block(x, y1, w, y2 - y1);
+                const CellLook lk = st.look(c, first);
+                p.fillRect(block, lk.back);
+                const QRect textRect = block.intersected(vis);
+                p.setFont(m_model->cellFont(c, first));
+                p.setPen(lk.fore);
+                p.drawText(textRect.adjusted(kTextPadding, 0, -kTextPadding, 0),
+                           int(lk.alignment()), st.displayText(c, first));
+                p.setPen(st.settings().gridLineColor);
+                p.drawLine(block.topRight() - QPoint(0, 0), block.bottomRight());
+                p.drawLine(block.bottomLeft(), block.bottomRight());
+            }
+            r = std::max(r, last - 1);
+        }
+    }
+}
+
+bool GridView::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* he = static_cast<QHelpEvent*>(e);
+        const QModelIndex i = indexAt(he->pos());
+        if (m_store->settings().textTip != 0 && i.isValid()) {
+            const int col = i.column() + 1, row = i.row() + 1;
+            const QString t = m_store->displayText(col, row);
+            const QFontMetrics fm(m_model->cellFont(col, row));
+            if (!t.isEmpty() && fm.horizontalAdvance(t) > columnWidth(i.column()) - 2 * kTextPadding) {
+                QToolTip::showText(he->globalPos(), t, viewport(), visualRect(i));
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+    return QTableView::viewportEvent(e);
+}

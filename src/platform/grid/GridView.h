@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/KeyArgs.h"
+#include "platform/grid/GridStore.h"
+
+#include <QPersistentModelIndex>
+#include <QSet>
+#include <QTableView>
+#include <memory>
+
+class GridModel;
+class GridHeaderView;
+
+// The grid widget: a table view that shows its grid store. Every operation
+// lives on the store (store(), or the view itself where a GridStore& is
+// asked for); the view draws it and reports what the user does, with the
+// events the windows handle.
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridView(QWidget* parent = nullptr);
+    ~GridView() override;
+
+    GridStore& store() const { return *m_store; }
+    operator GridStore&() const { return *m_store; }
+    GridModel& gridModel() const { return *m_model; }
+
+    // Pixel geometry of the grid's units, as this view draws them.
+    int colPixels(int col) const;
+    int rowPixels(int row) const;
+    // The grid cell under a viewport point: (col, row), or (-1, -1).
+    QPoint cellAt(const QPoint& viewportPos) const;
+    GridHeaderView* columnHeader() const { return m_hHeader; }
+    GridHeaderView* rowHeader() const { return m_vHeader; }
+
+signals:
+    // Button 1 left, 2 right, 4 middle; shift bits of KeyArgs.h; x and y in
+    // pixels from the grid's top-left corner.
+    void mouseDown(int button, int shift, int x, int y);
+    // The user changed the width of columns col1..col2.
+    void colWidthChange(int col1, int col2);
+    // mode 1 when an edit begins, 0 when it ends; changeMade when the text
+    // was changed.
+    void editMode(int col, int row, int mode, bool changeMade);
+    // Row 0: the header row; col 0: a row header.
+    void dblClick(int col, int row);
+    // Handlers may change or zero the key (0 cancels it).
+    void keyDown(KeyArgs& args);
+    void keyPress(KeyPressArgs& args);
+    // A cell's value changed by the user, or a formula's result changed.
+    void change(int col, int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    friend class GridDelegate;
+    void applyGeometry();
+    void applyRowGeometry(int row);
+    void applySettings();
+    void syncActiveCell();
+    void scrollToTopRow(int row);
+    void onSectionResized(int logical, int oldSize, int newSize);
+    void onHeaderClicked(int logical);
+    void editorOpened(const QModelIndex& index, QWidget* editor);
+    void paintMerges(QPainter& p, const QRect& area);
+    void paintCorner(QWidget* corner);
+    bool handleKey(QKeyEvent* e);
+    void emitMouseDown(QMouseEvent* e, QWidget* from);
+
+    GridStore* m_store = nullptr;
+    GridModel* m_model = nullptr;
+    GridHeaderView* m_hHeader = nullptr;
+    GridHeaderView* m_vHeader = nullptr;
+    QWidget* m_corner = nullptr;
+    bool m_syncing = false;
+    int m_sortCol = 0;
+    bool m_sortAscending = true;
+
+    QSet<int> m_resized;            // columns dragged since the button went down
+    QKeyEvent* m_editorKeyEvent = nullptr;
+    QPersistentModelIndex m_editIndex;
+    QString m_editOldText;
+    bool m_editChanged = false;
+};

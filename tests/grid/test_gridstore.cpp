@@ -1,0 +1,470 @@
+#include "support/TestApp.h"
+
+#include "platform/grid/GridStore.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+// The cell store without a widget: size, rows moving with their properties,
+// header rows, values, types, formulas, look precedence, search, sort, merges.
+class TestGridStore : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_app = std::make_unique<TestApp>(); }
+    void cleanup() { m_app.reset(); }
+
+    void maxRowsZeroKeepsHeadersAndAddsEmptyRows();
+    void insertAndDeleteMoveRowPropertiesAndKeepMaxRows();
+    void headerRowsAreAddressedAndRemoved();
+    void dataRowCntCountsValuesNotFormulas();
+    void numberCellsReadPlainAndShowFormatted_data();
+    void numberCellsReadPlainAndShowFormatted();
+    void userEditsKeepToTheCellType();
+    void sumAndColumnFormulas();
+    void columnFormulaFollowsRowsAddedLater();
+    void emptyFormulaFreezesTheValue();
+    void formulaResultsRaiseChange();
+    void formulasWaitWhileDrawingIsOff();
+    void lookPrecedenceAndCoarserSettingsClearFiner();
+    void oddEvenColoursAndRedNegatives();
+    void searchRowAndCol_data();
+    void searchRowAndCol();
+    void sortMovesWholeRowsNumbersByValue();
+    void mergeRanges();
+    void activeCellAddressing();
+
+private:
+    std::unique_ptr<TestApp> m_app;
+};
+
+static void fill(GridStore& g, const QStringList& rows)
+{
+    // Each entry is one row, cells separated by '|'.
+    g.setMaxRows(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList cells = rows[r].split('|');
+        for (int c = 0; c < cells.size(); ++c)
+            g.setText(c + 1, r + 1, cells[c]);
+    }
+}
+
+void TestGridStore::maxRowsZeroKeepsHeadersAndAddsEmptyRows()
+{
+    GridStore g;
+    g.setMaxCols(3);
+    g.setText(1, 0, "코드");
+    fill(g, {"a|b|c", "d|e|f"});
+    g.setMaxRows(0);
+    QCOMPARE(g.maxRows(), 0);
+    QCOMPARE(g.text(1, 0), QString("코드"));
+    g.setMaxRows(5);
+    QCOMPARE(g.maxRows(), 5);
+    QCOMPARE(g.text(1, 1), QString());
+    QCOMPARE(g.dataRowCnt(), 0);
+    QString v;
+    QVERIFY(g.getText(3, 5, v));
+    QVERIFY(!g.getText(4, 1, v));   // no such column
+    QVERIFY(!g.getText(1, 6, v));   // no such row
+}
+
+void TestGridStore::insertAndDeleteMoveRowPropertiesAndKeepMaxRows()
+{
+    GridStore g;
+    g.setMaxCols(2);
+    fill(g, {"r1|1", "r2|2", "r3|3", "r4|4"});
+    g.setRowHeight(2, 20);
+    g.setCellTag(0, 2, "subtot");
+    g.setBackColor(-1, 2, QColor(1, 2, 3));
+    g.setFontBold(0, 2, true);
+    g.setText(0, 2, "x");
+    g.setRowHidden(3, true);
+
+    g.insertRows(2, 1);
+    QCOMPARE(g.maxRows(), 4);                 // the last row fell off
+    QCOMPARE(g.text(1, 2), QString());
+    QCOMPARE(g.text(1, 3), QString("r2"));
+    QCOMPARE(g.rowHeight(3), 20.0);
+    QCOMPARE(g.rowHeight(2), g.rowHeight(-1));
+    QCOMPARE(g.cellTag(0, 3), QString("subtot"));
+    QCOMPARE(g.cellTag(0, 2), QString());
+    QCOMPARE(g.backColor(1, 3), QColor(1, 2, 3));
+    QVERIFY(g.fontBold(0, 3));
+    QCOMPARE(g.text(0, 3), QString("x"));
+    QVERIFY(g.rowHidden(4));
+    QCOMPARE(g.text(1, 4), QString("r3"));
+
+    g.deleteRows(1, 2);
+    QCOMPARE(g.maxRows(), 4);
+    QCOMPARE(g.text(1, 1), QString("r2"));
+    QCOMPARE(g.cellTag(0, 1), QString("subtot"));
+    QCOMPARE(g.rowHeight(1), 20.0);
+    QVERIFY(g.rowHidden(2));
+    QCOMPARE(g.text(1, 3), QString());
+    QCOMPARE(g.dataRowCnt(), 2);
+
+    // Out of range: nothing happens.
+    g.insertRows(9, 1);
+    g.deleteRows(9, 1);
+    QCOMPARE(g.maxRows(), 4);
+}
+
+void TestGridStore::headerRowsAreAddressedAndRemoved()
+{
+    GridStore g;
+    g.setMaxCols(2);
+    g.setColHeaderRows(4);
+    for (int n = 0; n < 4; ++n)
+        g.setText(2, GridAddr::headerRow(n), QString("h%1").arg(n));
+    QCOMPARE(g.text(2, 0), QString("h0"));
+    QCOMPARE(g.text(2, -999), QString("h1"));
+    g.deleteRows(-997, 1);   // the fourth header row
+    QCOMPARE(g.colHeaderRows(), 3);
+    QCOMPARE(g.text(2, -998), QString("h2"));
+    QString v;
+    QVERIFY(!g.getText(2, -997, v));
+    g.setMaxRows(0);
+    QCOMPARE(g.colHeaderRows(), 3);
+}
+
+void TestGridStore::dataRowCntCountsValuesNotFormulas()
+{
+    GridStore g;
+    g.setMaxCols(5);
+    g.setColHidden(4, true);
+    g.setFormula(3, -1, "RC1*RC2");
+    fill(g, {"1|2", "3|4"});
+    g.setMaxRows(4);
+    QCOMPARE(g.dataRowCnt(), 2);              // rows 3 and 4 hold only the column formula
+    QCOMPARE(g.text(3, 3), QString("0"));
+    g.setText(4, 3, "hidden column");
+    QCOMPARE(g.dataRowCnt(), 3);
+    g.setFormula(5, 4, "SUM(R1C1:R2C1)");
+    QCOMPARE(g.dataRowCnt(), 3);              // a formula alone is no data
+    g.setFormula(5, 4, "");                   // frozen: now a value
+    QCOMPARE(g.dataRowCnt(), 4);
+    g.setText(1, 4, "");
+    g.setText(5, 4, "");
+    g.setText(4, 3, "");
+    QCOMPARE(g.dataRowCnt(), 2);
+}
+
+void TestGridStore::numberCellsReadPlainAndShowFormatted_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("separators");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("whole") << 0 << true << "1234567" << "1234567" << "1,234,567";
+    QTest::newRow("with separators") << 0 << true << "1,234" << "1234" << "1,234";
+    QTest::newRow("negative") << 0 << true << "-5000" << "-5000" << "-5,000";
+    QTest::newRow("rounded") << 0 << true << "2.6" << "3" << "3";
+    QTest::newRow("two decimals") << 2 << true << "1234.5" << "1234.50" << "1,234.50";
+    QTest::newRow("no separators") << 0 << false << "1234567" << "1234567" << "1234567";
+    QTest::newRow("twelve nines") << 0 << true << "999999999999" << "999999999999"
+                                  << "999,999,999,999";
+    QTest::newRow("not a number") << 0 << true << "abc" << "" << "";
+    QTest::newRow("empty") << 0 << true << "" << "" << "";
+}
+
+void TestGridStore::numberCellsReadPlainAndShowFormatted()
+{
+    QFETCH(int, decimals);
+    QFETCH(bool, separators);
+    QFETCH(QString, typed);
+    GridStore g;
+    g.setMaxCols(2);
+    g.setMaxRows(1);
+    NumberFormat f;
+    f.decPlaces = decimals;
+    f.showSep = separators;
+    g.setCellType(2, -1, CellType::Number);
+    g.setNumberFormat(2, -1, f);
+    g.setText(2, 1, typed);
+    QTEST(g.text(2, 1), "read");
+    QTEST(g.displayText(2, 1), "shown");
+    QCOMPARE(g.look(2, 1).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+void TestGridStore::userEditsKeepToTheCellType()
+{
+    GridStore g;
+    g.setMaxCols(3);
+    g.setMaxRows(1);
+    g.setCellType(1, -1, CellType::Integer);
+    NumberFormat tickets;
+    tickets.decPlaces = 0;
+    tickets.min = -99;
+    tickets.max = 99;
+    g.setNumberFormat(1, -1, tickets);
+    g.setTypeMaxEditLen(2, -1, 5);
+    g.setLock(3, -1, true);
+    QSignalSpy changes(&g, &GridStore::change);
+
+    QVERIFY(g.setTextByUser(1, 1, "99"));
+    QVERIFY(!g.setTextByUser(1, 1, "100"));
+    QVERIFY(!g.setTextByUser(1, 1, "x"));
+    QCOMPARE(g.text(1, 1), QString("99"));
+    QVERIFY(g.setTextByUser(2, 1, "abcde"));
+    QVERIFY(!g.setTextByUser(2, 1, "abcdef"));
+    QVERIFY(!g.setTextByUser(3, 1, "locked"));
+    QCOMPARE(changes.count(), 2);
+    QVERIFY(g.setTextByUser(2, 1, "abcde"));   // unchanged: no change event
+    QCOMPARE(changes.count(), 2);
+}
+
+void TestGridStore::sumAndColumnFormulas()
+{
+    GridStore g;
+    g.setMaxCols(8);
+    g.setFormula(6, -1, "RC4*RC5");
+    g.setFormula(8, -1, "RC6+RC7");
+    fill(g, {"|||1000|3||500", "|||250|-2||0", "|||x|4||7"});
+    QCOMPARE(g.text(6, 1), QString("3000"));
+    QCOMPARE(g.text(8, 1), QString("3500"));
+    QCOMPARE(g.text(6, 2), QString("-500"));
+    QCOMPARE(g.text(6, 3), QString("0"));      // non-numeric text counts 0
+    g.setMaxRows(4);
+    QVERIFY(g.setFormula(8, 4, "SUM(R1C8:R3C8)"));   // over a column formula
+    QCOMPARE(g.text(8, 4), QString("3007"));
+    QCOMPARE(g.formula(8, 4), QString("SUM(R1C8:R3C8)"));
+    QCOMPARE(g.formula(6, 2), QString("RC4*RC5"));
+    g.setText(7, 2, "100");
+    QCOMPARE(g.text(8, 4), QString("3107"));
+    QVERIFY(!g.setFormula(1, 1, "SUM(R1C1:"));
+    QVERIFY(!g.setFormula(1, 1, "A1+B2"));
+    QVERIFY(g.setFormula(1, 4, "(R1C4 + R[-2]C[3]) / 2"));
+    QCOMPARE(g.number(1, 4), 625.0);
+}
+
+void TestGridStore::columnFormulaFollowsRowsAddedLater()
+{
+    GridStore g;
+    g.setMaxCols(3);
+    g.setFormula(3, -1, "RC1-RC2");
+    fill(g, {"10|4", "20|5"});
+    g.setMaxRows(0);                 // a new query keeps the column formula
+    fill(g, {"7|2"});
+    QCOMPARE(g.text(3, 1), QString("5"));
+    g.setMaxRows(2);
+    g.insertRows(1, 1);
+    g.setText(1, 1, "9");
+    QCOMPARE(g.text(3, 1), QString("9"));
+    QCOMPARE(g.text(3, 2), QString("5"));
+    // A cell formula takes the column formula's place in its cell only.
+    g.setFormula(3, 2, "SUM(R1C1:R2C1)");
+    QCOMPARE(g.text(3, 2), QString("16"));
+    QCOMPARE(g.text(3, 1), QString("9"));
+    // A value does too.
+    g.setText(3, 1, "42");
+    QCOMPARE(g.text(3, 1), QString("42"));
+    QVERIFY(!g.hasFormula(3, 1));
+}
+
+void TestGridStore::emptyFormulaFreezesTheValue()
+{
+    GridStore g;
+    g.setMaxCols(3);
+    g.setFormula(3, -1, "RC1+RC2");
+    fill(g, {"1|2", "3|4", ""});
+    g.setFormula(1, 3, "SUM(R1C1:R2C1)");
+    g.setFormula(2, 3, "SUM(R1C2:R2C2)");
+    g.setFormula(-1, 3, "");   // the whole row
+    QCOMPARE(g.text(1, 3), QString("4"));
+    QCOMPARE(g.text(3, 3), QString("10"));
+    g.setText(1, 1, "100");
+    QCOMPARE(g.text(1, 3), QString("4"));      // frozen
+    QCOMPARE(g.text(3, 3), QString("10"));     // the column formula does not come back
+    QCOMPARE(g.text(3, 1), QString("102"));    // other rows still follow it
+    QVERIFY(!g.hasFormula(3, 3));
+    QCOMPARE(g.dataRowCnt(), 3);
+
+    // Clearing a whole column's formula keeps its values; clearing its text
+    // then empties it.
+    g.setFormula(3, -1, "");
+    QCOMPARE(g.text(3, 2), QString("7"));
+    g.setText(1, 2, "10");
+    QCOMPARE(g.text(3, 2), QString("7"));
+    g.setText(3, -1, QString());
+    QCOMPARE(g.text(3, 2), QString());
+}
+
+void TestGridStore::formulaResultsRaiseChange()
+{
+    GridStore g;
+    g.setMaxCols(10);
+    g.setFormula(6, -1, "RC4*RC5");
+    g.setMaxRows(2);
+    g.setFormula(10, 1, "SUM(R1C5:R2C5)");
+    QSignalSpy spy(&g, &GridStore::change);
+    g.setText(5, 2, "3");
+    QList<QPair<int, int>> got;
+    for (const auto& a : spy)
+        got.append({a[0].toInt(), a[1].toInt()});
+    QVERIFY(got.contains(qMakePair(10, 1)));
+    QVERIFY(!got.contains(qMakePair(6, 2)));   // 0 * 3 is still 0
+    spy.clear();
+    g.setText(4, 2, "1000");
+    got.clear();
+    for (const auto& a : spy)
+        got.append({a[0].toInt(), a[1].toInt()});
+    QVERIFY(got.contains(qMakePair(6, 2)));
+    QVERIFY(!got.contains(qMakePair(10, 1)));
+}
+
+void TestGridStore::formulasWaitWhileDrawingIsOff()
+{
+    GridStore g;
+    g.setMaxCols(2);
+    g.setMaxRows(3);
+    g.setFormula(2, 3, "SUM(R1C1:R2C1)");
+    QSignalSpy spy(&g, &GridStore::change);
+    g.setReDraw(false);
+    g.setText(1, 1, "5");
+    g.setText(1, 2, "6");
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(g.text(2, 3), QString("11"));   // reading brings it up to date
+    QCOMPARE(spy.count(), 1);
+    g.setText(1, 2, "7");
+    g.setReDraw(true);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(g.text(2, 3), QString("12"));
+}
+
+void TestGridStore::lookPrecedenceAndCoarserSettingsClearFiner()
+{
+    GridStore g;
+    g.setMaxCols(3);
+    g.setMaxRows(3);
+    g.setLock(-1, -1, true);
+    g.setLock(2, -1, false);
+    g.setLock(-1, 3, false);
+    g.setLock(1, 1, false);
+    QVERIFY(!g.lock(1, 1));   // cell
+    QVERIFY(!g.lock(2, 2));   // column
+    QVERIFY(!g.lock(3, 3));   // row
+    QVERIFY(g.lock(3, 2));    // grid
+    g.setLock(-1, 1, true);   // a row clears its cells' settings
+    QVERIFY(g.lock(1, 1));
+    QVERIFY(g.lock(2, 1));    // row beats column
+    g.setLock(-1, -1, true);  // the whole grid clears everything finer
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c)
+            QVERIFY(g.lock(c, r));
+
+    g.setBackColor(2, -1, QColor(225, 225, 225));
+    g.setBackColor(-1, 2, QColor(224, 255, 224));
+    g.setBackColor(2, 3, QColor(1, 1, 1));
+    QCOMPARE(g.backColor(2, 1), QColor(225, 225, 225));
+    QCOMPARE(g.backColor(2, 2), QColor(224, 255, 224));
+    QCOMPARE(g.backColor(2, 3), QColor(1, 1, 1));
+    g.setBlockBackColor({1, 3, 3, 3}, QColor(9, 9, 9));
+    QCOMPARE(g.backColor(3, 3), QColor(9, 9, 9));
+    g.setFontSize(-1, -1, 12);
+    g.setFontSize(-1, 0, 10);
+    QCOMPARE(g.fontSize(2, 2), 12.0);
+    QCOMPARE(g.fontSize(2, 0), 10.0);
+}
+
+void TestGridStore::oddEvenColoursAndRedNegatives()
+{
+    GridStore g;
+    g.setMaxCols(2);
+    g.setMaxRows(3);
+    g.setOddEvenRowColor(Qt::white, Qt::black, QColor(243, 249, 251), Qt::black);
+    g.setCellType(2, -1, CellType::Number);
+    NumberFormat f;
+    f.decPlaces = 0;
+    f.negRed = true;
+    g.setNumberFormat(2, -1, f);
+    g.setText(2, 1, "-5");
+    g.setText(2, 2, "5");
+    QCOMPARE(g.backColor(1, 1), QColor(Qt::white));
+    QCOMPARE(g.backColor(1, 2), QColor(243, 249, 251));
+    QCOMPARE(g.foreColor(2, 1), QColor(255, 0, 0));
+    QCOMPARE(g.foreColor(2, 2), QColor(Qt::black));
+    g.setBackColor(-1, 3, QColor(224, 240, 224));   // a row colour wins
+    QCOMPARE(g.backColor(1, 3), QColor(224, 240, 224));
+}
+
+void TestGridStore::searchRowAndCol_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("inCol");
+    QTest::addColumn<int>("inRow");
+    QTest::newRow("exact ignores case") << 0 << "ABC" << 0 << 2 << 2;
+    QTest::newRow("exact needs the whole text") << 0 << "ab" << 0 << -1 << -1;
+    QTest::newRow("partial") << 2 << "b" << 0 << 2 << 2;
+    QTest::newRow("after the start") << 2 << "b" << 2 << 3 << 3;
+    QTest::newRow("none") << 2 << "zz" << 0 << -1 << -1;
+}
+
+void TestGridStore::searchRowAndCol()
+{
+    QFETCH(int, flags);
+    QFETCH(QString, word);
+    QFETCH(int, start);
+    GridStore g;
+    g.setMaxCols(3);
+    fill(g, {"x|q|bb", "x|abc|bb", "x|xbx|zz"});
+    // Along row 2 from the column after start; down column 2 from the row after start.
+    QTEST(g.searchRow(2, start, -1, word, flags), "inCol");
+    QTEST(g.searchCol(2, start, -1, word, flags), "inRow");
+}
+
+void TestGridStore::sortMovesWholeRowsNumbersByValue()
+{
+    GridStore g;
+    g.setMaxCols(2);
+    g.setCellType(2, -1, CellType::Number);
+    fill(g, {"a|100", "b|9", "c|20"});
+    g.setRowHeight(2, 30);
+    g.setCellTag(0, 2, "t");
+    g.sortRows(2, true);
+    QCOMPARE(g.text(1, 1), QString("b"));
+    QCOMPARE(g.text(1, 2), QString("c"));
+    QCOMPARE(g.text(1, 3), QString("a"));
+    QCOMPARE(g.rowHeight(1), 30.0);
+    QCOMPARE(g.cellTag(0, 1), QString("t"));
+    g.sortRows(1, false);
+    QCOMPARE(g.text(1, 1), QString("c"));
+}
+
+void TestGridStore::mergeRanges()
+{
+    GridStore g;
+    g.setMaxCols(3);
+    fill(g, {"A|x|1", "A|x|2", "A|y|3", "B|y|4", "B|y|5", "|z|6", "|z|7"});
+    g.setColMerge(1, 1);
+    g.setColMerge(2, 2);
+    QCOMPARE(g.mergeRange(1, 2), qMakePair(1, 3));
+    QCOMPARE(g.mergeRange(1, 5), qMakePair(4, 5));
+    QCOMPARE(g.mergeRange(1, 6), qMakePair(6, 6));     // empty cells stay apart
+    QCOMPARE(g.mergeRange(2, 1), qMakePair(1, 2));
+    QCOMPARE(g.mergeRange(2, 3), qMakePair(3, 3));     // y at 3 is in A's range, 4 in B's
+    QCOMPARE(g.mergeRange(2, 4), qMakePair(4, 5));
+    QCOMPARE(g.mergeRange(2, 7), qMakePair(7, 7));     // left cells not merged
+    QCOMPARE(g.mergeRange(3, 1), qMakePair(1, 1));     // not a merged column
+    g.setText(1, 4, "A");                              // changes follow
+    QCOMPARE(g.mergeRange(1, 1), qMakePair(1, 4));
+}
+
+void TestGridStore::activeCellAddressing()
+{
+    GridStore g;
+    g.setMaxCols(3);
+    fill(g, {"a|b|c", "d|e|f"});
+    g.setActiveCell(2, 2);
+    QCOMPARE(g.text(-2, -2), QString("e"));
+    g.setText(-2, 1, "B");
+    QCOMPARE(g.text(2, 1), QString("B"));
+    g.setOperationMode(3);
+    const GridBlock b = g.selection();
+    QCOMPARE(b.row, 2);
+    QCOMPARE(b.col2, 3);
+}
+
+QTEST_MAIN(TestGridStore)
+#include "test_gridstore.moc"
