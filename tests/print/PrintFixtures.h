@@ -51,3 +51,73 @@ inline void fillReportGrid(GridStore& g, int lines, int linesPerVoucher = 4)
     InsertSubTotal(g, 1, {9, 10, 11, 12}, 3, 2, 0, 1, true, 0, false, 0, false, 0, true,
                    QVariant(), 0, QStringLiteral("[전표계]"), 0);
 }
+
+#include "gridservices/print/cFpPreview.h"
+#include "support/TestApp.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+// A plain grid of rows x cols: header "H<c>", cells "r<r>c<c>".
+inline void fillPlainGrid(GridStore& g, int rows, int cols)
+{
+    g.setMaxCols(cols);
+    g.setMaxRows(rows);
+    for (int c = 1; c <= cols; ++c)
+        g.setText(c, 0, QStringLiteral("H%1").arg(c));
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c)
+            g.setText(c, r, QStringLiteral("r%1c%2").arg(r).arg(c));
+}
+
+// One test's world with the print service in gPreview, named as at start-up.
+struct PrintEnv {
+    std::unique_ptr<TestApp> testApp = std::make_unique<TestApp>();
+    cFpPreview* service = nullptr;
+    explicit PrintEnv(const QString& appName = QStringLiteral("Tessara"))
+    {
+        service = new cFpPreview;
+        testApp->context().gPreview = service;
+        service->SetAppName(appName);
+    }
+    ~PrintEnv()
+    {
+        testApp->context().gPreview = nullptr;
+        delete service;
+        testApp.reset();
+    }
+    QString saved(const QString& section, const QString& key) const
+    {
+        return testApp->settings().value(QStringLiteral("Tessara_PritSetUp"), section, key,
+                                         QStringLiteral("<absent>"));
+    }
+};
+
+// Runs f on the next modal window of type T once it is up (the caller then
+// opens it with a blocking exec).
+template <class T> void onModal(std::function<void(T*)> f, int tries = 200)
+{
+    QTimer::singleShot(tries == 200 ? 0 : 5, [f, tries] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            f(w);
+            return;
+        }
+        if (tries > 0)
+            onModal<T>(f, tries - 1);
+    });
+}
+
+// Pages of a PDF file as its page objects count them.
+inline int pdfPageCount(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray data = f.readAll();
+    static const QRegularExpression re(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+    return int(QString::fromLatin1(data).count(re));
+}

@@ -331,8 +331,11 @@ void GridPaginator::buildSheetItems(PageContent& pc, const Band& rb, const Band&
             const Blk& b = at(i, j);
             if (b.w == 0)
                 continue;
-            const int c = b.col ? b.col : m_cols[size_t(cb.first + j)];
-            const int r = b.row ? b.row : m_rows[size_t(rb.first + i)];
+            // A block shows its first cell's value and look; it is known on
+            // this page by the cell at its top left.
+            const int atCol = m_cols[size_t(cb.first + j)], atRow = m_rows[size_t(rb.first + i)];
+            const int c = b.col ? b.col : atCol;
+            const int r = b.row ? b.row : atRow;
             const QRectF rect(QPointF(colX[size_t(j)], rowY[size_t(i)]),
                               QPointF(colX[size_t(j + b.w)], rowY[size_t(i + b.h)]));
             const CellLook lk = g.look(c, r);
@@ -342,7 +345,7 @@ void GridPaginator::buildSheetItems(PageContent& pc, const Band& rb, const Band&
                 lines.push_back(line(PageItem::Cell, rect.topRight(), rect.bottomRight(), gridLine, kGridLine));
                 lines.push_back(line(PageItem::Cell, rect.bottomLeft(), rect.bottomRight(), gridLine, kGridLine));
             }
-            addText(PageItem::Cell, rect, g.displayText(c, r), lk, int(lk.alignment()), c, r);
+            addText(PageItem::Cell, rect, g.displayText(c, r), lk, int(lk.alignment()), atCol, atRow);
         }
     }
 
