@@ -144,6 +144,10 @@ public:
     // Ends the edit in progress, keeping what was typed.
     void endEdit()
     {
+        // An edit closed by Enter finishes on the next pass of the loop.
+        QCoreApplication::processEvents();
+        if (state() != QAbstractItemView::EditingState)
+            return;
         if (QWidget* ed = indexWidget(currentIndex())) {
             commitData(ed);
             closeEditor(ed, QAbstractItemDelegate::NoHint);
