@@ -231,6 +231,7 @@ FrmSPPrint_HeaderFooter::FrmSPPrint_HeaderFooter(QWidget* parent) : QDialog(pare
     setFont(plain);
 
     auto* main = new QVBoxLayout(this);
+    main->setSpacing(4);
     auto label = [&](const QString& name, const QString& text, bool isBold) {
         auto* l = new QLabel(text, this);
         l->setObjectName(name);
@@ -360,6 +361,10 @@ void FrmSPPrint_HeaderFooter::InitSpread()
 {
     const QFont f = m_grid->font();
     m_grid->setShowGrid(false);
+    m_grid->setWordWrap(false);
+    m_grid->setTextElideMode(Qt::ElideNone);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(GridUnits::rowHeightToPixels(15));
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_grid->setTabKeyNavigation(true);

@@ -136,7 +136,9 @@ SpreadPreviewControl::PageGrid SpreadPreviewControl::layoutPages() const
         break;
     }
     // Drawn at a whole number of dots per inch, so that fonts and lines agree.
-    const int dpi = std::max(2, int(std::lround(std::max(scale, 0.02) * 72.0)));
+    const int dpi = std::max(2, view == PreviewView::Percentage
+                                    ? int(std::lround(scale * 72.0))
+                                    : int(std::floor(scale * 72.0)));
     g.scale = dpi / 72.0;
     g.pagePixels = QSize(int(std::ceil(pt.width() * g.scale)), int(std::ceil(pt.height() * g.scale)));
     g.content = QSize(g.across * g.pagePixels.width() + (g.across + 1) * kMargin,
