@@ -178,6 +178,15 @@ void TestHeaderFooterCodes::editorKeepsEmptyLinesBetweenAndAfter()
     read.read("/lT/n/n/n");
     QCOMPARE(read.linesRead(), 3);
     QCOMPARE(read.write().count("/n"), 3);
+
+    // Lines past the ninth have no row: they are left out, and said so.
+    QString eleven;
+    for (int n = 1; n <= 11; ++n)
+        eleven += QStringLiteral("/l%1/n").arg(n);
+    QCOMPARE(read.read(eleven), QString());
+    QVERIFY(read.truncated());
+    QCOMPARE(read.cell(9, 1).text, QStringLiteral("9"));
+    QCOMPARE(read.write().count("/n"), 9);
 }
 
 void TestHeaderFooterCodes::editorReadsTheServiceStringsAndTheyPrintTheSame_data()

@@ -223,6 +223,9 @@ void TestPrintService::pageSetupOkAppliesAndSavesForTheNextPreview()
     QCOMPARE(m_env->saved("FR21100", "PrintOrientation"), QStringLiteral("1"));
     QCOMPARE(m_env->saved("FR21100", "PrintZoomType"), QStringLiteral("12"));
     QCOMPARE(m_env->saved("FR21100", "CheckBox_0"), QStringLiteral("<absent>"));
+    // Kept in the settings file: a new run reads them back.
+    const Settings nextRun(m_env->testApp->settings().folder());
+    QCOMPARE(nextRun.value(QStringLiteral("Tessara_PritSetUp"), "FR21100", "PrintZoomType"), QStringLiteral("12"));
 
     // The next job of the window opens that way, whatever the caller says.
     job(QStringLiteral("FR21100"), [&](FrmSPPrint_Preview* w) {

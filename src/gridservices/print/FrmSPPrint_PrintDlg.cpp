@@ -114,6 +114,8 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(QWidget* parent) : QDialog(parent)
     buttons->addStretch(1);
     main->addLayout(buttons);
 
+    main->setSizeConstraint(QLayout::SetFixedSize);
+
     connect(m_print, &QPushButton::clicked, this, &FrmSPPrint_PrintDlg::onPrint);
     connect(m_printer, &QPushButton::clicked, this, [this] {
         if (cFpPreview* s = Preview())

@@ -28,6 +28,8 @@ cFpPreview::cFpPreview(QObject* parent) : QObject(parent)
 
 cFpPreview::~cFpPreview()
 {
+    if (!qApp)
+        return;
     // Releasing the service closes the print windows, the innermost first.
     for (const char* name : {"FrmSPPrint_HeaderFooter", "FrmSPPrint_PageSetup",
                              "FrmSPPrint_PrintDlg", "FrmSPPrint_Preview"}) {
