@@ -10,7 +10,7 @@ PACKAGES=(
   fonts-nanum
   gvfs gvfs-backends libglib2.0-bin
   xdg-utils
-  unzip
+  unzip poppler-utils
 )
 if [[ "${1:-}" == "--bench" ]]; then
   PACKAGES+=(libbenchmark-dev)

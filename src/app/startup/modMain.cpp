@@ -1,3 +1,4 @@
+#include "platform/FontNames.h"
 #include "controls/zipcode/frmZipcode.h"
 #include "gridservices/dialogs/FrmSprRPTCol.h"
 #include "gridservices/modSpread60.h"
@@ -302,9 +303,5 @@ QString DatabasePassword()
 
 void InstallFontSubstitutes()
 {
-    QFont::insertSubstitution(QStringLiteral("굴림"), QStringLiteral("NanumGothic"));
-    QFont::insertSubstitution(QStringLiteral("돋움"), QStringLiteral("NanumGothic"));
-    QFont::insertSubstitution(QStringLiteral("굴림체"), QStringLiteral("NanumGothicCoding"));
-    QFont::insertSubstitution(QStringLiteral("바탕"), QStringLiteral("NanumMyeongjo"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("NanumGothic"));
+    installFontSubstitutes();
 }
