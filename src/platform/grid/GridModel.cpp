@@ -149,32 +149,45 @@ void GridModel::gridCellsChanged(int col1, int row1, int col2, int row2)
     emit dataChanged(index(r1, c1), index(r2, c2));
 }
 
-void GridModel::gridRowsInserted(int row, int count)
+void GridModel::gridRowsAboutToBeInserted(int row, int count)
 {
     beginInsertRows(QModelIndex(), row - 1, row - 1 + count - 1);
+}
+
+void GridModel::gridRowsInserted(int, int count)
+{
     m_rows += count;
     endInsertRows();
 }
 
-void GridModel::gridRowsRemoved(int row, int count)
+void GridModel::gridRowsAboutToBeRemoved(int row, int count)
 {
     beginRemoveRows(QModelIndex(), row - 1, row - 1 + count - 1);
+}
+
+void GridModel::gridRowsRemoved(int, int count)
+{
     m_rows -= count;
     endRemoveRows();
 }
 
+void GridModel::gridColumnsAboutToChange(int oldCount, int newCount)
+{
+    m_newCols = newCount;
+    if (newCount > oldCount)
+        beginInsertColumns(QModelIndex(), oldCount, newCount - 1);
+    else
+        beginRemoveColumns(QModelIndex(), newCount, oldCount - 1);
+}
+
 void GridModel::gridColumnsChanged()
 {
-    const int n = m_store.maxCols();
-    if (n > m_cols) {
-        beginInsertColumns(QModelIndex(), m_cols, n - 1);
-        m_cols = n;
+    const bool inserted = m_newCols > m_cols;
+    m_cols = m_newCols;
+    if (inserted)
         endInsertColumns();
-    } else if (n < m_cols) {
-        beginRemoveColumns(QModelIndex(), n, m_cols - 1);
-        m_cols = n;
+    else
         endRemoveColumns();
-    }
     emit geometryChanged();
 }
 

@@ -41,8 +41,11 @@ signals:
 
 private:
     void gridCellsChanged(int col1, int row1, int col2, int row2) override;
+    void gridRowsAboutToBeInserted(int row, int count) override;
     void gridRowsInserted(int row, int count) override;
+    void gridRowsAboutToBeRemoved(int row, int count) override;
     void gridRowsRemoved(int row, int count) override;
+    void gridColumnsAboutToChange(int oldCount, int newCount) override;
     void gridColumnsChanged() override;
     void gridHeaderChanged() override;
     void gridGeometryChanged() override;
@@ -55,4 +58,5 @@ private:
     GridStore& m_store;
     int m_rows = 0;
     int m_cols = 0;
+    int m_newCols = 0;
 };

@@ -194,6 +194,7 @@ void GridStore::setMaxCols(int n)
     if (n == m_maxCols)
         return;
     const int old = m_maxCols;
+    notify([&](GridListener* l) { l->gridColumnsAboutToChange(old, n); });
     m_maxCols = n;
     m_cols.resize(size_t(n) + 1);
     if (n < old) {
@@ -225,28 +226,44 @@ void GridStore::forgetRow(Row* r)
     delete r;
 }
 
+void GridStore::appendRows(int count)
+{
+    if (count <= 0)
+        return;
+    const int old = maxRows();
+    notify([&](GridListener* l) { l->gridRowsAboutToBeInserted(old + 1, count); });
+    m_rows.reserve(size_t(old + count));
+    for (int i = 0; i < count; ++i) {
+        Row* r = new Row;
+        r->index = old + i + 1;
+        m_rows.push_back(r);
+    }
+    notify([&](GridListener* l) { l->gridRowsInserted(old + 1, count); });
+}
+
+void GridStore::dropRows(int from, int count)
+{
+    if (count <= 0)
+        return;
+    notify([&](GridListener* l) { l->gridRowsAboutToBeRemoved(from + 1, count); });
+    for (int i = 0; i < count; ++i)
+        forgetRow(m_rows[size_t(from + i)]);
+    m_rows.erase(m_rows.begin() + from, m_rows.begin() + from + count);
+    m_indexesDirty = true;
+    notify([&](GridListener* l) { l->gridRowsRemoved(from + 1, count); });
+}
+
 void GridStore::setMaxRows(int n)
 {
     n = std::max(0, n);
     const int old = maxRows();
     if (n == old)
         return;
-    if (n < old) {
-        for (size_t i = size_t(n); i < m_rows.size(); ++i)
-            forgetRow(m_rows[i]);
-        m_rows.resize(size_t(n));
-        structureChanged();
-        notify([&](GridListener* l) { l->gridRowsRemoved(n + 1, old - n); });
-    } else {
-        m_rows.reserve(size_t(n));
-        for (int i = old; i < n; ++i) {
-            Row* r = new Row;
-            r->index = i + 1;
-            m_rows.push_back(r);
-        }
-        structureChanged();
-        notify([&](GridListener* l) { l->gridRowsInserted(old + 1, n - old); });
-    }
+    if (n < old)
+        dropRows(n, old - n);
+    else
+        appendRows(n - old);
+    structureChanged();
 }
 
 void GridStore::setColHeaderRows(int n)
@@ -279,8 +296,8 @@ void GridStore::insertRows(int row, int count)
 {
     if (count <= 0)
         return;
-    const int h = headerIndex(row);
     if (row <= 0) {
+        const int h = headerIndex(row);
         if (h < 0 || h > colHeaderRows())
             return;
         for (int i = 0; i < count; ++i)
@@ -292,20 +309,16 @@ void GridStore::insertRows(int row, int count)
     if (row > old)
         return;
     count = std::min(count, old - row + 1);
+    notify([&](GridListener* l) { l->gridRowsAboutToBeInserted(row, count); });
     std::vector<Row*> fresh(static_cast<size_t>(count));
     for (Row*& r : fresh)
         r = new Row;
     m_rows.insert(m_rows.begin() + (row - 1), fresh.begin(), fresh.end());
-    // MaxRows stays: the rows pushed past the end go.
-    for (size_t i = size_t(old); i < m_rows.size(); ++i)
-        forgetRow(m_rows[i]);
-    m_rows.resize(size_t(old));
     m_indexesDirty = true;
+    notify([&](GridListener* l) { l->gridRowsInserted(row, count); });
+    // MaxRows stays: the rows pushed past the end go.
+    dropRows(old, count);
     structureChanged();
-    notify([&](GridListener* l) {
-        l->gridRowsInserted(row, count);
-        l->gridRowsRemoved(old + 1, count);
-    });
 }
 
 void GridStore::deleteRows(int row, int count)
@@ -330,17 +343,10 @@ void GridStore::deleteRows(int row, int count)
     if (row > old)
         return;
     count = std::min(count, old - row + 1);
-    for (int i = 0; i < count; ++i)
-        forgetRow(m_rows[size_t(row - 1 + i)]);
-    m_rows.erase(m_rows.begin() + (row - 1), m_rows.begin() + (row - 1 + count));
-    for (int i = 0; i < count; ++i)
-        m_rows.push_back(new Row);
-    m_indexesDirty = true;
+    dropRows(row - 1, count);
+    // MaxRows stays: empty rows come in at the end.
+    appendRows(count);
     structureChanged();
-    notify([&](GridListener* l) {
-        l->gridRowsRemoved(row, count);
-        l->gridRowsInserted(old - count + 1, count);
-    });
 }
 
 void GridStore::structureChanged()

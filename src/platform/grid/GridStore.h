@@ -19,8 +19,12 @@ class GridListener {
 public:
     virtual ~GridListener() = default;
     virtual void gridCellsChanged(int col1, int row1, int col2, int row2) {}
+    // Structural changes come in pairs around the change itself.
+    virtual void gridRowsAboutToBeInserted(int row, int count) {}
     virtual void gridRowsInserted(int row, int count) {}
+    virtual void gridRowsAboutToBeRemoved(int row, int count) {}
     virtual void gridRowsRemoved(int row, int count) {}
+    virtual void gridColumnsAboutToChange(int oldCount, int newCount) {}
     virtual void gridColumnsChanged() {}
     virtual void gridHeaderChanged() {}
     virtual void gridGeometryChanged() {}
@@ -304,6 +308,8 @@ private:
     void recalcCellFormulas();
     void registerFormulaRow(Row* r);
     void forgetRow(Row* r);
+    void appendRows(int count);
+    void dropRows(int from, int count);   // from is 0-based
     void freezeCell(Row& r, int col);
 
     void notifyCells(int c1, int r1, int c2, int r2);

@@ -168,7 +168,9 @@ GridView::GridView(QWidget* parent) : QTableView(parent)
 
 GridView::~GridView()
 {
-    // The model stops listening before the store goes.
+    // A window that goes hears no more from its grid (an open editor closes
+    // on the way out); the model stops listening before the store goes.
+    blockSignals(true);
     setModel(nullptr);
     delete m_model;
     m_model = nullptr;
