@@ -21,6 +21,7 @@ private slots:
     void twoLevels();
     void netColumnFormulaAndFrozenTotals();
     void spacerRowsSumEveryRowOnce();
+    void nextQueryAfterSubtotals();
     void sumsStripFollowsFormulaChanges();
 
 private:
@@ -249,6 +250,32 @@ void TestTotalRows::spacerRowsSumEveryRowOnce()
                                        "S:[소계]|B|4", "D:||", "T:[합 계]||7"}));
     QCOMPARE(g.cellSpan(1, 4), QSize(5, 1));
     QCOMPARE(g.rowHeight(4), g.rowHeight(3) * 1.5);
+}
+
+void TestTotalRows::nextQueryAfterSubtotals()
+{
+    // Each query empties the grid and builds its rows, total and subtotals
+    // again; nothing of the last one may linger.
+    GridStore g;
+    reportGrid(g, {"|A|1", "|A|2", "|B|3"});
+    g.setReDraw(false);
+    for (int round = 0; round < 3; ++round) {
+        g.setMaxRows(0);
+        g.setMaxRows(3);
+        for (int r = 1; r <= 3; ++r) {
+            g.setText(2, r, r < 3 ? "A" : "B");
+            g.setValue(3, r, r * (round + 1));
+        }
+        totalsAndSubtotals(g);
+        QCOMPARE(g.text(3, g.maxRows()), QString::number(6 * (round + 1)));
+        QCOMPARE(g.maxRows(), 6);
+    }
+    g.setReDraw(true);
+    g.setMaxRows(0);
+    g.setMaxRows(2);
+    g.setText(3, 1, "5");
+    QVERIFY(g.setFormula(3, 2, "SUM(R1C3:R1C3)"));
+    QCOMPARE(g.text(3, 2), QString("5"));
 }
 
 void TestTotalRows::sumsStripFollowsFormulaChanges()

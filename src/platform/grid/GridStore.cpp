@@ -220,7 +220,7 @@ void GridStore::setMaxCols(int n)
 
 void GridStore::forgetRow(Row* r)
 {
-    if (r->extra && !r->extra->formulas.isEmpty())
+    if (r->extra && r->extra->listed)
         m_formulaRows.erase(std::remove(m_formulaRows.begin(), m_formulaRows.end(), r),
                             m_formulaRows.end());
     delete r;
@@ -775,8 +775,10 @@ void GridStore::valueChanged(int col, int row)
 
 void GridStore::registerFormulaRow(Row* r)
 {
-    if (std::find(m_formulaRows.begin(), m_formulaRows.end(), r) == m_formulaRows.end())
+    if (!r->ex().listed) {
+        r->extra->listed = true;
         m_formulaRows.push_back(r);
+    }
 }
 
 void GridStore::freezeCell(Row& r, int col)
@@ -843,11 +845,10 @@ bool GridStore::setFormula(int col, int row, const QString& formula)
         }
         m_formulaRows.erase(std::remove_if(m_formulaRows.begin(), m_formulaRows.end(),
                                            [](Row* r) {
-                                               if (!r->extra)
-                                                   return true;
                                                for (const auto& x : r->extra->formulas)
                                                    if (x)
                                                        return false;
+                                               r->extra->listed = false;
                                                return true;
                                            }),
                             m_formulaRows.end());

@@ -257,6 +257,7 @@ private:
         // A cell's own formula; a null entry blocks the column formula.
         QHash<int, std::shared_ptr<const GridFormula>> formulas;
         QHash<int, QSize> spans;
+        bool listed = false;   // in m_formulaRows
         bool empty() const;
     };
     struct Row {
