@@ -100,7 +100,7 @@ void BM_GridViewFillAndShow(benchmark::State& state)
     }
     state.counters["rows"] = kRows;
 }
-BENCHMARK(BM_GridViewFillAndShow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GridViewFillAndShow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GridStoreFillHeadless(benchmark::State& state)
 {
@@ -147,7 +147,7 @@ void BM_QTableWidgetFillAndShow(benchmark::State& state)
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_QTableWidgetFillAndShow)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_QTableWidgetFillAndShow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_InsertSubTotal(benchmark::State& state)
 {

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
+#include <charconv>
+#include <type_traits>
 #include <cmath>
 #include <numeric>
 
@@ -12,9 +14,13 @@ constexpr int kMaxEvalDepth = 32;
 
 double roundTo(double v, int decimals)
 {
+    static constexpr double kPow[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
     if (decimals < 0 || decimals > 10)
         return v;
-    const double p = std::pow(10.0, decimals);
+    // Whole numbers (most amounts) need no rounding.
+    if (std::fabs(v) < 9e15 && double(qint64(v)) == v)
+        return v == 0 ? 0.0 : v;
+    const double p = kPow[decimals];
     const double r = std::round(v * p) / p;
     return r == 0 ? 0.0 : r;   // no "-0"
 }
@@ -170,10 +176,64 @@ GridStore::Cell* GridStore::cellAt(int col, int row) const
     return &r->cells[size_t(col)];
 }
 
+GridStore::CellArray GridStore::takeCells(uint32_t n)
+{
+    static_assert(sizeof(Cell) == 16 && std::is_trivially_copyable_v<Cell>);
+    constexpr uint32_t kSlabCells = 1u << 16;
+    if (!m_slab || m_slab->cap - m_slab->used < n) {
+        // An emptied slab is taken again before a new one: its pages are
+        // already there, which makes the next query's fill quicker.
+        auto spare = std::find_if(m_slabs.begin(), m_slabs.end(), [n](const auto& s) {
+            return s->live == 0 && s->cap >= n;
+        });
+        if (spare != m_slabs.end()) {
+            m_slab = spare->get();
+            m_slab->used = 0;
+        } else {
+            auto slab = std::make_unique<CellSlab>();
+            slab->cap = std::max(kSlabCells, n);
+            slab->mem.reset(new std::byte[size_t(slab->cap) * sizeof(Cell)]);
+            m_slab = slab.get();
+            m_slabs.push_back(std::move(slab));
+        }
+    }
+    CellArray a;
+    a.data = m_slab->at(m_slab->used);
+    a.n = n;
+    a.slab = m_slab;
+    m_slab->used += n;
+    ++m_slab->live;
+    for (uint32_t i = 0; i < n; ++i)
+        new (a.data + i) Cell();
+    return a;
+}
+
+void GridStore::giveCells(CellArray& a)
+{
+    CellSlab* slab = a.slab;
+    a = CellArray();
+    if (!slab || --slab->live > 0)
+        return;
+    slab->used = 0;
+    // Empty slabs are kept for reuse, up to a bound.
+    constexpr int kSpareSlabs = 48;
+    int spare = 0;
+    for (const auto& s : m_slabs)
+        spare += s->live == 0 ? 1 : 0;
+    if (spare > kSpareSlabs && slab != m_slab)
+        m_slabs.erase(std::find_if(m_slabs.begin(), m_slabs.end(),
+                                   [slab](const std::unique_ptr<CellSlab>& s) { return s.get() == slab; }));
+}
+
 GridStore::Cell& GridStore::cellFor(Row& r, int col)
 {
-    if (r.cells.size() <= size_t(col))
-        r.cells.resize(size_t(m_maxCols) + 1);
+    if (r.cells.size() <= size_t(col)) {
+        CellArray grown = takeCells(uint32_t(std::max(m_maxCols, col)) + 1);
+        if (r.cells.n > 0)
+            std::copy(r.cells.data, r.cells.data + r.cells.n, grown.data);
+        giveCells(r.cells);
+        r.cells = grown;
+    }
     return r.cells[size_t(col)];
 }
 
@@ -198,9 +258,11 @@ void GridStore::setMaxCols(int n)
     m_maxCols = n;
     m_cols.resize(size_t(n) + 1);
     if (n < old) {
-        auto trim = [n](Row* r) {
-            if (r->cells.size() > size_t(n) + 1)
-                r->cells.resize(size_t(n) + 1);
+        auto trim = [this, n](Row* r) {
+            if (r->cells.size() > size_t(n) + 1) {
+                releaseCells(*r, size_t(n) + 1);
+                r->cells.n = uint32_t(n) + 1;
+            }
         };
         for (Row* r : m_rows)
             trim(r);
@@ -220,6 +282,8 @@ void GridStore::setMaxCols(int n)
 
 void GridStore::forgetRow(Row* r)
 {
+    releaseCells(*r);
+    giveCells(r->cells);
     if (r->extra && r->extra->listed)
         m_formulaRows.erase(std::remove(m_formulaRows.begin(), m_formulaRows.end(), r),
                             m_formulaRows.end());
@@ -233,6 +297,11 @@ void GridStore::appendRows(int count)
     const int old = maxRows();
     notify([&](GridListener* l) { l->gridRowsAboutToBeInserted(old + 1, count); });
     m_rows.reserve(size_t(old + count));
+    // Room for a text in every cell, reserved once: pages are only touched
+    // as texts arrive, and the pool never copies itself while a grid fills.
+    const size_t texts = size_t(old + count) * size_t(std::max(m_maxCols, 1));
+    if (m_texts.capacity() < texts)
+        m_texts.reserve(std::max(texts, m_texts.capacity() * 2));
     for (int i = 0; i < count; ++i) {
         Row* r = new Row;
         r->index = old + i + 1;
@@ -272,6 +341,8 @@ void GridStore::setColHeaderRows(int n)
     while (colHeaderRows() < n)
         m_header.push_back(new Row);
     while (colHeaderRows() > n) {
+        releaseCells(*m_header.back());
+        giveCells(m_header.back()->cells);
         delete m_header.back();
         m_header.pop_back();
     }
@@ -285,7 +356,7 @@ int GridStore::dataRowCnt() const
         const size_t n = std::min(row->cells.size(), size_t(m_maxCols) + 1);
         for (size_t c = 1; c < n; ++c) {
             const Cell& cell = row->cells[c];
-            if (cell.kind == Cell::Number || (cell.kind == Cell::Text && !cell.text.isEmpty()))
+            if (cell.kind == Cell::Number || cell.kind == Cell::Text)
                 return r;
         }
     }
@@ -331,6 +402,8 @@ void GridStore::deleteRows(int row, int count)
             return;
         count = std::min(count, colHeaderRows() - h);
         for (int i = 0; i < count; ++i) {
+            releaseCells(*m_header[size_t(h)]);
+            giveCells(m_header[size_t(h)]->cells);
             delete m_header[size_t(h)];
             m_header.erase(m_header.begin() + h);
         }
@@ -403,6 +476,63 @@ bool GridStore::parseNumber(const QString& text, double& out)
     bool ok = false;
     out = s.toDouble(&ok);
     return ok && std::isfinite(out);
+}
+
+double GridStore::leadingNumber(QStringView text)
+{
+    char buf[64];
+    int n = 0;
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        buf[n++] = char(text[i++].unicode());
+    int digits = 0;
+    bool point = false;
+    for (; i < text.size() && n < 62; ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            buf[n++] = char(c.unicode());
+            ++digits;
+        } else if (c == u'.' && !point) {
+            buf[n++] = '.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    double v = 0;
+    std::from_chars(buf, buf + n, v);   // not the C locale's decimal point
+    return v;
+}
+
+double GridStore::leadingNumber(int col, int row) const
+{
+    col = resolveCol(col);
+    row = resolveRow(row);
+    const Row* r = rowAt(row);
+    if (!r || col < 0 || col > m_maxCols)
+        return 0;
+    NumberFormat fmt;
+    const CellType t = typeAt(col, row, &fmt);
+    const int dec = isNumberType(t) ? (t == CellType::Integer ? 0 : fmt.decPlaces) : -1;
+    if (row >= 1 && col >= 1 && effectiveFormula(*r, col))
+        return roundTo(number(col, row), dec);
+    if (size_t(col) >= r->cells.size())
+        return 0;
+    const Cell& c = r->cells[size_t(col)];
+    switch (c.kind) {
+    case Cell::Number:
+    case Cell::Formula:
+        return roundTo(c.num, dec);
+    case Cell::Text:
+        return leadingNumber(QStringView(textOf(c)));
+    case Cell::Empty:
+        break;
+    }
+    return 0;
 }
 
 QString GridStore::plainNumber(double v, int decimals)
@@ -491,7 +621,7 @@ double GridStore::numberAt(int col, int row)
         return c.num;
     case Cell::Text: {
         double v = 0;
-        return parseNumber(c.text, v) ? v : 0.0;
+        return parseNumber(textOf(c), v) ? v : 0.0;
     }
     case Cell::Empty:
         break;
@@ -512,7 +642,7 @@ QString GridStore::formatValue(const Cell& c, int col, int row, bool grouped) co
     case Cell::Empty:
         return QString();
     case Cell::Text:
-        return c.text;
+        return textOf(c);
     case Cell::Number:
     case Cell::Formula:
         return num(c.num);
@@ -573,9 +703,39 @@ bool GridStore::isEmptyCell(int col, int row) const
     return text(col, row).isEmpty();
 }
 
+uint32_t GridStore::keepText(const QString& text)
+{
+    if (!m_freeTexts.empty()) {
+        const uint32_t slot = m_freeTexts.back();
+        m_freeTexts.pop_back();
+        m_texts[slot] = text;
+        return slot;
+    }
+    m_texts.push_back(text);
+    return uint32_t(m_texts.size() - 1);
+}
+
+void GridStore::releaseCell(Cell& c)
+{
+    if (c.kind == Cell::Text) {
+        m_texts[c.text] = QString();
+        m_freeTexts.push_back(c.text);
+    }
+    c = Cell();
+}
+
+void GridStore::releaseCells(Row& r, size_t fromCol)
+{
+    for (size_t i = fromCol; i < r.cells.size(); ++i)
+        if (r.cells[i].kind == Cell::Text)
+            releaseCell(r.cells[i]);
+}
+
 void GridStore::storeValue(Row& r, int col, const Cell& value, bool isDataRow)
 {
-    cellFor(r, col) = value;
+    Cell& cell = cellFor(r, col);
+    releaseCell(cell);
+    cell = value;
     if (!isDataRow || col < 1)
         return;
     // A value takes the place of the cell's formula, and of the column's.
@@ -611,7 +771,7 @@ void GridStore::writeText(int col, int row, const QString& text)
         }
     } else if (!text.isEmpty()) {
         v.kind = Cell::Text;
-        v.text = text;
+        v.text = keepText(text);
     }
     storeValue(*r, col, v, row >= 1);
 }
@@ -789,8 +949,8 @@ void GridStore::freezeCell(Row& r, int col)
     ensureIndexes();
     const double v = numberAt(col, r.index);
     Cell& c = cellFor(r, col);
+    releaseCell(c);
     c.kind = Cell::Number;
-    c.text.clear();
     c.num = v;
     if (m_cols[size_t(col)].formula)
         r.ex().formulas.insert(col, nullptr);
@@ -836,7 +996,7 @@ bool GridStore::setFormula(int col, int row, const QString& formula)
                     if (r->extra)
                         r->extra->formulas.remove(c);
                     if (size_t(c) < r->cells.size())
-                        r->cells[size_t(c)] = Cell();
+                        releaseCell(r->cells[size_t(c)]);
                 }
                 if (!column.formula)
                     ++m_columnFormulaCount;
@@ -863,8 +1023,8 @@ bool GridStore::setFormula(int col, int row, const QString& formula)
         } else {
             r.ex().formulas.insert(c, f);
             Cell& cell = cellFor(r, c);
+            releaseCell(cell);
             cell.kind = Cell::Formula;
-            cell.text.clear();
             registerFormulaRow(&r);
         }
     }
@@ -1482,7 +1642,7 @@ QString GridStore::mergeKey(int col, int row) const
         return QString();
     const Cell& c = r->cells[size_t(col)];
     if (c.kind == Cell::Text)
-        return c.text;
+        return textOf(c);
     if (c.kind == Cell::Empty)
         return QString();
     return text(col, row);

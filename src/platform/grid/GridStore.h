@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QVariant>
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -115,6 +116,9 @@ public:
     // The number a formula reads from the cell (0 for empty or non-numeric).
     double numberAt(int col, int row) override;
     double number(int col, int row) const { return const_cast<GridStore*>(this)->numberAt(col, row); }
+    // The number at the start of the cell's text, as read from getText (0
+    // when the text does not start with one), without making the text.
+    double leadingNumber(int col, int row) const;
     bool isEmptyCell(int col, int row) const;
 
     // R1C1 formulas. Row -1 sets a column formula that every row follows,
@@ -236,6 +240,9 @@ public:
     static QString groupedNumber(double v, int decimals);    // "-1,234.50"
     // Reads a typed number: blanks and thousands separators allowed.
     static bool parseNumber(const QString& text, double& out);
+    // The number at the start of a text: blanks, a sign, digits, a point
+    // and digits; 0 when the text does not start with a number.
+    static double leadingNumber(QStringView text);
 
 signals:
     // A cell's value changed through a user's edit, or a formula's result
@@ -243,10 +250,12 @@ signals:
     void change(int col, int row);
 
 private:
+    // 16 bytes a cell: a number, or the slot of its text in the grid's text
+    // pool, so that 100,000 rows stay small and quick to fill.
     struct Cell {
         enum Kind : uint8_t { Empty, Text, Number, Formula };
-        QString text;
         double num = 0;
+        uint32_t text = 0;   // slot in m_texts when kind is Text
         Kind kind = Empty;
     };
     struct RowExtra {
@@ -260,8 +269,23 @@ private:
         bool listed = false;   // in m_formulaRows
         bool empty() const;
     };
+    // Rows take their cells from large slabs instead of one allocation each;
+    // a slab goes when its last row does.
+    struct CellSlab {
+        std::unique_ptr<std::byte[]> mem;
+        uint32_t cap = 0, used = 0, live = 0;
+        Cell* at(uint32_t i) { return reinterpret_cast<Cell*>(mem.get()) + i; }
+    };
+    struct CellArray {
+        Cell* data = nullptr;
+        uint32_t n = 0;
+        CellSlab* slab = nullptr;
+        size_t size() const { return n; }
+        Cell& operator[](size_t i) { return data[i]; }
+        const Cell& operator[](size_t i) const { return data[i]; }
+    };
     struct Row {
-        std::vector<Cell> cells;   // index = column (0: the row header)
+        CellArray cells;           // index = column (0: the row header)
         float height = -1;         // -1: the grid's row height
         bool hidden = false;
         int index = 0;
@@ -293,6 +317,12 @@ private:
     void clearFinerStyles(int col, int row, uint32_t bits);
 
     void storeValue(Row& r, int col, const Cell& value, bool isDataRow);
+    uint32_t keepText(const QString& text);
+    void releaseCell(Cell& c);
+    void releaseCells(Row& r, size_t fromCol = 0);
+    CellArray takeCells(uint32_t n);
+    void giveCells(CellArray& a);
+    const QString& textOf(const Cell& c) const { return m_texts[c.text]; }
     std::vector<std::pair<int, double>> columnFormulaValues(int row, int exceptCol);
     void raiseColumnFormulaChanges(int row, const std::vector<std::pair<int, double>>& before);
     void writeText(int col, int row, const QString& text);
@@ -326,6 +356,10 @@ private:
 
     std::vector<Row*> m_rows;
     std::vector<Row*> m_header;
+    std::vector<std::unique_ptr<CellSlab>> m_slabs;
+    CellSlab* m_slab = nullptr;          // the slab new rows take cells from
+    std::vector<QString> m_texts;        // the text pool
+    std::vector<uint32_t> m_freeTexts;   // its free slots
     std::vector<Column> m_cols;   // index = column (0: the row-header column)
     int m_maxCols = 0;
     CellStyle m_gridStyle;
