@@ -32,14 +32,18 @@ QFont GridModel::baseFont() const
     return f;
 }
 
-QFont GridModel::cellFont(int col, int row) const
+QFont GridModel::fontFor(const CellLook& lk) const
 {
     QFont f = baseFont();
-    const CellLook lk = m_store.look(col, row);
     if (lk.fontSize > 0)
         f.setPointSizeF(lk.fontSize);
     f.setBold(lk.bold);
     return f;
+}
+
+QFont GridModel::cellFont(int col, int row) const
+{
+    return fontFor(m_store.look(col, row));
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const

@@ -27,6 +27,7 @@ public:
 
     // The font of a cell: the grid's font with the cell's size and weight.
     QFont cellFont(int col, int row) const;
+    QFont fontFor(const CellLook& look) const;
     QFont baseFont() const;
 
 signals:

@@ -1,5 +1,7 @@
 #include "platform/grid/GridStore.h"
 
+#include "platform/grid/GridMemory.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
@@ -90,16 +92,51 @@ GridStore::RowExtra& GridStore::Row::ex()
 
 GridStore::GridStore(QObject* parent) : QObject(parent)
 {
-    m_header.push_back(new Row);
+    m_header.push_back(newRow());
     m_cols.resize(1);
 }
 
 GridStore::~GridStore()
 {
     for (Row* r : m_rows)
-        delete r;
+        r->~Row();
     for (Row* r : m_header)
-        delete r;
+        r->~Row();
+    for (void* b : m_rowBlocks)
+        GridMemory::release(b);
+    for (uint32_t i = 0; i < m_textCount; ++i)
+        textSlot(i).~QString();
+    for (QString* chunk : m_textChunks)
+        GridMemory::release(chunk);
+}
+
+GridStore::CellSlab::~CellSlab()
+{
+    GridMemory::release(mem);
+}
+
+GridStore::Row* GridStore::newRow()
+{
+    void* at = nullptr;
+    if (!m_freeRows.empty()) {
+        at = m_freeRows.back();
+        m_freeRows.pop_back();
+    } else {
+        if (m_rowNext == m_rowEnd) {
+            void* block = GridMemory::allocate(GridMemory::kBlock);
+            m_rowBlocks.push_back(block);
+            m_rowNext = static_cast<Row*>(block);
+            m_rowEnd = m_rowNext + GridMemory::kBlock / sizeof(Row);
+        }
+        at = m_rowNext++;
+    }
+    return new (at) Row;
+}
+
+void GridStore::deleteRow(Row* r)
+{
+    r->~Row();
+    m_freeRows.push_back(r);
 }
 
 void GridStore::addListener(GridListener* l)
@@ -179,7 +216,7 @@ GridStore::Cell* GridStore::cellAt(int col, int row) const
 GridStore::CellArray GridStore::takeCells(uint32_t n)
 {
     static_assert(sizeof(Cell) == 16 && std::is_trivially_copyable_v<Cell>);
-    constexpr uint32_t kSlabCells = 1u << 16;
+    constexpr uint32_t kSlabCells = uint32_t(GridMemory::kBlock / sizeof(Cell));
     if (!m_slab || m_slab->cap - m_slab->used < n) {
         // An emptied slab is taken again before a new one: its pages are
         // already there, which makes the next query's fill quicker.
@@ -192,7 +229,7 @@ GridStore::CellArray GridStore::takeCells(uint32_t n)
         } else {
             auto slab = std::make_unique<CellSlab>();
             slab->cap = std::max(kSlabCells, n);
-            slab->mem.reset(new std::byte[size_t(slab->cap) * sizeof(Cell)]);
+            slab->mem = GridMemory::allocate(size_t(slab->cap) * sizeof(Cell));
             m_slab = slab.get();
             m_slabs.push_back(std::move(slab));
         }
@@ -287,7 +324,7 @@ void GridStore::forgetRow(Row* r)
     if (r->extra && r->extra->listed)
         m_formulaRows.erase(std::remove(m_formulaRows.begin(), m_formulaRows.end(), r),
                             m_formulaRows.end());
-    delete r;
+    deleteRow(r);
 }
 
 void GridStore::appendRows(int count)
@@ -297,13 +334,8 @@ void GridStore::appendRows(int count)
     const int old = maxRows();
     notify([&](GridListener* l) { l->gridRowsAboutToBeInserted(old + 1, count); });
     m_rows.reserve(size_t(old + count));
-    // Room for a text in every cell, reserved once: pages are only touched
-    // as texts arrive, and the pool never copies itself while a grid fills.
-    const size_t texts = size_t(old + count) * size_t(std::max(m_maxCols, 1));
-    if (m_texts.capacity() < texts)
-        m_texts.reserve(std::max(texts, m_texts.capacity() * 2));
     for (int i = 0; i < count; ++i) {
-        Row* r = new Row;
+        Row* r = newRow();
         r->index = old + i + 1;
         m_rows.push_back(r);
     }
@@ -339,11 +371,11 @@ void GridStore::setColHeaderRows(int n)
 {
     n = std::max(1, n);
     while (colHeaderRows() < n)
-        m_header.push_back(new Row);
+        m_header.push_back(newRow());
     while (colHeaderRows() > n) {
         releaseCells(*m_header.back());
         giveCells(m_header.back()->cells);
-        delete m_header.back();
+        deleteRow(m_header.back());
         m_header.pop_back();
     }
     notifyHeader();
@@ -372,7 +404,7 @@ void GridStore::insertRows(int row, int count)
         if (h < 0 || h > colHeaderRows())
             return;
         for (int i = 0; i < count; ++i)
-            m_header.insert(m_header.begin() + h, new Row);
+            m_header.insert(m_header.begin() + h, newRow());
         notifyHeader();
         return;
     }
@@ -383,7 +415,7 @@ void GridStore::insertRows(int row, int count)
     notify([&](GridListener* l) { l->gridRowsAboutToBeInserted(row, count); });
     std::vector<Row*> fresh(static_cast<size_t>(count));
     for (Row*& r : fresh)
-        r = new Row;
+        r = newRow();
     m_rows.insert(m_rows.begin() + (row - 1), fresh.begin(), fresh.end());
     m_indexesDirty = true;
     notify([&](GridListener* l) { l->gridRowsInserted(row, count); });
@@ -404,11 +436,11 @@ void GridStore::deleteRows(int row, int count)
         for (int i = 0; i < count; ++i) {
             releaseCells(*m_header[size_t(h)]);
             giveCells(m_header[size_t(h)]->cells);
-            delete m_header[size_t(h)];
+            deleteRow(m_header[size_t(h)]);
             m_header.erase(m_header.begin() + h);
         }
         if (m_header.empty())
-            m_header.push_back(new Row);
+            m_header.push_back(newRow());
         notifyHeader();
         return;
     }
@@ -708,17 +740,21 @@ uint32_t GridStore::keepText(const QString& text)
     if (!m_freeTexts.empty()) {
         const uint32_t slot = m_freeTexts.back();
         m_freeTexts.pop_back();
-        m_texts[slot] = text;
+        textSlot(slot) = text;
         return slot;
     }
-    m_texts.push_back(text);
-    return uint32_t(m_texts.size() - 1);
+    constexpr uint32_t chunk = 1u << kTextChunkBits;
+    if (m_textCount == m_textChunks.size() * chunk)
+        m_textChunks.push_back(static_cast<QString*>(GridMemory::allocate(chunk * sizeof(QString))));
+    const uint32_t slot = m_textCount++;
+    new (&textSlot(slot)) QString(text);
+    return slot;
 }
 
 void GridStore::releaseCell(Cell& c)
 {
     if (c.kind == Cell::Text) {
-        m_texts[c.text] = QString();
+        textSlot(c.text) = QString();
         m_freeTexts.push_back(c.text);
     }
     c = Cell();

@@ -272,9 +272,10 @@ private:
     // Rows take their cells from large slabs instead of one allocation each;
     // a slab goes when its last row does.
     struct CellSlab {
-        std::unique_ptr<std::byte[]> mem;
+        void* mem = nullptr;
         uint32_t cap = 0, used = 0, live = 0;
-        Cell* at(uint32_t i) { return reinterpret_cast<Cell*>(mem.get()) + i; }
+        Cell* at(uint32_t i) { return static_cast<Cell*>(mem) + i; }
+        ~CellSlab();
     };
     struct CellArray {
         Cell* data = nullptr;
@@ -322,7 +323,14 @@ private:
     void releaseCells(Row& r, size_t fromCol = 0);
     CellArray takeCells(uint32_t n);
     void giveCells(CellArray& a);
-    const QString& textOf(const Cell& c) const { return m_texts[c.text]; }
+    static constexpr uint32_t kTextChunkBits = 16;
+    QString& textSlot(uint32_t i) const
+    {
+        return m_textChunks[i >> kTextChunkBits][i & ((1u << kTextChunkBits) - 1)];
+    }
+    const QString& textOf(const Cell& c) const { return textSlot(c.text); }
+    Row* newRow();
+    void deleteRow(Row* r);
     std::vector<std::pair<int, double>> columnFormulaValues(int row, int exceptCol);
     void raiseColumnFormulaChanges(int row, const std::vector<std::pair<int, double>>& before);
     void writeText(int col, int row, const QString& text);
@@ -358,8 +366,15 @@ private:
     std::vector<Row*> m_header;
     std::vector<std::unique_ptr<CellSlab>> m_slabs;
     CellSlab* m_slab = nullptr;          // the slab new rows take cells from
-    std::vector<QString> m_texts;        // the text pool
-    std::vector<uint32_t> m_freeTexts;   // its free slots
+    // The text pool: chunks of slots, a count of slots ever used, free slots.
+    std::vector<QString*> m_textChunks;
+    uint32_t m_textCount = 0;
+    std::vector<uint32_t> m_freeTexts;
+    // Row objects come from blocks too; freed ones are reused.
+    std::vector<void*> m_rowBlocks;
+    Row* m_rowNext = nullptr;
+    Row* m_rowEnd = nullptr;
+    std::vector<Row*> m_freeRows;
     std::vector<Column> m_cols;   // index = column (0: the row-header column)
     int m_maxCols = 0;
     CellStyle m_gridStyle;

@@ -52,7 +52,7 @@ public:
         p->fillRect(r, (selected && (rowMode || !focus)) ? s.selBackColor : lk.back);
         const QString text = st.displayText(col, row);
         if (!text.isEmpty()) {
-            p->setFont(m_view->gridModel().cellFont(col, row));
+            p->setFont(m_view->gridModel().fontFor(lk));
             p->setPen(lk.fore);
             p->setClipRect(r);
             p->drawText(r.adjusted(kTextPadding, 0, -kTextPadding, 0), int(lk.alignment()), text);
