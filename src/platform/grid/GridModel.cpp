@@ -212,6 +212,11 @@ void GridModel::gridRowGeometryChanged(int row)
     emit rowGeometryChanged(row);
 }
 
+void GridModel::gridColumnGeometryChanged()
+{
+    emit columnGeometryChanged();
+}
+
 void GridModel::gridSettingsChanged()
 {
     emit settingsChanged();

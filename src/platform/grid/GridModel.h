@@ -35,6 +35,7 @@ signals:
     // switches, header rows) or after a reset.
     void geometryChanged();
     void rowGeometryChanged(int row);
+    void columnGeometryChanged();
     void settingsChanged();
     void headerChanged();
     void activeCellChanged();
@@ -51,6 +52,7 @@ private:
     void gridHeaderChanged() override;
     void gridGeometryChanged() override;
     void gridRowGeometryChanged(int row) override;
+    void gridColumnGeometryChanged() override;
     void gridSettingsChanged() override;
     void gridReset() override;
     void gridActiveCellChanged() override;

@@ -171,6 +171,11 @@ void GridStore::notifyGeometry()
 {
     notify([](GridListener* l) { l->gridGeometryChanged(); });
 }
+void GridStore::notifyColumnGeometry()
+{
+    notify([](GridListener* l) { l->gridColumnGeometryChanged(); });
+}
+
 void GridStore::notifyHeader()
 {
     notify([](GridListener* l) { l->gridHeaderChanged(); });
@@ -1597,7 +1602,7 @@ void GridStore::setColWidth(int col, double width)
     } else {
         return;
     }
-    notifyGeometry();
+    notifyColumnGeometry();
 }
 
 bool GridStore::colHidden(int col) const
@@ -1619,7 +1624,7 @@ void GridStore::setColHidden(int col, bool hidden)
     } else {
         return;
     }
-    notifyGeometry();
+    notifyColumnGeometry();
 }
 
 bool GridStore::rowHidden(int row) const
@@ -1664,7 +1669,7 @@ void GridStore::setColMerge(int col, int mode)
         return;
     }
     invalidateMerges();
-    notifyGeometry();
+    notifyColumnGeometry();
 }
 
 QString GridStore::mergeKey(int col, int row) const

@@ -29,6 +29,8 @@ public:
     virtual void gridColumnsChanged() {}
     virtual void gridHeaderChanged() {}
     virtual void gridGeometryChanged() {}
+    // Only column widths, hidden columns or merges changed.
+    virtual void gridColumnGeometryChanged() {}
     // One row's height or hidden state changed.
     virtual void gridRowGeometryChanged(int row) {}
     virtual void gridSettingsChanged() {}
@@ -353,6 +355,7 @@ private:
 
     void notifyCells(int c1, int r1, int c2, int r2);
     void notifyGeometry();
+    void notifyColumnGeometry();
     void notifyHeader();
     void notifyReset();
     template <class F> void notify(F&& f);

@@ -147,6 +147,10 @@ GridView::GridView(QWidget* parent) : QTableView(parent)
         syncActiveCell();
     });
     connect(m_model, &GridModel::rowGeometryChanged, this, &GridView::applyRowGeometry);
+    connect(m_model, &GridModel::columnGeometryChanged, this, [this] {
+        if (!m_syncing)   // not while the user drags a width
+            applyColumnGeometry();
+    });
     connect(m_model, &GridModel::settingsChanged, this, &GridView::applySettings);
     connect(m_model, &GridModel::headerChanged, this, [this] {
         updateGeometries();
@@ -199,15 +203,8 @@ void GridView::applyGeometry()
     m_syncing = true;
     const GridStore& st = *m_store;
     setFont(m_model->baseFont());
-    m_hHeader->setDefaultSectionSize(std::max(1, colPixels(-1)));
+    applyColumnGeometry();
     const int cols = std::min(st.maxCols(), m_model->columnCount());
-    for (int c = 1; c <= cols; ++c) {
-        const bool hidden = st.colHidden(c);
-        if (isColumnHidden(c - 1) != hidden)
-            setColumnHidden(c - 1, hidden);
-        if (!hidden && columnWidth(c - 1) != colPixels(c))
-            setColumnWidth(c - 1, colPixels(c));
-    }
     const int def = rowPixels(-1);
     if (m_vHeader->defaultSectionSize() != def)
         m_vHeader->setDefaultSectionSize(def);
@@ -224,6 +221,25 @@ void GridView::applyGeometry()
     updateGeometries();
     m_hHeader->updateGeometry();
     viewport()->update();
+}
+
+void GridView::applyColumnGeometry()
+{
+    const bool was = m_syncing;
+    m_syncing = true;
+    const GridStore& st = *m_store;
+    m_hHeader->setDefaultSectionSize(std::max(1, colPixels(-1)));
+    const int cols = std::min(st.maxCols(), m_model->columnCount());
+    for (int c = 1; c <= cols; ++c) {
+        const bool hidden = st.colHidden(c);
+        if (isColumnHidden(c - 1) != hidden)
+            setColumnHidden(c - 1, hidden);
+        if (!hidden && columnWidth(c - 1) != colPixels(c))
+            setColumnWidth(c - 1, colPixels(c));
+    }
+    m_syncing = was;
+    if (!was)
+        viewport()->update();
 }
 
 void GridView::applyRowGeometry(int r)
