@@ -125,6 +125,9 @@ void TestGridView::viewFollowsTheStoresGeometry()
              2 * g->rowPixels(0) + GridUnits::rowHeightToPixels(20, g->logicalDpiY()));
     // Units are kept, not pixels: the store reads back what was set.
     QCOMPARE(st.colWidth(2), 10.37);
+    st.setColWidth(0, 6);
+    QCoreApplication::processEvents();
+    QCOMPARE(g->verticalHeader()->width(), GridUnits::colWidthToPixels(6, font, g->logicalDpiX()));
     st.setRowHeadersShow(false);
     QVERIFY(g->verticalHeader()->isHidden());
 }

@@ -844,6 +844,8 @@ void GridStore::setText(int col, int row, const QString& value)
         if (row == GridAddr::All) {
             structureChanged();
             notifyCells(c1, 1, c2, maxRows());
+        } else if (row <= 0) {
+            notifyHeader();
         } else {
             valueChanged(c1, row);
         }

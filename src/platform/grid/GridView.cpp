@@ -238,8 +238,10 @@ void GridView::applyColumnGeometry()
             setColumnWidth(c - 1, colPixels(c));
     }
     m_syncing = was;
-    if (!was)
+    if (!was) {
+        updateGeometries();   // the row-header column's width too
         viewport()->update();
+    }
 }
 
 void GridView::applyRowGeometry(int r)
