@@ -24,6 +24,7 @@ private slots:
     void keysReachTheWindowFirst();
     void editModeReportsTheChange();
     void numberCellsTakeNumbersOnly();
+    void windowMovesOnWhenAnEditEnds();
     void doubleClicksOnCellsAndHeaders();
     void rightButtonDownLeavesTheActiveCell();
     void headerClickSortsWhenAsked();
@@ -209,6 +210,43 @@ void TestGridView::numberCellsTakeNumbersOnly()
     QCoreApplication::processEvents();
     QCOMPARE(g->store().text(2, 1), QString("123"));
     QCOMPARE(g->store().displayText(2, 1), QString("123"));
+}
+
+void TestGridView::windowMovesOnWhenAnEditEnds()
+{
+    // As the trip-voucher grid: the handler of an ended edit sets the active
+    // cell further on, and the grid edits that cell next; formulas follow.
+    GridView* g = makeGrid(8, 1, true);
+    GridStore& st = g->store();
+    st.setText(-1, 1, QString());
+    for (int c : {4, 5, 6})
+        SetNumberCell(st, c, 0, true, -1, true);
+    st.setFormula(6, -1, "RC4*RC5");
+    SetColLock(st, 6, true, true);
+    QList<QList<int>> events;
+    connect(g, &GridView::editMode, this, [&](int c, int r, int mode, bool changed) {
+        events << QList<int>{c, r, mode, changed ? 1 : 0};
+        if (mode == 0 && changed && c == 4)
+            st.setActiveCell(5, r);
+    });
+    QSignalSpy changes(g, &GridView::change);
+    st.setActiveCell(4, 1);
+    QTest::keyClicks(QApplication::focusWidget(), "1000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(st.activeCol(), 5);
+    QTest::keyClicks(QApplication::focusWidget(), "3");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(st.text(6, 1), QString("3000"));
+    QVERIFY(events.contains(QList<int>{4, 1, 1, 0}));
+    QVERIFY(events.contains(QList<int>{4, 1, 0, 1}));
+    QVERIFY(events.contains(QList<int>{5, 1, 1, 0}));
+    QVERIFY(events.contains(QList<int>{5, 1, 0, 1}));
+    QList<int> changedCols;
+    for (const auto& a : changes)
+        changedCols << a[0].toInt();
+    QVERIFY(changedCols.contains(4) && changedCols.contains(5) && changedCols.contains(6));
 }
 
 void TestGridView::doubleClicksOnCellsAndHeaders()
