@@ -339,7 +339,7 @@ void TestSpreadMenu::reportColumnAndShortcutItems()
     QCOMPARE(box.title, QString("시트내 단축키 목록"));
     QCOMPARE(box.text, QString(" - Ctrl + H : 단축키 목록보기\r\n\r\n - Ctrl + F : 찾기\r\n\r\n"
                                " - Ctrl + E : 행숨김\r\n\r\n - Ctrl + W : 행숨김 취소(아래/위행)"));
-    QCOMPARE(QApplication::focusWidget(), m_grid);
+    QCOMPARE(m_form->focusWidget(), m_grid);
 
     choose(4);   // the report-column dialog, when one is installed
     static int opened = 0;
