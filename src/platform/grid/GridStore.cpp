@@ -352,6 +352,9 @@ void GridStore::dropRows(int from, int count)
     if (count <= 0)
         return;
     notify([&](GridListener* l) { l->gridRowsAboutToBeRemoved(from + 1, count); });
+    // The free lists take every row and text at once rather than growing.
+    m_freeRows.reserve(m_freeRows.size() + size_t(count));
+    m_freeTexts.reserve(m_textCount);
     for (int i = 0; i < count; ++i)
         forgetRow(m_rows[size_t(from + i)]);
     m_rows.erase(m_rows.begin() + from, m_rows.begin() + from + count);
@@ -762,7 +765,8 @@ void GridStore::releaseCell(Cell& c)
         textSlot(c.text) = QString();
         m_freeTexts.push_back(c.text);
     }
-    c = Cell();
+    if (c.kind != Cell::Empty)
+        c = Cell();
 }
 
 void GridStore::releaseCells(Row& r, size_t fromCol)
@@ -940,8 +944,10 @@ bool GridStore::setTextByUser(int col, int row, const QString& value)
 std::vector<std::pair<int, double>> GridStore::columnFormulaValues(int row, int exceptCol)
 {
     std::vector<std::pair<int, double>> out;
+    if (m_columnFormulaCount == 0 || !m_reDraw)
+        return out;
     const Row* r = dataRow(row);
-    if (!r || m_columnFormulaCount == 0 || !m_reDraw)
+    if (!r)
         return out;
     for (int c = 1; c <= m_maxCols; ++c) {
         if (c == exceptCol || !m_cols[size_t(c)].formula)
@@ -955,6 +961,8 @@ std::vector<std::pair<int, double>> GridStore::columnFormulaValues(int row, int 
 
 void GridStore::raiseColumnFormulaChanges(int row, const std::vector<std::pair<int, double>>& before)
 {
+    if (before.empty())
+        return;
     for (const auto& [c, v] : before)
         if (numberAt(c, row) != v)
             emit change(c, row);
@@ -1843,6 +1851,9 @@ void GridStore::setReDraw(bool on)
 
 void GridStore::refresh()
 {
+    // A repaint with the layout re-read, keeping the view's place and edits.
     ensureCalculated();
-    notifyReset();
+    notifyGeometry();
+    notifyCells(0, 1, m_maxCols, maxRows());
+    notifyHeader();
 }
