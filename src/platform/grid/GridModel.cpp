@@ -122,13 +122,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (row > m_store.maxRows())
         return QVariant();
     switch (role) {
-    case Qt::DisplayRole: {
-        // A row-header cell shows its own text once it holds one, else the
-        // row's number.
-        QString t;
-        m_store.getText(0, row, t);
-        return t.isEmpty() ? QString::number(row) : t;
-    }
+    case Qt::DisplayRole:
+        return m_store.rowHeaderText(row);
     case Qt::FontRole:
         return cellFont(0, row);
     case Qt::BackgroundRole:

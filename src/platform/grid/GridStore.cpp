@@ -738,6 +738,13 @@ QString GridStore::displayText(int col, int row) const
     return formatValue(r->cells[size_t(col)], col, row, true);
 }
 
+QString GridStore::rowHeaderText(int row) const
+{
+    QString t;
+    getText(0, row, t);
+    return t.isEmpty() ? QString::number(resolveRow(row)) : t;
+}
+
 bool GridStore::isEmptyCell(int col, int row) const
 {
     return text(col, row).isEmpty();

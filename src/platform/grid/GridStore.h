@@ -115,6 +115,9 @@ public:
     void setValue(int col, int row, double value);
     // The text as the grid shows it (separators, decimals).
     QString displayText(int col, int row) const;
+    // What a row header shows: its own text once it holds one, else the
+    // row's number.
+    QString rowHeaderText(int row) const;
     // The number a formula reads from the cell (0 for empty or non-numeric).
     double numberAt(int col, int row) override;
     double number(int col, int row) const { return const_cast<GridStore*>(this)->numberAt(col, row); }
