@@ -2,8 +2,6 @@
 
 #include "platform/grid/GridMemory.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <algorithm>
 #include <charconv>
 #include <type_traits>
