@@ -34,10 +34,20 @@ QFont GridModel::baseFont() const
 
 QFont GridModel::fontFor(const CellLook& lk) const
 {
-    QFont f = baseFont();
-    if (lk.fontSize > 0)
-        f.setPointSizeF(lk.fontSize);
+    if (m_fontName != m_store.fontName() || m_fontSize != m_store.baseFontSize()) {
+        m_fonts.clear();
+        m_fontName = m_store.fontName();
+        m_fontSize = m_store.baseFontSize();
+    }
+    const double size = lk.fontSize > 0 ? lk.fontSize : m_fontSize;
+    const quint32 key = quint32(size * 100) * 2 + (lk.bold ? 1 : 0);
+    auto it = m_fonts.constFind(key);
+    if (it != m_fonts.constEnd())
+        return *it;
+    QFont f(m_fontName);
+    f.setPointSizeF(size);
     f.setBold(lk.bold);
+    m_fonts.insert(key, f);
     return f;
 }
 

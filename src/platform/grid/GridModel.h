@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <QHash>
 
 // A table model over a grid store: model column i is grid column i + 1,
 // model row i grid row i + 1; the row-header column and the first header
@@ -59,6 +60,10 @@ private:
     void gridTopRowRequested(int row) override;
 
     GridStore& m_store;
+    // Fonts by size and weight, built once: painting asks for one per cell.
+    mutable QHash<quint32, QFont> m_fonts;
+    mutable QString m_fontName;
+    mutable double m_fontSize = 0;
     int m_rows = 0;
     int m_cols = 0;
     int m_newCols = 0;
