@@ -1,5 +1,7 @@
 #include "gridservices/GridNotice.h"
 
+#include "app/notice/TransientNotice.h"
+
 namespace {
 TransientNoticeHandler& handler()
 {
@@ -17,4 +19,6 @@ void GridTransientNotice(const QString& text, int milliseconds)
 {
     if (handler())
         handler()(text, milliseconds);
+    else
+        ShowTransientNotice(text, milliseconds);
 }

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
 
 namespace {
 const QString kPosition = QStringLiteral("FormPosition");
@@ -51,9 +50,7 @@ QString FormIniValue(const IniFile& file, const QString& section, const QString&
 
 double LeadingNumber(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*([-+]?(\\d+\\.?\\d*|\\.\\d+))"));
-    const QRegularExpressionMatch m = re.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+    return GridStore::leadingNumber(QStringView(text));
 }
 
 bool IsNumericText(const QString& text)

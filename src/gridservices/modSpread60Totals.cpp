@@ -156,7 +156,7 @@ void InsertSubTotal(GridStore& sp, int nKeyCol, const std::vector<int>& aSumCols
             break;
         if (sp.cellTag(0, r) != kSubTotalTag)
             for (int i = 0; i < sumCount; ++i)
-                sums[size_t(i)] += LeadingNumber(GetCellText(sp, aSumCols[size_t(i)], r));
+                sums[size_t(i)] += sp.leadingNumber(aSumCols[size_t(i)], r);
         ++inGroup;
         ++r;
     }

@@ -61,6 +61,11 @@ void TestGridStore::maxRowsZeroKeepsHeadersAndAddsEmptyRows()
     QCOMPARE(g.maxRows(), 5);
     QCOMPARE(g.text(1, 1), QString());
     QCOMPARE(g.dataRowCnt(), 0);
+    g.setText(1, 1, QVariant(QString("field")));
+    g.setText(1, 1, QVariant());   // a Null field shows empty
+    QCOMPARE(g.text(1, 1), QString());
+    g.setText(2, 1, QVariant(1234));
+    QCOMPARE(g.text(2, 1), QString("1234"));
     QString v;
     QVERIFY(g.getText(3, 5, v));
     QVERIFY(!g.getText(4, 1, v));   // no such column

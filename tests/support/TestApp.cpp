@@ -19,6 +19,7 @@ TestApp::TestApp(const QDateTime& now) : m_clock(now)
     QDir(m_dir.path()).mkpath(QStringLiteral("DBS"));
     m_settings = std::make_unique<Settings>(m_dir.filePath(QStringLiteral("settings")));
     m_context = std::make_unique<AppContext>(m_dir.path(), *m_settings, m_messages, m_clock);
+    m_context->setLauncher(m_launcher);
     m_context->gDBPath = m_dir.filePath(QStringLiteral("DBS"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/AppContext.h"
 #include "platform/Clock.h"
+#include "platform/Launcher.h"
 #include "platform/MessageService.h"
 #include "platform/Settings.h"
 
@@ -10,7 +11,8 @@
 #include <memory>
 
 // One test's world: a temporary application folder, its own settings folder,
-// scripted message boxes, a clock standing at a fixed time, and the
+// scripted message boxes, a recording launcher, a clock standing at a fixed
+// time, and the
 // application context over them. Create one per test function (init/cleanup)
 // so that nothing leaks from one case to the next.
 class TestApp {
@@ -25,6 +27,9 @@ public:
     Settings& settings() { return *m_settings; }
     ScriptedMessageService& messages() { return m_messages; }
     FixedClock& clock() { return m_clock; }
+    // What would have been started or opened; no test starts a program or
+    // opens an address unless it puts another launcher in place.
+    RecordingLauncher& launcher() { return m_launcher; }
 
     // Creates DBS/dbMain.db from the schema file (when missing) and opens it
     // as the program's connection. False when either step fails.
@@ -36,6 +41,7 @@ private:
     std::unique_ptr<Settings> m_settings;
     ScriptedMessageService m_messages;
     FixedClock m_clock;
+    RecordingLauncher m_launcher;
     std::unique_ptr<AppContext> m_context;
 };
 

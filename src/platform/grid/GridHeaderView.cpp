@@ -58,14 +58,7 @@ void GridHeaderView::paintCell(QPainter* p, const QRect& r, int col, int row) co
     p->setPen(st.settings().gridLineColor.darker(130));
     p->drawLine(r.topRight(), r.bottomRight());
     p->drawLine(r.bottomLeft(), r.bottomRight());
-    QString text;
-    if (col == 0 && row >= 1) {
-        st.getText(0, row, text);
-        if (text.isEmpty())
-            text = QString::number(row);
-    } else {
-        st.getText(col, row, text);
-    }
+    const QString text = (col == 0 && row >= 1) ? st.rowHeaderText(row) : st.text(col, row);
     if (text.isEmpty())
         return;
     p->setPen(lk.fore);

@@ -32,14 +32,28 @@ QFont GridModel::baseFont() const
     return f;
 }
 
+QFont GridModel::fontFor(const CellLook& lk) const
+{
+    if (m_fontName != m_store.fontName() || m_fontSize != m_store.baseFontSize()) {
+        m_fonts.clear();
+        m_fontName = m_store.fontName();
+        m_fontSize = m_store.baseFontSize();
+    }
+    const double size = lk.fontSize > 0 ? lk.fontSize : m_fontSize;
+    const quint32 key = quint32(size * 100) * 2 + (lk.bold ? 1 : 0);
+    auto it = m_fonts.constFind(key);
+    if (it != m_fonts.constEnd())
+        return *it;
+    QFont f(m_fontName);
+    f.setPointSizeF(size);
+    f.setBold(lk.bold);
+    m_fonts.insert(key, f);
+    return f;
+}
+
 QFont GridModel::cellFont(int col, int row) const
 {
-    QFont f = baseFont();
-    const CellLook lk = m_store.look(col, row);
-    if (lk.fontSize > 0)
-        f.setPointSizeF(lk.fontSize);
-    f.setBold(lk.bold);
-    return f;
+    return fontFor(m_store.look(col, row));
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
@@ -118,13 +132,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (row > m_store.maxRows())
         return QVariant();
     switch (role) {
-    case Qt::DisplayRole: {
-        // A row-header cell shows its own text once it holds one, else the
-        // row's number.
-        QString t;
-        m_store.getText(0, row, t);
-        return t.isEmpty() ? QString::number(row) : t;
-    }
+    case Qt::DisplayRole:
+        return m_store.rowHeaderText(row);
     case Qt::FontRole:
         return cellFont(0, row);
     case Qt::BackgroundRole:
@@ -149,32 +158,45 @@ void GridModel::gridCellsChanged(int col1, int row1, int col2, int row2)
     emit dataChanged(index(r1, c1), index(r2, c2));
 }
 
-void GridModel::gridRowsInserted(int row, int count)
+void GridModel::gridRowsAboutToBeInserted(int row, int count)
 {
     beginInsertRows(QModelIndex(), row - 1, row - 1 + count - 1);
+}
+
+void GridModel::gridRowsInserted(int, int count)
+{
     m_rows += count;
     endInsertRows();
 }
 
-void GridModel::gridRowsRemoved(int row, int count)
+void GridModel::gridRowsAboutToBeRemoved(int row, int count)
 {
     beginRemoveRows(QModelIndex(), row - 1, row - 1 + count - 1);
+}
+
+void GridModel::gridRowsRemoved(int, int count)
+{
     m_rows -= count;
     endRemoveRows();
 }
 
+void GridModel::gridColumnsAboutToChange(int oldCount, int newCount)
+{
+    m_newCols = newCount;
+    if (newCount > oldCount)
+        beginInsertColumns(QModelIndex(), oldCount, newCount - 1);
+    else
+        beginRemoveColumns(QModelIndex(), newCount, oldCount - 1);
+}
+
 void GridModel::gridColumnsChanged()
 {
-    const int n = m_store.maxCols();
-    if (n > m_cols) {
-        beginInsertColumns(QModelIndex(), m_cols, n - 1);
-        m_cols = n;
+    const bool inserted = m_newCols > m_cols;
+    m_cols = m_newCols;
+    if (inserted)
         endInsertColumns();
-    } else if (n < m_cols) {
-        beginRemoveColumns(QModelIndex(), n, m_cols - 1);
-        m_cols = n;
+    else
         endRemoveColumns();
-    }
     emit geometryChanged();
 }
 
@@ -193,6 +215,11 @@ void GridModel::gridGeometryChanged()
 void GridModel::gridRowGeometryChanged(int row)
 {
     emit rowGeometryChanged(row);
+}
+
+void GridModel::gridColumnGeometryChanged()
+{
+    emit columnGeometryChanged();
 }
 
 void GridModel::gridSettingsChanged()

@@ -1,8 +1,10 @@
 #include "platform/grid/GridStore.h"
 
-#include <QDate>
-#include <QDateTime>
+#include "platform/grid/GridMemory.h"
+
 #include <algorithm>
+#include <charconv>
+#include <type_traits>
 #include <cmath>
 #include <numeric>
 
@@ -12,9 +14,13 @@ constexpr int kMaxEvalDepth = 32;
 
 double roundTo(double v, int decimals)
 {
+    static constexpr double kPow[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
     if (decimals < 0 || decimals > 10)
         return v;
-    const double p = std::pow(10.0, decimals);
+    // Whole numbers (most amounts) need no rounding.
+    if (std::fabs(v) < 9e15 && double(qint64(v)) == v)
+        return v == 0 ? 0.0 : v;
+    const double p = kPow[decimals];
     const double r = std::round(v * p) / p;
     return r == 0 ? 0.0 : r;   // no "-0"
 }
@@ -84,16 +90,51 @@ GridStore::RowExtra& GridStore::Row::ex()
 
 GridStore::GridStore(QObject* parent) : QObject(parent)
 {
-    m_header.push_back(new Row);
+    m_header.push_back(newRow());
     m_cols.resize(1);
 }
 
 GridStore::~GridStore()
 {
     for (Row* r : m_rows)
-        delete r;
+        r->~Row();
     for (Row* r : m_header)
-        delete r;
+        r->~Row();
+    for (void* b : m_rowBlocks)
+        GridMemory::release(b);
+    for (uint32_t i = 0; i < m_textCount; ++i)
+        textSlot(i).~QString();
+    for (QString* chunk : m_textChunks)
+        GridMemory::release(chunk);
+}
+
+GridStore::CellSlab::~CellSlab()
+{
+    GridMemory::release(mem);
+}
+
+GridStore::Row* GridStore::newRow()
+{
+    void* at = nullptr;
+    if (!m_freeRows.empty()) {
+        at = m_freeRows.back();
+        m_freeRows.pop_back();
+    } else {
+        if (m_rowNext == m_rowEnd) {
+            void* block = GridMemory::allocate(GridMemory::kBlock);
+            m_rowBlocks.push_back(block);
+            m_rowNext = static_cast<Row*>(block);
+            m_rowEnd = m_rowNext + GridMemory::kBlock / sizeof(Row);
+        }
+        at = m_rowNext++;
+    }
+    return new (at) Row;
+}
+
+void GridStore::deleteRow(Row* r)
+{
+    r->~Row();
+    m_freeRows.push_back(r);
 }
 
 void GridStore::addListener(GridListener* l)
@@ -128,6 +169,11 @@ void GridStore::notifyGeometry()
 {
     notify([](GridListener* l) { l->gridGeometryChanged(); });
 }
+void GridStore::notifyColumnGeometry()
+{
+    notify([](GridListener* l) { l->gridColumnGeometryChanged(); });
+}
+
 void GridStore::notifyHeader()
 {
     notify([](GridListener* l) { l->gridHeaderChanged(); });
@@ -170,10 +216,64 @@ GridStore::Cell* GridStore::cellAt(int col, int row) const
     return &r->cells[size_t(col)];
 }
 
+GridStore::CellArray GridStore::takeCells(uint32_t n)
+{
+    static_assert(sizeof(Cell) == 16 && std::is_trivially_copyable_v<Cell>);
+    constexpr uint32_t kSlabCells = uint32_t(GridMemory::kBlock / sizeof(Cell));
+    if (!m_slab || m_slab->cap - m_slab->used < n) {
+        // An emptied slab is taken again before a new one: its pages are
+        // already there, which makes the next query's fill quicker.
+        auto spare = std::find_if(m_slabs.begin(), m_slabs.end(), [n](const auto& s) {
+            return s->live == 0 && s->cap >= n;
+        });
+        if (spare != m_slabs.end()) {
+            m_slab = spare->get();
+            m_slab->used = 0;
+        } else {
+            auto slab = std::make_unique<CellSlab>();
+            slab->cap = std::max(kSlabCells, n);
+            slab->mem = GridMemory::allocate(size_t(slab->cap) * sizeof(Cell));
+            m_slab = slab.get();
+            m_slabs.push_back(std::move(slab));
+        }
+    }
+    CellArray a;
+    a.data = m_slab->at(m_slab->used);
+    a.n = n;
+    a.slab = m_slab;
+    m_slab->used += n;
+    ++m_slab->live;
+    for (uint32_t i = 0; i < n; ++i)
+        new (a.data + i) Cell();
+    return a;
+}
+
+void GridStore::giveCells(CellArray& a)
+{
+    CellSlab* slab = a.slab;
+    a = CellArray();
+    if (!slab || --slab->live > 0)
+        return;
+    slab->used = 0;
+    // Empty slabs are kept for reuse, up to a bound.
+    constexpr int kSpareSlabs = 48;
+    int spare = 0;
+    for (const auto& s : m_slabs)
+        spare += s->live == 0 ? 1 : 0;
+    if (spare > kSpareSlabs && slab != m_slab)
+        m_slabs.erase(std::find_if(m_slabs.begin(), m_slabs.end(),
+                                   [slab](const std::unique_ptr<CellSlab>& s) { return s.get() == slab; }));
+}
+
 GridStore::Cell& GridStore::cellFor(Row& r, int col)
 {
-    if (r.cells.size() <= size_t(col))
-        r.cells.resize(size_t(m_maxCols) + 1);
+    if (r.cells.size() <= size_t(col)) {
+        CellArray grown = takeCells(uint32_t(std::max(m_maxCols, col)) + 1);
+        if (r.cells.n > 0)
+            std::copy(r.cells.data, r.cells.data + r.cells.n, grown.data);
+        giveCells(r.cells);
+        r.cells = grown;
+    }
     return r.cells[size_t(col)];
 }
 
@@ -194,12 +294,15 @@ void GridStore::setMaxCols(int n)
     if (n == m_maxCols)
         return;
     const int old = m_maxCols;
+    notify([&](GridListener* l) { l->gridColumnsAboutToChange(old, n); });
     m_maxCols = n;
     m_cols.resize(size_t(n) + 1);
     if (n < old) {
-        auto trim = [n](Row* r) {
-            if (r->cells.size() > size_t(n) + 1)
-                r->cells.resize(size_t(n) + 1);
+        auto trim = [this, n](Row* r) {
+            if (r->cells.size() > size_t(n) + 1) {
+                releaseCells(*r, size_t(n) + 1);
+                r->cells.n = uint32_t(n) + 1;
+            }
         };
         for (Row* r : m_rows)
             trim(r);
@@ -219,10 +322,42 @@ void GridStore::setMaxCols(int n)
 
 void GridStore::forgetRow(Row* r)
 {
-    if (r->extra && !r->extra->formulas.isEmpty())
+    releaseCells(*r);
+    giveCells(r->cells);
+    if (r->extra && r->extra->listed)
         m_formulaRows.erase(std::remove(m_formulaRows.begin(), m_formulaRows.end(), r),
                             m_formulaRows.end());
-    delete r;
+    deleteRow(r);
+}
+
+void GridStore::appendRows(int count)
+{
+    if (count <= 0)
+        return;
+    const int old = maxRows();
+    notify([&](GridListener* l) { l->gridRowsAboutToBeInserted(old + 1, count); });
+    m_rows.reserve(size_t(old + count));
+    for (int i = 0; i < count; ++i) {
+        Row* r = newRow();
+        r->index = old + i + 1;
+        m_rows.push_back(r);
+    }
+    notify([&](GridListener* l) { l->gridRowsInserted(old + 1, count); });
+}
+
+void GridStore::dropRows(int from, int count)
+{
+    if (count <= 0)
+        return;
+    notify([&](GridListener* l) { l->gridRowsAboutToBeRemoved(from + 1, count); });
+    // The free lists take every row and text at once rather than growing.
+    m_freeRows.reserve(m_freeRows.size() + size_t(count));
+    m_freeTexts.reserve(m_textCount);
+    for (int i = 0; i < count; ++i)
+        forgetRow(m_rows[size_t(from + i)]);
+    m_rows.erase(m_rows.begin() + from, m_rows.begin() + from + count);
+    m_indexesDirty = true;
+    notify([&](GridListener* l) { l->gridRowsRemoved(from + 1, count); });
 }
 
 void GridStore::setMaxRows(int n)
@@ -231,31 +366,22 @@ void GridStore::setMaxRows(int n)
     const int old = maxRows();
     if (n == old)
         return;
-    if (n < old) {
-        for (size_t i = size_t(n); i < m_rows.size(); ++i)
-            forgetRow(m_rows[i]);
-        m_rows.resize(size_t(n));
-        structureChanged();
-        notify([&](GridListener* l) { l->gridRowsRemoved(n + 1, old - n); });
-    } else {
-        m_rows.reserve(size_t(n));
-        for (int i = old; i < n; ++i) {
-            Row* r = new Row;
-            r->index = i + 1;
-            m_rows.push_back(r);
-        }
-        structureChanged();
-        notify([&](GridListener* l) { l->gridRowsInserted(old + 1, n - old); });
-    }
+    if (n < old)
+        dropRows(n, old - n);
+    else
+        appendRows(n - old);
+    structureChanged();
 }
 
 void GridStore::setColHeaderRows(int n)
 {
     n = std::max(1, n);
     while (colHeaderRows() < n)
-        m_header.push_back(new Row);
+        m_header.push_back(newRow());
     while (colHeaderRows() > n) {
-        delete m_header.back();
+        releaseCells(*m_header.back());
+        giveCells(m_header.back()->cells);
+        deleteRow(m_header.back());
         m_header.pop_back();
     }
     notifyHeader();
@@ -268,7 +394,7 @@ int GridStore::dataRowCnt() const
         const size_t n = std::min(row->cells.size(), size_t(m_maxCols) + 1);
         for (size_t c = 1; c < n; ++c) {
             const Cell& cell = row->cells[c];
-            if (cell.kind == Cell::Number || (cell.kind == Cell::Text && !cell.text.isEmpty()))
+            if (cell.kind == Cell::Number || cell.kind == Cell::Text)
                 return r;
         }
     }
@@ -279,12 +405,12 @@ void GridStore::insertRows(int row, int count)
 {
     if (count <= 0)
         return;
-    const int h = headerIndex(row);
     if (row <= 0) {
+        const int h = headerIndex(row);
         if (h < 0 || h > colHeaderRows())
             return;
         for (int i = 0; i < count; ++i)
-            m_header.insert(m_header.begin() + h, new Row);
+            m_header.insert(m_header.begin() + h, newRow());
         notifyHeader();
         return;
     }
@@ -292,20 +418,16 @@ void GridStore::insertRows(int row, int count)
     if (row > old)
         return;
     count = std::min(count, old - row + 1);
+    notify([&](GridListener* l) { l->gridRowsAboutToBeInserted(row, count); });
     std::vector<Row*> fresh(static_cast<size_t>(count));
     for (Row*& r : fresh)
-        r = new Row;
+        r = newRow();
     m_rows.insert(m_rows.begin() + (row - 1), fresh.begin(), fresh.end());
-    // MaxRows stays: the rows pushed past the end go.
-    for (size_t i = size_t(old); i < m_rows.size(); ++i)
-        forgetRow(m_rows[i]);
-    m_rows.resize(size_t(old));
     m_indexesDirty = true;
+    notify([&](GridListener* l) { l->gridRowsInserted(row, count); });
+    // MaxRows stays: the rows pushed past the end go.
+    dropRows(old, count);
     structureChanged();
-    notify([&](GridListener* l) {
-        l->gridRowsInserted(row, count);
-        l->gridRowsRemoved(old + 1, count);
-    });
 }
 
 void GridStore::deleteRows(int row, int count)
@@ -318,11 +440,13 @@ void GridStore::deleteRows(int row, int count)
             return;
         count = std::min(count, colHeaderRows() - h);
         for (int i = 0; i < count; ++i) {
-            delete m_header[size_t(h)];
+            releaseCells(*m_header[size_t(h)]);
+            giveCells(m_header[size_t(h)]->cells);
+            deleteRow(m_header[size_t(h)]);
             m_header.erase(m_header.begin() + h);
         }
         if (m_header.empty())
-            m_header.push_back(new Row);
+            m_header.push_back(newRow());
         notifyHeader();
         return;
     }
@@ -330,17 +454,10 @@ void GridStore::deleteRows(int row, int count)
     if (row > old)
         return;
     count = std::min(count, old - row + 1);
-    for (int i = 0; i < count; ++i)
-        forgetRow(m_rows[size_t(row - 1 + i)]);
-    m_rows.erase(m_rows.begin() + (row - 1), m_rows.begin() + (row - 1 + count));
-    for (int i = 0; i < count; ++i)
-        m_rows.push_back(new Row);
-    m_indexesDirty = true;
+    dropRows(row - 1, count);
+    // MaxRows stays: empty rows come in at the end.
+    appendRows(count);
     structureChanged();
-    notify([&](GridListener* l) {
-        l->gridRowsRemoved(row, count);
-        l->gridRowsInserted(old - count + 1, count);
-    });
 }
 
 void GridStore::structureChanged()
@@ -397,6 +514,63 @@ bool GridStore::parseNumber(const QString& text, double& out)
     bool ok = false;
     out = s.toDouble(&ok);
     return ok && std::isfinite(out);
+}
+
+double GridStore::leadingNumber(QStringView text)
+{
+    char buf[64];
+    int n = 0;
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        buf[n++] = char(text[i++].unicode());
+    int digits = 0;
+    bool point = false;
+    for (; i < text.size() && n < 62; ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            buf[n++] = char(c.unicode());
+            ++digits;
+        } else if (c == u'.' && !point) {
+            buf[n++] = '.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    double v = 0;
+    std::from_chars(buf, buf + n, v);   // not the C locale's decimal point
+    return v;
+}
+
+double GridStore::leadingNumber(int col, int row) const
+{
+    col = resolveCol(col);
+    row = resolveRow(row);
+    const Row* r = rowAt(row);
+    if (!r || col < 0 || col > m_maxCols)
+        return 0;
+    NumberFormat fmt;
+    const CellType t = typeAt(col, row, &fmt);
+    const int dec = isNumberType(t) ? (t == CellType::Integer ? 0 : fmt.decPlaces) : -1;
+    if (row >= 1 && col >= 1 && effectiveFormula(*r, col))
+        return roundTo(number(col, row), dec);
+    if (size_t(col) >= r->cells.size())
+        return 0;
+    const Cell& c = r->cells[size_t(col)];
+    switch (c.kind) {
+    case Cell::Number:
+    case Cell::Formula:
+        return roundTo(c.num, dec);
+    case Cell::Text:
+        return leadingNumber(QStringView(textOf(c)));
+    case Cell::Empty:
+        break;
+    }
+    return 0;
 }
 
 QString GridStore::plainNumber(double v, int decimals)
@@ -485,7 +659,7 @@ double GridStore::numberAt(int col, int row)
         return c.num;
     case Cell::Text: {
         double v = 0;
-        return parseNumber(c.text, v) ? v : 0.0;
+        return parseNumber(textOf(c), v) ? v : 0.0;
     }
     case Cell::Empty:
         break;
@@ -506,7 +680,7 @@ QString GridStore::formatValue(const Cell& c, int col, int row, bool grouped) co
     case Cell::Empty:
         return QString();
     case Cell::Text:
-        return c.text;
+        return textOf(c);
     case Cell::Number:
     case Cell::Formula:
         return num(c.num);
@@ -562,14 +736,56 @@ QString GridStore::displayText(int col, int row) const
     return formatValue(r->cells[size_t(col)], col, row, true);
 }
 
+QString GridStore::rowHeaderText(int row) const
+{
+    QString t;
+    getText(0, row, t);
+    return t.isEmpty() ? QString::number(resolveRow(row)) : t;
+}
+
 bool GridStore::isEmptyCell(int col, int row) const
 {
     return text(col, row).isEmpty();
 }
 
+uint32_t GridStore::keepText(const QString& text)
+{
+    if (!m_freeTexts.empty()) {
+        const uint32_t slot = m_freeTexts.back();
+        m_freeTexts.pop_back();
+        textSlot(slot) = text;
+        return slot;
+    }
+    constexpr uint32_t chunk = 1u << kTextChunkBits;
+    if (m_textCount == m_textChunks.size() * chunk)
+        m_textChunks.push_back(static_cast<QString*>(GridMemory::allocate(chunk * sizeof(QString))));
+    const uint32_t slot = m_textCount++;
+    new (&textSlot(slot)) QString(text);
+    return slot;
+}
+
+void GridStore::releaseCell(Cell& c)
+{
+    if (c.kind == Cell::Text) {
+        textSlot(c.text) = QString();
+        m_freeTexts.push_back(c.text);
+    }
+    if (c.kind != Cell::Empty)
+        c = Cell();
+}
+
+void GridStore::releaseCells(Row& r, size_t fromCol)
+{
+    for (size_t i = fromCol; i < r.cells.size(); ++i)
+        if (r.cells[i].kind == Cell::Text)
+            releaseCell(r.cells[i]);
+}
+
 void GridStore::storeValue(Row& r, int col, const Cell& value, bool isDataRow)
 {
-    cellFor(r, col) = value;
+    Cell& cell = cellFor(r, col);
+    releaseCell(cell);
+    cell = value;
     if (!isDataRow || col < 1)
         return;
     // A value takes the place of the cell's formula, and of the column's.
@@ -605,7 +821,7 @@ void GridStore::writeText(int col, int row, const QString& text)
         }
     } else if (!text.isEmpty()) {
         v.kind = Cell::Text;
-        v.text = text;
+        v.text = keepText(text);
     }
     storeValue(*r, col, v, row >= 1);
 }
@@ -637,6 +853,8 @@ void GridStore::setText(int col, int row, const QString& value)
         if (row == GridAddr::All) {
             structureChanged();
             notifyCells(c1, 1, c2, maxRows());
+        } else if (row <= 0) {
+            notifyHeader();
         } else {
             valueChanged(c1, row);
         }
@@ -731,8 +949,10 @@ bool GridStore::setTextByUser(int col, int row, const QString& value)
 std::vector<std::pair<int, double>> GridStore::columnFormulaValues(int row, int exceptCol)
 {
     std::vector<std::pair<int, double>> out;
+    if (m_columnFormulaCount == 0 || !m_reDraw)
+        return out;
     const Row* r = dataRow(row);
-    if (!r || m_columnFormulaCount == 0 || !m_reDraw)
+    if (!r)
         return out;
     for (int c = 1; c <= m_maxCols; ++c) {
         if (c == exceptCol || !m_cols[size_t(c)].formula)
@@ -746,6 +966,8 @@ std::vector<std::pair<int, double>> GridStore::columnFormulaValues(int row, int 
 
 void GridStore::raiseColumnFormulaChanges(int row, const std::vector<std::pair<int, double>>& before)
 {
+    if (before.empty())
+        return;
     for (const auto& [c, v] : before)
         if (numberAt(c, row) != v)
             emit change(c, row);
@@ -769,8 +991,10 @@ void GridStore::valueChanged(int col, int row)
 
 void GridStore::registerFormulaRow(Row* r)
 {
-    if (std::find(m_formulaRows.begin(), m_formulaRows.end(), r) == m_formulaRows.end())
+    if (!r->ex().listed) {
+        r->extra->listed = true;
         m_formulaRows.push_back(r);
+    }
 }
 
 void GridStore::freezeCell(Row& r, int col)
@@ -781,8 +1005,8 @@ void GridStore::freezeCell(Row& r, int col)
     ensureIndexes();
     const double v = numberAt(col, r.index);
     Cell& c = cellFor(r, col);
+    releaseCell(c);
     c.kind = Cell::Number;
-    c.text.clear();
     c.num = v;
     if (m_cols[size_t(col)].formula)
         r.ex().formulas.insert(col, nullptr);
@@ -828,7 +1052,7 @@ bool GridStore::setFormula(int col, int row, const QString& formula)
                     if (r->extra)
                         r->extra->formulas.remove(c);
                     if (size_t(c) < r->cells.size())
-                        r->cells[size_t(c)] = Cell();
+                        releaseCell(r->cells[size_t(c)]);
                 }
                 if (!column.formula)
                     ++m_columnFormulaCount;
@@ -837,11 +1061,10 @@ bool GridStore::setFormula(int col, int row, const QString& formula)
         }
         m_formulaRows.erase(std::remove_if(m_formulaRows.begin(), m_formulaRows.end(),
                                            [](Row* r) {
-                                               if (!r->extra)
-                                                   return true;
                                                for (const auto& x : r->extra->formulas)
                                                    if (x)
                                                        return false;
+                                               r->extra->listed = false;
                                                return true;
                                            }),
                             m_formulaRows.end());
@@ -856,8 +1079,8 @@ bool GridStore::setFormula(int col, int row, const QString& formula)
         } else {
             r.ex().formulas.insert(c, f);
             Cell& cell = cellFor(r, c);
+            releaseCell(cell);
             cell.kind = Cell::Formula;
-            cell.text.clear();
             registerFormulaRow(&r);
         }
     }
@@ -1394,7 +1617,7 @@ void GridStore::setColWidth(int col, double width)
     } else {
         return;
     }
-    notifyGeometry();
+    notifyColumnGeometry();
 }
 
 bool GridStore::colHidden(int col) const
@@ -1416,7 +1639,7 @@ void GridStore::setColHidden(int col, bool hidden)
     } else {
         return;
     }
-    notifyGeometry();
+    notifyColumnGeometry();
 }
 
 bool GridStore::rowHidden(int row) const
@@ -1461,7 +1684,7 @@ void GridStore::setColMerge(int col, int mode)
         return;
     }
     invalidateMerges();
-    notifyGeometry();
+    notifyColumnGeometry();
 }
 
 QString GridStore::mergeKey(int col, int row) const
@@ -1475,7 +1698,7 @@ QString GridStore::mergeKey(int col, int row) const
         return QString();
     const Cell& c = r->cells[size_t(col)];
     if (c.kind == Cell::Text)
-        return c.text;
+        return textOf(c);
     if (c.kind == Cell::Empty)
         return QString();
     return text(col, row);
@@ -1633,6 +1856,9 @@ void GridStore::setReDraw(bool on)
 
 void GridStore::refresh()
 {
+    // A repaint with the layout re-read, keeping the view's place and edits.
     ensureCalculated();
-    notifyReset();
+    notifyGeometry();
+    notifyCells(0, 1, m_maxCols, maxRows());
+    notifyHeader();
 }

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QVariant>
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,11 +20,17 @@ class GridListener {
 public:
     virtual ~GridListener() = default;
     virtual void gridCellsChanged(int col1, int row1, int col2, int row2) {}
+    // Structural changes come in pairs around the change itself.
+    virtual void gridRowsAboutToBeInserted(int row, int count) {}
     virtual void gridRowsInserted(int row, int count) {}
+    virtual void gridRowsAboutToBeRemoved(int row, int count) {}
     virtual void gridRowsRemoved(int row, int count) {}
+    virtual void gridColumnsAboutToChange(int oldCount, int newCount) {}
     virtual void gridColumnsChanged() {}
     virtual void gridHeaderChanged() {}
     virtual void gridGeometryChanged() {}
+    // Only column widths, hidden columns or merges changed.
+    virtual void gridColumnGeometryChanged() {}
     // One row's height or hidden state changed.
     virtual void gridRowGeometryChanged(int row) {}
     virtual void gridSettingsChanged() {}
@@ -108,9 +115,15 @@ public:
     void setValue(int col, int row, double value);
     // The text as the grid shows it (separators, decimals).
     QString displayText(int col, int row) const;
+    // What a row header shows: its own text once it holds one, else the
+    // row's number.
+    QString rowHeaderText(int row) const;
     // The number a formula reads from the cell (0 for empty or non-numeric).
     double numberAt(int col, int row) override;
     double number(int col, int row) const { return const_cast<GridStore*>(this)->numberAt(col, row); }
+    // The number at the start of the cell's text, as read from getText (0
+    // when the text does not start with one), without making the text.
+    double leadingNumber(int col, int row) const;
     bool isEmptyCell(int col, int row) const;
 
     // R1C1 formulas. Row -1 sets a column formula that every row follows,
@@ -232,6 +245,9 @@ public:
     static QString groupedNumber(double v, int decimals);    // "-1,234.50"
     // Reads a typed number: blanks and thousands separators allowed.
     static bool parseNumber(const QString& text, double& out);
+    // The number at the start of a text: blanks, a sign, digits, a point
+    // and digits; 0 when the text does not start with a number.
+    static double leadingNumber(QStringView text);
 
 signals:
     // A cell's value changed through a user's edit, or a formula's result
@@ -239,10 +255,12 @@ signals:
     void change(int col, int row);
 
 private:
+    // 16 bytes a cell: a number, or the slot of its text in the grid's text
+    // pool, so that 100,000 rows stay small and quick to fill.
     struct Cell {
         enum Kind : uint8_t { Empty, Text, Number, Formula };
-        QString text;
         double num = 0;
+        uint32_t text = 0;   // slot in m_texts when kind is Text
         Kind kind = Empty;
     };
     struct RowExtra {
@@ -253,10 +271,27 @@ private:
         // A cell's own formula; a null entry blocks the column formula.
         QHash<int, std::shared_ptr<const GridFormula>> formulas;
         QHash<int, QSize> spans;
+        bool listed = false;   // in m_formulaRows
         bool empty() const;
     };
+    // Rows take their cells from large slabs instead of one allocation each;
+    // a slab goes when its last row does.
+    struct CellSlab {
+        void* mem = nullptr;
+        uint32_t cap = 0, used = 0, live = 0;
+        Cell* at(uint32_t i) { return static_cast<Cell*>(mem) + i; }
+        ~CellSlab();
+    };
+    struct CellArray {
+        Cell* data = nullptr;
+        uint32_t n = 0;
+        CellSlab* slab = nullptr;
+        size_t size() const { return n; }
+        Cell& operator[](size_t i) { return data[i]; }
+        const Cell& operator[](size_t i) const { return data[i]; }
+    };
     struct Row {
-        std::vector<Cell> cells;   // index = column (0: the row header)
+        CellArray cells;           // index = column (0: the row header)
         float height = -1;         // -1: the grid's row height
         bool hidden = false;
         int index = 0;
@@ -288,6 +323,19 @@ private:
     void clearFinerStyles(int col, int row, uint32_t bits);
 
     void storeValue(Row& r, int col, const Cell& value, bool isDataRow);
+    uint32_t keepText(const QString& text);
+    void releaseCell(Cell& c);
+    void releaseCells(Row& r, size_t fromCol = 0);
+    CellArray takeCells(uint32_t n);
+    void giveCells(CellArray& a);
+    static constexpr uint32_t kTextChunkBits = 16;
+    QString& textSlot(uint32_t i) const
+    {
+        return m_textChunks[i >> kTextChunkBits][i & ((1u << kTextChunkBits) - 1)];
+    }
+    const QString& textOf(const Cell& c) const { return textSlot(c.text); }
+    Row* newRow();
+    void deleteRow(Row* r);
     std::vector<std::pair<int, double>> columnFormulaValues(int row, int exceptCol);
     void raiseColumnFormulaChanges(int row, const std::vector<std::pair<int, double>>& before);
     void writeText(int col, int row, const QString& text);
@@ -304,10 +352,13 @@ private:
     void recalcCellFormulas();
     void registerFormulaRow(Row* r);
     void forgetRow(Row* r);
+    void appendRows(int count);
+    void dropRows(int from, int count);   // from is 0-based
     void freezeCell(Row& r, int col);
 
     void notifyCells(int c1, int r1, int c2, int r2);
     void notifyGeometry();
+    void notifyColumnGeometry();
     void notifyHeader();
     void notifyReset();
     template <class F> void notify(F&& f);
@@ -319,6 +370,17 @@ private:
 
     std::vector<Row*> m_rows;
     std::vector<Row*> m_header;
+    std::vector<std::unique_ptr<CellSlab>> m_slabs;
+    CellSlab* m_slab = nullptr;          // the slab new rows take cells from
+    // The text pool: chunks of slots, a count of slots ever used, free slots.
+    std::vector<QString*> m_textChunks;
+    uint32_t m_textCount = 0;
+    std::vector<uint32_t> m_freeTexts;
+    // Row objects come from blocks too; freed ones are reused.
+    std::vector<void*> m_rowBlocks;
+    Row* m_rowNext = nullptr;
+    Row* m_rowEnd = nullptr;
+    std::vector<Row*> m_freeRows;
     std::vector<Column> m_cols;   // index = column (0: the row-header column)
     int m_maxCols = 0;
     CellStyle m_gridStyle;

@@ -52,7 +52,7 @@ public:
         p->fillRect(r, (selected && (rowMode || !focus)) ? s.selBackColor : lk.back);
         const QString text = st.displayText(col, row);
         if (!text.isEmpty()) {
-            p->setFont(m_view->gridModel().cellFont(col, row));
+            p->setFont(m_view->gridModel().fontFor(lk));
             p->setPen(lk.fore);
             p->setClipRect(r);
             p->drawText(r.adjusted(kTextPadding, 0, -kTextPadding, 0), int(lk.alignment()), text);
@@ -147,6 +147,10 @@ GridView::GridView(QWidget* parent) : QTableView(parent)
         syncActiveCell();
     });
     connect(m_model, &GridModel::rowGeometryChanged, this, &GridView::applyRowGeometry);
+    connect(m_model, &GridModel::columnGeometryChanged, this, [this] {
+        if (!m_syncing)   // not while the user drags a width
+            applyColumnGeometry();
+    });
     connect(m_model, &GridModel::settingsChanged, this, &GridView::applySettings);
     connect(m_model, &GridModel::headerChanged, this, [this] {
         updateGeometries();
@@ -168,7 +172,9 @@ GridView::GridView(QWidget* parent) : QTableView(parent)
 
 GridView::~GridView()
 {
-    // The model stops listening before the store goes.
+    // A window that goes hears no more from its grid (an open editor closes
+    // on the way out); the model stops listening before the store goes.
+    blockSignals(true);
     setModel(nullptr);
     delete m_model;
     m_model = nullptr;
@@ -197,15 +203,8 @@ void GridView::applyGeometry()
     m_syncing = true;
     const GridStore& st = *m_store;
     setFont(m_model->baseFont());
-    m_hHeader->setDefaultSectionSize(std::max(1, colPixels(-1)));
+    applyColumnGeometry();
     const int cols = std::min(st.maxCols(), m_model->columnCount());
-    for (int c = 1; c <= cols; ++c) {
-        const bool hidden = st.colHidden(c);
-        if (isColumnHidden(c - 1) != hidden)
-            setColumnHidden(c - 1, hidden);
-        if (!hidden && columnWidth(c - 1) != colPixels(c))
-            setColumnWidth(c - 1, colPixels(c));
-    }
     const int def = rowPixels(-1);
     if (m_vHeader->defaultSectionSize() != def)
         m_vHeader->setDefaultSectionSize(def);
@@ -222,6 +221,27 @@ void GridView::applyGeometry()
     updateGeometries();
     m_hHeader->updateGeometry();
     viewport()->update();
+}
+
+void GridView::applyColumnGeometry()
+{
+    const bool was = m_syncing;
+    m_syncing = true;
+    const GridStore& st = *m_store;
+    m_hHeader->setDefaultSectionSize(std::max(1, colPixels(-1)));
+    const int cols = std::min(st.maxCols(), m_model->columnCount());
+    for (int c = 1; c <= cols; ++c) {
+        const bool hidden = st.colHidden(c);
+        if (isColumnHidden(c - 1) != hidden)
+            setColumnHidden(c - 1, hidden);
+        if (!hidden && columnWidth(c - 1) != colPixels(c))
+            setColumnWidth(c - 1, colPixels(c));
+    }
+    m_syncing = was;
+    if (!was) {
+        updateGeometries();   // the row-header column's width too
+        viewport()->update();
+    }
 }
 
 void GridView::applyRowGeometry(int r)

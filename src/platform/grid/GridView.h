@@ -66,6 +66,7 @@ private:
     friend class GridDelegate;
     void applyGeometry();
     void applyRowGeometry(int row);
+    void applyColumnGeometry();
     void applySettings();
     void syncActiveCell();
     void scrollToTopRow(int row);

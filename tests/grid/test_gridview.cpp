@@ -1,0 +1,334 @@
+#include "support/TestApp.h"
+
+#include "gridservices/modSpread60.h"
+#include "platform/grid/GridHeaderView.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridUnits.h"
+#include "platform/grid/GridView.h"
+
+#include <QAbstractItemModelTester>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+// The widget over the store: the model's consistency, what the view shows,
+// and the events a window handles, driven by real keys and mouse clicks.
+class TestGridView : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void modelStaysConsistentThroughEveryChange();
+    void viewFollowsTheStoresGeometry();
+    void keysReachTheWindowFirst();
+    void editModeReportsTheChange();
+    void numberCellsTakeNumbersOnly();
+    void windowMovesOnWhenAnEditEnds();
+    void doubleClicksOnCellsAndHeaders();
+    void rightButtonDownLeavesTheActiveCell();
+    void headerClickSortsWhenAsked();
+    void columnWidthDragIsReportedOnce();
+    void activeCellAndTopRowFollowTheStore();
+
+private:
+    GridView* makeGrid(int cols, int rows, bool editable);
+    QPoint cellCenter(GridView* g, int col, int row) const;
+
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<QWidget> m_window;
+};
+
+void TestGridView::init()
+{
+    m_app = std::make_unique<TestApp>();
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(700, 500);
+}
+
+void TestGridView::cleanup()
+{
+    m_window.reset();
+    m_app.reset();
+}
+
+GridView* TestGridView::makeGrid(int cols, int rows, bool editable)
+{
+    auto* g = new GridView(m_window.get());
+    g->setObjectName("spList");
+    g->setGeometry(0, 0, 680, 480);
+    GridStore& st = g->store();
+    st.setMaxCols(cols);
+    CommonSpreadDesign(st, !editable, true, !editable, true, true);
+    st.setMaxRows(rows);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c)
+            st.setText(c, r, QString("r%1c%2").arg(r).arg(c));
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QTest::qWaitForWindowActive(m_window.get());
+    g->setFocus();
+    QCoreApplication::processEvents();
+    return g;
+}
+
+QPoint TestGridView::cellCenter(GridView* g, int col, int row) const
+{
+    return g->visualRect(g->gridModel().index(row - 1, col - 1)).center();
+}
+
+void TestGridView::modelStaysConsistentThroughEveryChange()
+{
+    GridView* g = makeGrid(4, 3, false);
+    QAbstractItemModelTester tester(&g->gridModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    GridStore& st = g->store();
+    st.setMaxRows(10);
+    st.insertRows(2, 3);
+    st.deleteRows(1, 2);
+    st.setMaxCols(6);
+    st.setMaxCols(3);
+    st.setText(2, 2, "x");
+    st.setFormula(3, -1, "RC1+RC2");
+    st.setReDraw(false);
+    st.setMaxRows(0);
+    st.setMaxRows(50);
+    st.insertRows(10, 5);
+    st.setReDraw(true);
+    QCOMPARE(g->gridModel().rowCount(), 50);
+    st.sortRows(1, false);
+    AddTotalRow(st, 1, true, "[합 계]");
+    SetTotalFormula(st, 2);
+    InsertSubTotal(st, 1, {2}, 0, 1, 0, 1, true, 0, false, 0, true, 0, true, 0, 0, "[계]", 0);
+    QCOMPARE(g->gridModel().rowCount(), st.maxRows());
+    QCOMPARE(g->gridModel().columnCount(), 3);
+    QCOMPARE(g->gridModel().data(g->gridModel().index(0, 0)).toString(), st.displayText(1, 1));
+}
+
+void TestGridView::viewFollowsTheStoresGeometry()
+{
+    GridView* g = makeGrid(4, 5, false);
+    GridStore& st = g->store();
+    st.setColWidth(2, 10.37);
+    st.setColHidden(3, true);
+    st.setRowHidden(2, true);
+    st.setRowHeight(4, 21);
+    st.setColHeaderRows(3);
+    st.setRowHeight(GridAddr::headerRow(1), 20);
+    QCoreApplication::processEvents();
+    const QFont font = g->gridModel().baseFont();
+    QCOMPARE(g->columnWidth(1), GridUnits::colWidthToPixels(10.37, font, g->logicalDpiX()));
+    QVERIFY(g->isColumnHidden(2));
+    QVERIFY(g->isRowHidden(1));
+    QCOMPARE(g->rowHeight(3), GridUnits::rowHeightToPixels(21, g->logicalDpiY()));
+    QCOMPARE(g->columnHeader()->height(), g->columnHeader()->headerPixels());
+    QCOMPARE(g->columnHeader()->headerPixels(),
+             2 * g->rowPixels(0) + GridUnits::rowHeightToPixels(20, g->logicalDpiY()));
+    // Units are kept, not pixels: the store reads back what was set.
+    QCOMPARE(st.colWidth(2), 10.37);
+    st.setColWidth(0, 6);
+    QCoreApplication::processEvents();
+    QCOMPARE(g->verticalHeader()->width(), GridUnits::colWidthToPixels(6, font, g->logicalDpiX()));
+    st.setRowHeadersShow(false);
+    QVERIFY(g->verticalHeader()->isHidden());
+}
+
+void TestGridView::keysReachTheWindowFirst()
+{
+    GridView* g = makeGrid(3, 3, false);
+    QList<int> downs, presses;
+    connect(g, &GridView::keyDown, this, [&](KeyArgs& k) {
+        downs << k.keyCode;
+        if (k.keyCode == WinKey::Down)
+            k.keyCode = 0;   // the window keeps the key from the grid
+    });
+    connect(g, &GridView::keyPress, this, [&](KeyPressArgs& k) { presses << k.keyAscii; });
+    g->store().setActiveCell(1, 1);
+    QTest::keyClick(g, Qt::Key_F4);
+    QTest::keyClick(g, Qt::Key_Return);
+    QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(downs, (QList<int>{WinKey::F4, WinKey::Return, WinKey::Down}));
+    QCOMPARE(presses, QList<int>{13});
+    QCOMPARE(g->store().activeRow(), 1);   // Down was cancelled
+    QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(g->store().activeRow(), 1);
+}
+
+void TestGridView::editModeReportsTheChange()
+{
+    GridView* g = makeGrid(3, 3, true);
+    QList<QList<int>> events;
+    connect(g, &GridView::editMode, this, [&](int c, int r, int mode, bool changed) {
+        events << QList<int>{c, r, mode, changed ? 1 : 0};
+    });
+    QSignalSpy changes(g, &GridView::change);
+    QList<int> presses;
+    connect(g, &GridView::keyPress, this, [&](KeyPressArgs& k) { presses << k.keyAscii; });
+    g->store().setActiveCell(2, 2);
+    QTest::keyClicks(g->focusWidget(), "new");
+    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();   // the line edit commits after its key
+    QCOMPARE(g->store().text(2, 2), QString("new"));   // typing replaced the text
+    QVERIFY(events.contains(QList<int>{2, 2, 1, 0}));
+    QCOMPARE(events.last(), (QList<int>{2, 2, 0, 1}));
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(presses.contains(13));
+
+    // Leaving a cell without changing it reports no change.
+    events.clear();
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCOMPARE(events.size(), 2);
+    QCOMPARE(events.last(), (QList<int>{2, 2, 0, 0}));
+    QCOMPARE(changes.count(), 1);
+
+    // Locked cells are not edited.
+    g->store().setLock(3, -1, true);
+    g->store().setActiveCell(3, 1);
+    events.clear();
+    QTest::keyClicks(g, "x");
+    QVERIFY(events.isEmpty());
+    QCOMPARE(g->store().text(3, 1), QString("r1c3"));
+
+    // A window closing with an edit open goes quietly.
+    g->store().setActiveCell(1, 1);
+    QTest::keyClicks(QApplication::focusWidget(), "half");
+    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    m_window.reset();
+}
+
+void TestGridView::numberCellsTakeNumbersOnly()
+{
+    GridView* g = makeGrid(2, 2, true);
+    SetNumberCell(g->store(), 2, 0, true, -1, true);
+    g->store().setActiveCell(2, 1);
+    QTest::keyClicks(QApplication::focusWidget(), "12a3");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(g->store().text(2, 1), QString("123"));
+    QCOMPARE(g->store().displayText(2, 1), QString("123"));
+}
+
+void TestGridView::windowMovesOnWhenAnEditEnds()
+{
+    // As the trip-voucher grid: the handler of an ended edit sets the active
+    // cell further on, and the grid edits that cell next; formulas follow.
+    GridView* g = makeGrid(8, 1, true);
+    GridStore& st = g->store();
+    st.setText(-1, 1, QString());
+    for (int c : {4, 5, 6})
+        SetNumberCell(st, c, 0, true, -1, true);
+    st.setFormula(6, -1, "RC4*RC5");
+    SetColLock(st, 6, true, true);
+    QList<QList<int>> events;
+    connect(g, &GridView::editMode, this, [&](int c, int r, int mode, bool changed) {
+        events << QList<int>{c, r, mode, changed ? 1 : 0};
+        if (mode == 0 && changed && c == 4)
+            st.setActiveCell(5, r);
+    });
+    QSignalSpy changes(g, &GridView::change);
+    st.setActiveCell(4, 1);
+    QTest::keyClicks(QApplication::focusWidget(), "1000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(st.activeCol(), 5);
+    QTest::keyClicks(QApplication::focusWidget(), "3");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(st.text(6, 1), QString("3000"));
+    QVERIFY(events.contains(QList<int>{4, 1, 1, 0}));
+    QVERIFY(events.contains(QList<int>{4, 1, 0, 1}));
+    QVERIFY(events.contains(QList<int>{5, 1, 1, 0}));
+    QVERIFY(events.contains(QList<int>{5, 1, 0, 1}));
+    QList<int> changedCols;
+    for (const auto& a : changes)
+        changedCols << a[0].toInt();
+    QVERIFY(changedCols.contains(4) && changedCols.contains(5) && changedCols.contains(6));
+}
+
+void TestGridView::doubleClicksOnCellsAndHeaders()
+{
+    GridView* g = makeGrid(3, 3, false);
+    QList<QPoint> clicks;
+    connect(g, &GridView::dblClick, this, [&](int c, int r) { clicks << QPoint(c, r); });
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellCenter(g, 2, 3));
+    const QPoint header(g->columnHeader()->sectionViewportPosition(0) + 5, 5);
+    QTest::mouseDClick(g->columnHeader()->viewport(), Qt::LeftButton, {}, header);
+    QCOMPARE(clicks, (QList<QPoint>{QPoint(2, 3), QPoint(1, 0)}));
+}
+
+void TestGridView::rightButtonDownLeavesTheActiveCell()
+{
+    GridView* g = makeGrid(3, 3, false);
+    QList<QList<int>> downs;
+    connect(g, &GridView::mouseDown, this, [&](int b, int s, int x, int y) {
+        downs << QList<int>{b, s};
+    });
+    g->store().setActiveCell(1, 1);
+    QTest::mousePress(g->viewport(), Qt::RightButton, Qt::ShiftModifier, cellCenter(g, 3, 3));
+    QTest::mouseRelease(g->viewport(), Qt::RightButton, Qt::ShiftModifier, cellCenter(g, 3, 3));
+    QCOMPARE(downs, (QList<QList<int>>{{2, WinShift::Shift}}));
+    QCOMPARE(g->store().activeRow(), 1);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCenter(g, 3, 3));
+    QCOMPARE(downs.last(), (QList<int>{1, 0}));
+    QCOMPARE(g->store().activeRow(), 3);
+    QCOMPARE(g->store().selection().row, 3);   // whole row selected
+    QCOMPARE(g->store().selection().col2, 3);
+}
+
+void TestGridView::headerClickSortsWhenAsked()
+{
+    GridView* g = makeGrid(2, 3, false);   // a list grid: sorts by header
+    GridStore& st = g->store();
+    st.setText(2, 1, "b");
+    st.setText(2, 2, "c");
+    st.setText(2, 3, "a");
+    const QPoint h2(g->columnHeader()->sectionViewportPosition(1) + 5, 5);
+    QTest::mouseClick(g->columnHeader()->viewport(), Qt::LeftButton, {}, h2);
+    QCOMPARE(st.text(2, 1), QString("a"));
+    QCOMPARE(st.text(1, 1), QString("r3c1"));   // whole rows moved
+    QTest::mouseClick(g->columnHeader()->viewport(), Qt::LeftButton, {}, h2);
+    QCOMPARE(st.text(2, 1), QString("c"));
+
+    st.setUserColAction(0);
+    QTest::mouseClick(g->columnHeader()->viewport(), Qt::LeftButton, {}, h2);
+    QCOMPARE(st.text(2, 1), QString("c"));
+}
+
+void TestGridView::columnWidthDragIsReportedOnce()
+{
+    GridView* g = makeGrid(3, 2, false);
+    QList<QPoint> reports;
+    connect(g, &GridView::colWidthChange, this, [&](int a, int b) { reports << QPoint(a, b); });
+    QWidget* hv = g->columnHeader()->viewport();
+    const int edge = g->columnHeader()->sectionViewportPosition(1) + g->columnWidth(1) - 1;
+    const int y = 5;
+    QTest::mousePress(hv, Qt::LeftButton, {}, QPoint(edge, y));
+    for (int dx = 5; dx <= 40; dx += 5)
+        QTest::mouseMove(hv, QPoint(edge + dx, y));
+    QTest::mouseRelease(hv, Qt::LeftButton, {}, QPoint(edge + 40, y));
+    QCOMPARE(reports, QList<QPoint>{QPoint(2, 2)});
+    const double units = g->store().colWidth(2);
+    QCOMPARE(GridUnits::colWidthToPixels(units, g->gridModel().baseFont(), g->logicalDpiX()),
+             g->columnWidth(1));
+}
+
+void TestGridView::activeCellAndTopRowFollowTheStore()
+{
+    GridView* g = makeGrid(3, 200, false);
+    g->store().setActiveCell(2, 150);
+    QCoreApplication::processEvents();
+    QCOMPARE(g->currentIndex().row(), 149);
+    g->store().setTopRow(100);
+    QCoreApplication::processEvents();
+    QCOMPARE(g->rowAt(0), 99);
+    QCOMPARE(g->store().topRow(), 100);
+    g->store().setActiveCell(0, 0);
+    QVERIFY(!g->currentIndex().isValid());
+}
+
+QTEST_MAIN(TestGridView)
+#include "test_gridview.moc"
