@@ -52,8 +52,8 @@ long GetIdentity();
 
 // The text made safe between single quotes: cut at the first NUL, quotes doubled.
 QString SQLText(const QString& text);
-// A LIKE pattern that matches the text itself: %, _ and \ escaped with \
-// (use with ESCAPE '\'); the result still goes through SQLText when quoted.
+// A LIKE pattern that matches the text itself: %, _ and the backslash escaped
+// with a backslash (use with ESCAPE '\'); the result still goes through SQLText.
 QString LikeEscape(const QString& text);
 
 void CloseAdoObject(Recordset& rs);
