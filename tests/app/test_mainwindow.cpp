@@ -71,8 +71,6 @@ private slots:
     {
         m_app = std::make_unique<TestApp>();
         QVERIFY(m_app->openMainDb());
-        m_launcher = RecordingLauncher();
-        m_app->context().setLauncher(m_launcher);
         QFile program(m_app->path(QStringLiteral("Brisvel.EXE")));
         QVERIFY(program.open(QIODevice::WriteOnly));
         m_created.clear();
@@ -362,9 +360,9 @@ private slots:
 
         QVERIFY(m_sawDialog);
         QCOMPARE(m_window->isVisible(), !closed);
-        QCOMPARE(m_launcher.started.size(), starts);
+        QCOMPARE(m_app->launcher().started.size(), starts);
         if (starts)
-            QCOMPARE(m_launcher.started[0].arguments, arguments);
+            QCOMPARE(m_app->launcher().started[0].arguments, arguments);
         if (closed) {
             QCOMPARE(m_closes, 2);   // each child by its own closing code
             QVERIFY(!m_app->context().conn());   // DestroyApp closed the connection
@@ -397,7 +395,7 @@ private slots:
         QCOMPARE(m_app->messages().count(), 1);
         QCOMPARE(m_app->messages().last().text, QStringLiteral("이기능은 서버에서만 가능합니다."));
         QCOMPARE(m_app->messages().last().icon, MsgIcon::Information);
-        QVERIFY(m_launcher.started.isEmpty());
+        QVERIFY(m_app->launcher().started.isEmpty());
         QVERIFY(m_window->isVisible());
     }
 
@@ -407,7 +405,7 @@ private slots:
         m_app->messages().queueAnswer(MsgNo);
         QTest::mouseClick(m_window->Toolbar1()->widgetForAction(m_window->action(QStringLiteral("자료백업"))),
                           Qt::LeftButton);
-        QVERIFY(m_launcher.started.isEmpty());
+        QVERIFY(m_app->launcher().started.isEmpty());
         QVERIFY(!m_app->context().gBackUpStarted);
         QVERIFY(m_window->isVisible());
         actOnDialog([](frmMsgBackUp* d) { d->reject(); });
@@ -424,8 +422,8 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!m_sawDialog);
         QVERIFY(!m_window->isVisible());
-        QCOMPARE(m_launcher.started.size(), 1);
-        QCOMPARE(m_launcher.started[0].arguments, QStringList());
+        QCOMPARE(m_app->launcher().started.size(), 1);
+        QCOMPARE(m_app->launcher().started[0].arguments, QStringList());
         QCOMPARE(m_app->settings().value(QStringLiteral("Backup"), QStringLiteral("DB경로"),
                                          QStringLiteral("경로")),
                  m_app->path(QStringLiteral("DBS")) + QDir::separator());
@@ -550,7 +548,6 @@ private:
     }
 
     std::unique_ptr<TestApp> m_app;
-    RecordingLauncher m_launcher;
     QPointer<frmMain> m_window;
     QHash<QString, int> m_created;
     int m_closes = 0;
