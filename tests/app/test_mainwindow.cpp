@@ -1,3 +1,4 @@
+#include "support/ModalDialog.h"
 #include "support/TestApp.h"
 
 #include "app/backup/Backup.h"
@@ -538,13 +539,7 @@ private:
 
     void actOnDialog(std::function<void(frmMsgBackUp*)> act)
     {
-        m_sawDialog = false;
-        QTimer::singleShot(0, this, [this, act] {
-            auto* d = qobject_cast<frmMsgBackUp*>(QApplication::activeModalWidget());
-            m_sawDialog = d != nullptr;
-            if (d)
-                act(d);
-        });
+        actOnModal(this, m_sawDialog, std::move(act));
     }
 
     std::unique_ptr<TestApp> m_app;
