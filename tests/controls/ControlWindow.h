@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVBoxLayout>
+#include <QKeySequence>
 #include <QWidget>
 #include <QtTest>
 
@@ -25,4 +26,20 @@ inline bool showAndTabIn(QWidget& window, QWidget* before, QWidget* arrived)
     before->setFocus();
     QTest::keyClick(before, Qt::Key_Tab);
     return arrived->hasFocus();
+}
+
+// Enter and Down leave the control for the box after it, Up for the box
+// before it; each key from a fresh arrival. The form offers show(), box(),
+// before and after.
+template <class Form> void verifyEnterDownUpLeave(Form& f)
+{
+    const struct {
+        Qt::Key key;
+        QWidget* lands;
+    } moves[] = {{Qt::Key_Return, f.after}, {Qt::Key_Down, f.after}, {Qt::Key_Up, f.before}};
+    for (const auto& m : moves) {
+        QVERIFY(f.show());
+        QTest::keyClick(f.box(), m.key);
+        QVERIFY2(m.lands->hasFocus(), qPrintable(QKeySequence(m.key).toString()));
+    }
 }

@@ -193,15 +193,9 @@ void TestHCDate::keysUnderAutoTab()
     Form<HCDate> f;
     QList<int> downs;
     connect(f.date, &HCDate::KeyDown, this, [&](KeyArgs& a) { downs << a.keyCode; });
-    QVERIFY(f.show());
-    QTest::keyClick(f.box(), Qt::Key_Return);
-    QVERIFY(f.after->hasFocus());
-    QVERIFY(f.show());
-    QTest::keyClick(f.box(), Qt::Key_Down);
-    QVERIFY(f.after->hasFocus());
-    QVERIFY(f.show());
-    QTest::keyClick(f.box(), Qt::Key_Up);
-    QVERIFY(f.before->hasFocus());
+    verifyEnterDownUpLeave(f);
+    if (QTest::currentTestFailed())
+        return;
     // The window saw each key first.
     QCOMPARE(downs, (QList<int>{WinKey::Return, WinKey::Down, WinKey::Up}));
 }

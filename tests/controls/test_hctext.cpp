@@ -290,15 +290,7 @@ void TestHCText::byteLimitOnLeavingShowsTheMessage()
 void TestHCText::enterAndArrowsMoveTheFocus()
 {
     Form f;
-    QVERIFY(f.show());
-    QTest::keyClick(f.box(), Qt::Key_Return);
-    QVERIFY(f.after->hasFocus());
-    QVERIFY(f.show());
-    QTest::keyClick(f.box(), Qt::Key_Down);
-    QVERIFY(f.after->hasFocus());
-    QVERIFY(f.show());
-    QTest::keyClick(f.box(), Qt::Key_Up);
-    QVERIFY(f.before->hasFocus());
+    verifyEnterDownUpLeave(f);
 }
 
 void TestHCText::enterWithoutAutoTabIsSwallowed()
