@@ -44,8 +44,7 @@ QString HeaderFooterDocument::read(const QString& code)
     if (code.isEmpty())
         return QString();
 
-    HFFont fontSlots[10];
-    bool slotSet[10] = {};
+    HFFontCodes fonts;
     int row = 1;
     int col = 1;
     bool endedWithNewLine = false;
@@ -86,32 +85,19 @@ QString HeaderFooterDocument::read(const QString& code)
             if (HFCell* c = current())
                 c->text += kPageCountText;
             break;
-        case HFToken::FontName:
-            m_reader.name = t.text;
-            break;
         case HFToken::FontSize:
+            // The editor keeps whole points.
             if (t.number > 0)
                 m_reader.size = std::round(t.number);
             break;
+        case HFToken::FontName:
         case HFToken::Bold:
-            m_reader.bold = t.on;
-            break;
         case HFToken::Italic:
-            m_reader.italic = t.on;
-            break;
         case HFToken::Underline:
-            m_reader.underline = t.on;
-            break;
         case HFToken::Strike:
-            m_reader.strike = t.on;
-            break;
         case HFToken::KeepFont:
-            fontSlots[t.slot] = m_reader;
-            slotSet[t.slot] = true;
-            break;
         case HFToken::UseFont:
-            if (slotSet[t.slot])
-                m_reader = fontSlots[t.slot];
+            fonts.apply(t, m_reader);
             break;
         case HFToken::Skipped:
             break;
