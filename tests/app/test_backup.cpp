@@ -1,3 +1,4 @@
+#include "BackupDialog.h"
 #include "support/ModalDialog.h"
 #include "support/TestApp.h"
 
@@ -171,17 +172,7 @@ private slots:
         QFETCH(bool, started);
         QFETCH(QStringList, arguments);
         touchProgram();
-        actOnDialog([action](frmMsgBackUp* d) {
-            QWidget* focus = d->focusWidget() ? d->focusWidget() : d;
-            if (action == QLatin1String("enter"))
-                QTest::keyClick(focus, Qt::Key_Return);
-            else if (action == QLatin1String("esc"))
-                QTest::keyClick(focus, Qt::Key_Escape);
-            else if (action == QLatin1String("close"))
-                d->close();
-            else
-                QTest::mouseClick(d->cmdResult(action.right(1).toInt()), Qt::LeftButton);
-        });
+        actOnDialog([action](frmMsgBackUp* d) { answerBackupDialog(d, action); });
         QCOMPARE(ExecBackUpAuto(m_folder), goesOn);
         QVERIFY(m_sawDialog);
         QCOMPARE(m_app->messages().count(), 0);   // no question from the dialog's choices

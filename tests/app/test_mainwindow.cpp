@@ -1,3 +1,4 @@
+#include "BackupDialog.h"
 #include "support/ModalDialog.h"
 #include "support/TestApp.h"
 
@@ -320,7 +321,7 @@ private slots:
         QTest::newRow("종료 menu, Esc") << "menu" << "esc" << false << 0 << QStringList();
         QTest::newRow("Alt+X, Esc") << "alt-x" << "esc" << false << 0 << QStringList();
         QTest::newRow("close box, 취 소") << "close" << "click3" << false << 0 << QStringList();
-        QTest::newRow("toolbar, dialog closed") << "toolbar" << "closebox" << false << 0 << QStringList();
+        QTest::newRow("toolbar, dialog closed") << "toolbar" << "close" << false << 0 << QStringList();
         QTest::newRow("종료 menu, 종 료") << "menu" << "click2" << true << 0 << QStringList();
         QTest::newRow("toolbar, Enter") << "toolbar" << "enter" << true << 1 << QStringList();
         QTest::newRow("close box, 서버백업") << "close" << "click0" << true << 1 << QStringList{"SERVERUP"};
@@ -338,17 +339,7 @@ private slots:
         m_window->action(QStringLiteral("mnu1_1(30)"))->trigger();
         m_window->action(QStringLiteral("mnu2_2(0)"))->trigger();
 
-        actOnDialog([choice](frmMsgBackUp* d) {
-            QWidget* focus = d->focusWidget() ? d->focusWidget() : d;
-            if (choice == QLatin1String("esc"))
-                QTest::keyClick(focus, Qt::Key_Escape);
-            else if (choice == QLatin1String("enter"))
-                QTest::keyClick(focus, Qt::Key_Return);
-            else if (choice == QLatin1String("closebox"))
-                d->close();
-            else
-                QTest::mouseClick(d->cmdResult(choice.right(1).toInt()), Qt::LeftButton);
-        });
+        actOnDialog([choice](frmMsgBackUp* d) { answerBackupDialog(d, choice); });
         if (route == QLatin1String("menu"))
             m_window->action(QStringLiteral("mnuExit"))->trigger();
         else if (route == QLatin1String("alt-x"))
