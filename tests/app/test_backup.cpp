@@ -291,8 +291,7 @@ private slots:
 private:
     void touchProgram()
     {
-        QFile f(m_app->path(QStringLiteral("Brisvel.EXE")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(writeFile(m_app->path(QStringLiteral("Brisvel.EXE"))));
     }
 
     void actOnDialog(std::function<void(frmMsgBackUp*)> act)

@@ -73,8 +73,7 @@ private slots:
     {
         m_app = std::make_unique<TestApp>();
         QVERIFY(m_app->openMainDb());
-        QFile program(m_app->path(QStringLiteral("Brisvel.EXE")));
-        QVERIFY(program.open(QIODevice::WriteOnly));
+        QVERIFY(writeFile(m_app->path(QStringLiteral("Brisvel.EXE"))));
         m_created.clear();
         m_closes = 0;
         m_sawDialog = false;

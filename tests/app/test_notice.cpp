@@ -107,8 +107,7 @@ private slots:
 private:
     void touch(const QString& name)
     {
-        QFile f(m_app->path(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(writeFile(m_app->path(name)));
     }
 
     std::unique_ptr<TestApp> m_app;

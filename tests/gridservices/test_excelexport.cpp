@@ -237,9 +237,7 @@ void TestExcelExport::folderThatCannotBeCreatedEndsInTheFailureWarning()
     GridStore g;
     fillReport(g);
     const GridSnapshot before(g);
-    QFile blocker(folder());   // a file where the folder should be
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QVERIFY(writeFile(folder()));   // a file where the folder should be
 
     m_app->messages().queueAnswer(MsgYes);
     QCOMPARE(ExportToExcelFile(g), QString());
