@@ -61,6 +61,14 @@ QString HeaderFooterDocument::read(const QString& code)
     QString error;
     while (error.isEmpty() && tok.next(t)) {
         endedWithNewLine = false;
+        if (t.kind == HFToken::FontSize) {
+            // The editor keeps whole points.
+            if (t.number > 0)
+                m_reader.size = std::round(t.number);
+            continue;
+        }
+        if (fonts.apply(t, m_reader))
+            continue;
         switch (t.kind) {
         case HFToken::Text:
             if (HFCell* c = current())
@@ -85,21 +93,8 @@ QString HeaderFooterDocument::read(const QString& code)
             if (HFCell* c = current())
                 c->text += kPageCountText;
             break;
-        case HFToken::FontSize:
-            // The editor keeps whole points.
-            if (t.number > 0)
-                m_reader.size = std::round(t.number);
-            break;
-        case HFToken::FontName:
-        case HFToken::Bold:
-        case HFToken::Italic:
-        case HFToken::Underline:
-        case HFToken::Strike:
-        case HFToken::KeepFont:
-        case HFToken::UseFont:
-            fonts.apply(t, m_reader);
-            break;
         case HFToken::Skipped:
+        default:   // the font codes, taken above
             break;
         case HFToken::BadFontName:
             error = QStringLiteral("Error parsing FONT NAME");

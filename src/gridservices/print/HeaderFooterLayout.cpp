@@ -61,6 +61,8 @@ HeaderFooterLayout::HeaderFooterLayout(const QString& code)
     bool stop = false;
     while (!stop && tok.next(t)) {
         endedWithNewLine = false;
+        if (fonts.apply(t, font))
+            continue;
         switch (t.kind) {
         case HFToken::Text:
             if (!t.text.isEmpty())
@@ -85,21 +87,12 @@ HeaderFooterLayout::HeaderFooterLayout(const QString& code)
         case HFToken::PageCount:
             m_lines.back().parts[part].push_back({Run::PageCount, QString(), printFontOf(font)});
             break;
-        case HFToken::FontName:
-        case HFToken::FontSize:
-        case HFToken::Bold:
-        case HFToken::Italic:
-        case HFToken::Underline:
-        case HFToken::Strike:
-        case HFToken::KeepFont:
-        case HFToken::UseFont:
-            fonts.apply(t, font);
-            break;
-        case HFToken::Skipped:
-            break;
         case HFToken::BadFontName:
         case HFToken::BadFontSize:
             stop = true;   // the rest of the string cannot be read
+            break;
+        case HFToken::Skipped:
+        default:   // the font codes, taken above
             break;
         }
     }
