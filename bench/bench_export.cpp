@@ -1,17 +1,13 @@
 // Exporting a report grid of 100,000 rows x 13 columns (key, date, vehicle
 // and stop texts, nine number columns with separators, a merged key column,
 // a total row) to an Excel workbook, beside the time to fill that grid.
-#include "app/core/AppContext.h"
+#include "BenchWorld.h"
 #include "gridservices/export/modExcel.h"
 #include "gridservices/modSpread60.h"
-#include "platform/Clock.h"
-#include "platform/MessageService.h"
-#include "platform/Settings.h"
 #include "platform/grid/GridStore.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -30,13 +26,7 @@ QString textCell(int r, int c)
 }
 double numberCell(int r, int c) { return double((r * 37 + c * 101) % 100000) - 500 + 0.25 * (c % 2); }
 
-struct World {
-    QTemporaryDir dir;
-    Settings settings{dir.filePath("settings")};
-    ScriptedMessageService messages;
-    FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(10, 0))};
-    AppContext context{dir.path(), settings, messages, clock};
-};
+using World = BenchWorld;
 
 void fillReport(GridStore& st)
 {

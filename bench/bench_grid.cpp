@@ -1,16 +1,12 @@
 // Filling a report grid of 100,000 rows x 13 columns (text and number cells,
 // odd/even row colours) and showing it, side by side with the same fill into
 // a QTableWidget; and the subtotal walk over 100,000 rows in 1,000 groups.
-#include "app/core/AppContext.h"
+#include "BenchWorld.h"
 #include "gridservices/modSpread60.h"
-#include "platform/Clock.h"
-#include "platform/MessageService.h"
-#include "platform/Settings.h"
 #include "platform/grid/GridView.h"
 
 #include <QApplication>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -76,13 +72,7 @@ void fillStore(GridStore& st)
     }
 }
 
-struct World {
-    QTemporaryDir dir;
-    Settings settings{dir.path()};
-    ScriptedMessageService messages;
-    FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(10, 0))};
-    AppContext context{dir.path(), settings, messages, clock};
-};
+using World = BenchWorld;
 
 void BM_GridViewFillAndShow(benchmark::State& state)
 {

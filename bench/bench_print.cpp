@@ -3,7 +3,7 @@
 // pages that holds only a page number (the writer's own cost); and the time
 // until the preview shows its first page, beside the preview of a one-page
 // grid.
-#include "app/core/AppContext.h"
+#include "BenchWorld.h"
 #include "gridservices/modSpread60.h"
 #include "gridservices/print/FrmSPPrint_Preview.h"
 #include "gridservices/print/GridPaginator.h"
@@ -11,9 +11,6 @@
 #include "gridservices/print/PrintOutput.h"
 #include "gridservices/print/SpreadPreviewControl.h"
 #include "gridservices/print/cFpPreview.h"
-#include "platform/Clock.h"
-#include "platform/MessageService.h"
-#include "platform/Settings.h"
 #include "platform/grid/GridStore.h"
 
 #include <QApplication>
@@ -21,17 +18,11 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
 
 namespace {
-struct Fixture {
-    QTemporaryDir dir;
-    Settings settings{dir.filePath("settings")};
-    ScriptedMessageService messages;
-    FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(10, 0))};
-    AppContext context{dir.path(), settings, messages, clock};
+struct Fixture : BenchWorld {
     cFpPreview* service = nullptr;
 
     Fixture()

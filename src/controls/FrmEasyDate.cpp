@@ -13,12 +13,6 @@
 #include <QPushButton>
 
 namespace {
-QRect fromTwips(int left, int top, int width, int height)
-{
-    return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-                 twipsToPixelsY(height));
-}
-
 const int kRowTop[7] = {630, 1035, 1440, 1845, 2250, 2655, 3060};
 const int kLabelTop[7] = {750, 1155, 1560, 1965, 2340, 2745, 3150};
 const char* const kRowLabel[7] = {"일", "주", "월", "년", "분기", "반기", "최근"};
@@ -73,11 +67,11 @@ FrmEasyDate::FrmEasyDate(QWidget* parent)
         const int boxWidth = 1800 - 240 - 285 - 120;
         m_box[i] = new DateBox(this);
         m_box[i]->setFrame(false);
-        m_box[i]->setGeometry(fromTwips(frameLeft + 30, 120, boxWidth, 330));
+        m_box[i]->setGeometry(twipsRect(frameLeft + 30, 120, boxWidth, 330));
         m_stepper[i] = new DayStepper(this);
-        m_stepper[i]->setGeometry(fromTwips(frameLeft + 30 + boxWidth + 30, 120, 240, 330));
+        m_stepper[i]->setGeometry(twipsRect(frameLeft + 30 + boxWidth + 30, 120, 240, 330));
         m_caln[i] = new CalendarButton(this);
-        m_caln[i]->setGeometry(fromTwips(frameLeft + 30 + boxWidth + 30 + 240 + 30, 120, 285, 330));
+        m_caln[i]->setGeometry(twipsRect(frameLeft + 30 + boxWidth + 30 + 240 + 30, 120, 285, 330));
         DateBox* box = m_box[i];
         CalendarButton* caln = m_caln[i];
         connect(m_stepper[i], &DayStepper::UpClick, this, [box] { box->stepDay(1); });
@@ -87,11 +81,11 @@ FrmEasyDate::FrmEasyDate(QWidget* parent)
 
     m_okButton = new QPushButton(QStringLiteral("확인(&O)"), this);
     m_okButton->setObjectName(QStringLiteral("cmdOK"));
-    m_okButton->setGeometry(fromTwips(3780, 75, 1005, 420));
+    m_okButton->setGeometry(twipsRect(3780, 75, 1005, 420));
     connect(m_okButton, &QPushButton::clicked, this, &FrmEasyDate::confirm);
     m_closeButton = new QPushButton(QStringLiteral("닫기(&C)"), this);
     m_closeButton->setObjectName(QStringLiteral("cmdClose"));
-    m_closeButton->setGeometry(fromTwips(4815, 75, 1050, 420));
+    m_closeButton->setGeometry(twipsRect(4815, 75, 1050, 420));
     FocusValidation::setCausesValidation(m_closeButton, false);   // closing always works
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -102,7 +96,7 @@ FrmEasyDate::FrmEasyDate(QWidget* parent)
         label->setObjectName(QStringLiteral("Label1_%1").arg(r));
         label->setFont(labelFont);
         label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(fromTwips(45, kLabelTop[r], 420, 195));
+        label->setGeometry(twipsRect(45, kLabelTop[r], 420, 195));
     }
 
     const QFont quickFont(QStringLiteral("굴림체"), 9);
@@ -111,7 +105,7 @@ FrmEasyDate::FrmEasyDate(QWidget* parent)
         m_term[i] = new QPushButton(QString::fromUtf8(q.caption), this);
         m_term[i]->setObjectName(QStringLiteral("cmdTermCng_%1").arg(i));
         m_term[i]->setFont(quickFont);
-        m_term[i]->setGeometry(fromTwips(kColumn[q.column], kRowTop[q.row], q.width, 375));
+        m_term[i]->setGeometry(twipsRect(kColumn[q.column], kRowTop[q.row], q.width, 375));
         connect(m_term[i], &QPushButton::clicked, this, [this, i] { quickRange(i); });
     }
     for (int i : {2, 6, 10, 14})
@@ -123,7 +117,7 @@ FrmEasyDate::FrmEasyDate(QWidget* parent)
     for (int i = 0; i < Shifts; ++i) {
         m_move[i] = new QPushButton(i % 2 == 0 ? QStringLiteral("◀") : QStringLiteral("▶"), this);
         m_move[i]->setObjectName(QStringLiteral("cmdMvDate_%1").arg(i));
-        m_move[i]->setGeometry(fromTwips(i % 2 == 0 ? 4815 : 5355, kRowTop[i / 2], 510, 375));
+        m_move[i]->setGeometry(twipsRect(i % 2 == 0 ? 4815 : 5355, kRowTop[i / 2], 510, 375));
         connect(m_move[i], &QPushButton::clicked, this, [this, i] { shift(i); });
     }
     // No default button: Enter acts only on the button that has the focus.
@@ -203,8 +197,8 @@ void FrmEasyDate::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setPen(QColor(128, 128, 128));
-    p.drawRect(fromTwips(90, 90, 1800, 390).adjusted(0, 0, -1, -1));
-    p.drawRect(fromTwips(1935, 90, 1800, 390).adjusted(0, 0, -1, -1));
+    p.drawRect(twipsRect(90, 90, 1800, 390).adjusted(0, 0, -1, -1));
+    p.drawRect(twipsRect(1935, 90, 1800, 390).adjusted(0, 0, -1, -1));
     // The etched rule under the two boxes.
     p.drawLine(twipsToPixelsX(90), twipsToPixelsY(540), twipsToPixelsX(5900), twipsToPixelsY(540));
     p.setPen(Qt::white);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/KeptLooks.h"
 #include "platform/KeyArgs.h"
 
 #include <QColor>
@@ -11,19 +12,10 @@ class CalendarButton;
 // The date box: "YYYY-MM-DD" typed into a masked box, with a calendar button
 // at its right. Text reads "" for an empty box; writing anything but a valid
 // date empties it. The box is checked when the focus is about to leave it.
-class HCDate : public QWidget {
+class HCDate : public QWidget, public KeptLooks {
     Q_OBJECT
 public:
     explicit HCDate(QWidget* parent = nullptr);
-
-    // Kept only; they change nothing on screen.
-    QColor foreColor() const { return m_foreColor; }
-    void setForeColor(const QColor& c) { m_foreColor = c; }
-    int backStyle() const { return m_backStyle; }
-    void setBackStyle(int v) { m_backStyle = v; }
-    int borderStyle() const { return m_borderStyle; }
-    void setBorderStyle(int v) { m_borderStyle = v; }
-    void Refresh() {}
 
     QString text() const;
     void setText(const QString& New_Text);
@@ -58,7 +50,4 @@ protected:
 private:
     DateBox* m_box;
     CalendarButton* m_button;
-    QColor m_foreColor = QColor(0, 0, 0);
-    int m_backStyle = 0;
-    int m_borderStyle = 0;
 };

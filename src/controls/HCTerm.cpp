@@ -16,12 +16,6 @@
 #include <optional>
 
 namespace {
-QRect fromTwips(int left, int top, int width, int height)
-{
-    return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-                 twipsToPixelsY(height));
-}
-
 const int kAdvnWidth = 240;
 const int kStepperWidth = 240;
 const int kButtonWidth = 285;
@@ -70,7 +64,7 @@ QRect HCTerm::frameRect(int index) const
     const int w = pixelsToTwipsX(width());
     const int h = pixelsToTwipsY(height());
     const int b = (w - kAdvnWidth - 60) / 2;
-    return fromTwips(index == 0 ? 0 : kAdvnWidth + b + 60, 0, b, h);
+    return twipsRect(index == 0 ? 0 : kAdvnWidth + b + 60, 0, b, h);
 }
 
 void HCTerm::resizeEvent(QResizeEvent*)
@@ -78,16 +72,16 @@ void HCTerm::resizeEvent(QResizeEvent*)
     const int w = pixelsToTwipsX(width());
     const int h = pixelsToTwipsY(height());
     const int b = (w - kAdvnWidth - 60) / 2;
-    m_advn->setGeometry(fromTwips(b + 30, 0, kAdvnWidth, h));
+    m_advn->setGeometry(twipsRect(b + 30, 0, kAdvnWidth, h));
     for (int i = 0; i < 2; ++i) {
         const int left = i == 0 ? 0 : kAdvnWidth + b + 60;
         const int boxLeft = left + 30;
         const int boxWidth = qMax(0, b - kStepperWidth - kButtonWidth - 120);
         const int stepperLeft = boxLeft + boxWidth + 30;
         const int buttonLeft = stepperLeft + kStepperWidth + 30;
-        m_box[i]->setGeometry(fromTwips(boxLeft, 30, boxWidth, h - 60));
-        m_stepper[i]->setGeometry(fromTwips(stepperLeft, 30, kStepperWidth, h - 60));
-        m_button[i]->setGeometry(fromTwips(buttonLeft, 30, kButtonWidth, h - 60));
+        m_box[i]->setGeometry(twipsRect(boxLeft, 30, boxWidth, h - 60));
+        m_stepper[i]->setGeometry(twipsRect(stepperLeft, 30, kStepperWidth, h - 60));
+        m_button[i]->setGeometry(twipsRect(buttonLeft, 30, kButtonWidth, h - 60));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/KeptLooks.h"
 #include "platform/KeyArgs.h"
 
 #include <QColor>
@@ -14,19 +15,10 @@ class QPushButton;
 // stepper and a calendar button, and between them "▼", which opens the quick
 // period chooser. Text1 and Text2 read "" for an empty box. The two dates are
 // never compared.
-class HCTerm : public QWidget {
+class HCTerm : public QWidget, public KeptLooks {
     Q_OBJECT
 public:
     explicit HCTerm(QWidget* parent = nullptr);
-
-    // Kept only; they change nothing on screen.
-    QColor foreColor() const { return m_foreColor; }
-    void setForeColor(const QColor& c) { m_foreColor = c; }
-    int backStyle() const { return m_backStyle; }
-    void setBackStyle(int v) { m_backStyle = v; }
-    int borderStyle() const { return m_borderStyle; }
-    void setBorderStyle(int v) { m_borderStyle = v; }
-    void Refresh() {}
 
     QString text1() const;
     void setText1(const QString& New_Text);
@@ -76,7 +68,4 @@ private:
     CalendarButton* m_button[2];
     QPushButton* m_advn;
     int m_easyDateShowPos = 0;
-    QColor m_foreColor = QColor(0, 0, 0);
-    int m_backStyle = 0;
-    int m_borderStyle = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/Twips.h"
 
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
 
 namespace {
@@ -24,3 +25,9 @@ int twipsToPixelsX(int twips) { return twips / twipsPerPixelX(); }
 int twipsToPixelsY(int twips) { return twips / twipsPerPixelY(); }
 int pixelsToTwipsX(int pixels) { return pixels * twipsPerPixelX(); }
 int pixelsToTwipsY(int pixels) { return pixels * twipsPerPixelY(); }
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
+                 twipsToPixelsY(height));
+}

@@ -152,10 +152,7 @@ private slots:
 
     void unreadablePictureIsReported()
     {
-        QFile f(m_app->path(QStringLiteral("Image/mainbg.jpg")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("not a picture");
-        f.close();
+        QVERIFY(writeFile(m_app->path(QStringLiteral("Image/mainbg.jpg")), "not a picture"));
         m_bg->LoadMainBG();
         QVERIFY(!m_bg->logoLoaded());
         QCOMPARE(m_app->messages().last().text,

@@ -1,3 +1,5 @@
+#include "BackupDialog.h"
+#include "support/ModalDialog.h"
 #include "support/TestApp.h"
 
 #include "app/backup/Backup.h"
@@ -49,8 +51,6 @@ private slots:
     void init()
     {
         m_app = std::make_unique<TestApp>();
-        m_launcher = RecordingLauncher();
-        m_app->context().setLauncher(m_launcher);
         m_folder = m_app->context().gDBPath + QDir::separator();
     }
 
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(box.icon, MsgIcon::None);
         QCOMPARE(box.buttons, MsgButtons::Ok);
         QCOMPARE(box.title, QStringLiteral("Tessara"));
-        QVERIFY(m_launcher.started.isEmpty());
+        QVERIFY(m_app->launcher().started.isEmpty());
         QVERIFY(!m_app->context().gBackUpStarted);
     }
 
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(box.icon, MsgIcon::Question);
         QCOMPARE(box.buttons, MsgButtons::YesNo);
         QCOMPARE(box.defaultButton, 0);   // Yes
-        QVERIFY(m_launcher.started.isEmpty());
+        QVERIFY(m_app->launcher().started.isEmpty());
         QVERIFY(!m_app->settings().contains(QStringLiteral("Backup"), QStringLiteral("DB경로"),
                                             QStringLiteral("경로")));
         QVERIFY(!m_app->context().gBackUpStarted);
@@ -99,9 +99,9 @@ private slots:
         m_app->messages().queueAnswer(MsgYes);
         QVERIFY(ExecBackUp(1, false, m_folder));
         QCOMPARE(m_app->messages().last().title, QStringLiteral("데이터 백업(서버)"));
-        QCOMPARE(m_launcher.started.size(), 1);
-        QCOMPARE(m_launcher.started[0].program, m_app->path(QStringLiteral("Brisvel.EXE")));
-        QCOMPARE(m_launcher.started[0].arguments, QStringList{QStringLiteral("SERVERUP")});
+        QCOMPARE(m_app->launcher().started.size(), 1);
+        QCOMPARE(m_app->launcher().started[0].program, m_app->path(QStringLiteral("Brisvel.EXE")));
+        QCOMPARE(m_app->launcher().started[0].arguments, QStringList{QStringLiteral("SERVERUP")});
         QCOMPARE(m_app->settings().value(QStringLiteral("Backup"), QStringLiteral("DB경로"),
                                          QStringLiteral("경로")),
                  m_app->path(QStringLiteral("DBS")) + QDir::separator());
@@ -110,7 +110,7 @@ private slots:
         // At most one backup per run.
         QVERIFY(!ExecBackUp(0, false, m_folder));
         QCOMPARE(m_app->messages().count(), 1);
-        QCOMPARE(m_launcher.started.size(), 1);
+        QCOMPARE(m_app->launcher().started.size(), 1);
     }
 
     void noQuestionAndNoFolder()
@@ -118,7 +118,7 @@ private slots:
         touchProgram();
         QVERIFY(ExecBackUp(0, true, QString()));
         QCOMPARE(m_app->messages().count(), 0);
-        QCOMPARE(m_launcher.started[0].arguments, QStringList());
+        QCOMPARE(m_app->launcher().started[0].arguments, QStringList());
         QVERIFY(!m_app->settings().contains(QStringLiteral("Backup"), QStringLiteral("DB경로"),
                                             QStringLiteral("경로")));
     }
@@ -126,7 +126,7 @@ private slots:
     void startFailureIsReported()
     {
         touchProgram();
-        m_launcher.succeed = false;
+        m_app->launcher().succeed = false;
         QVERIFY(!ExecBackUp(0, true, m_folder));
         QCOMPARE(m_app->messages().last().text,
                  QStringLiteral("Error 75 (Path/File access error) in procedure ExecBackUp of Module mdlBackUp"));
@@ -172,23 +172,13 @@ private slots:
         QFETCH(bool, started);
         QFETCH(QStringList, arguments);
         touchProgram();
-        actOnDialog([action](frmMsgBackUp* d) {
-            QWidget* focus = d->focusWidget() ? d->focusWidget() : d;
-            if (action == QLatin1String("enter"))
-                QTest::keyClick(focus, Qt::Key_Return);
-            else if (action == QLatin1String("esc"))
-                QTest::keyClick(focus, Qt::Key_Escape);
-            else if (action == QLatin1String("close"))
-                d->close();
-            else
-                QTest::mouseClick(d->cmdResult(action.right(1).toInt()), Qt::LeftButton);
-        });
+        actOnDialog([action](frmMsgBackUp* d) { answerBackupDialog(d, action); });
         QCOMPARE(ExecBackUpAuto(m_folder), goesOn);
         QVERIFY(m_sawDialog);
         QCOMPARE(m_app->messages().count(), 0);   // no question from the dialog's choices
-        QCOMPARE(m_launcher.started.size(), started ? 1 : 0);
+        QCOMPARE(m_app->launcher().started.size(), started ? 1 : 0);
         if (started)
-            QCOMPARE(m_launcher.started[0].arguments, arguments);
+            QCOMPARE(m_app->launcher().started[0].arguments, arguments);
         QCOMPARE(m_app->context().gBackUpStarted, started);
     }
 
@@ -301,23 +291,15 @@ private slots:
 private:
     void touchProgram()
     {
-        QFile f(m_app->path(QStringLiteral("Brisvel.EXE")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(writeFile(m_app->path(QStringLiteral("Brisvel.EXE"))));
     }
 
     void actOnDialog(std::function<void(frmMsgBackUp*)> act)
     {
-        m_sawDialog = false;
-        QTimer::singleShot(0, this, [this, act] {
-            auto* d = qobject_cast<frmMsgBackUp*>(QApplication::activeModalWidget());
-            m_sawDialog = d != nullptr;
-            if (d)
-                act(d);
-        });
+        actOnModal(this, m_sawDialog, std::move(act));
     }
 
     std::unique_ptr<TestApp> m_app;
-    RecordingLauncher m_launcher;
     QString m_folder;
     bool m_sawDialog = false;
 };

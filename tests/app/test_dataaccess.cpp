@@ -33,11 +33,8 @@ private slots:
         QFETCH(QByteArray, content);
         CloseDB();
         const QString file = t->path("DBS/other.db");
-        if (!content.isEmpty()) {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(content);
-        }
+        if (!content.isEmpty())
+            QVERIFY(writeFile(file, content));
         t->messages().clear();
         QVERIFY(!OpenDB(file, QString()));
         QCOMPARE(t->messages().count(), 1);

@@ -1,3 +1,5 @@
+#include "BackupDialog.h"
+#include "support/ModalDialog.h"
 #include "support/TestApp.h"
 
 #include "app/backup/Backup.h"
@@ -71,10 +73,7 @@ private slots:
     {
         m_app = std::make_unique<TestApp>();
         QVERIFY(m_app->openMainDb());
-        m_launcher = RecordingLauncher();
-        m_app->context().setLauncher(m_launcher);
-        QFile program(m_app->path(QStringLiteral("Brisvel.EXE")));
-        QVERIFY(program.open(QIODevice::WriteOnly));
+        QVERIFY(writeFile(m_app->path(QStringLiteral("Brisvel.EXE"))));
         m_created.clear();
         m_closes = 0;
         m_sawDialog = false;
@@ -321,7 +320,7 @@ private slots:
         QTest::newRow("종료 menu, Esc") << "menu" << "esc" << false << 0 << QStringList();
         QTest::newRow("Alt+X, Esc") << "alt-x" << "esc" << false << 0 << QStringList();
         QTest::newRow("close box, 취 소") << "close" << "click3" << false << 0 << QStringList();
-        QTest::newRow("toolbar, dialog closed") << "toolbar" << "closebox" << false << 0 << QStringList();
+        QTest::newRow("toolbar, dialog closed") << "toolbar" << "close" << false << 0 << QStringList();
         QTest::newRow("종료 menu, 종 료") << "menu" << "click2" << true << 0 << QStringList();
         QTest::newRow("toolbar, Enter") << "toolbar" << "enter" << true << 1 << QStringList();
         QTest::newRow("close box, 서버백업") << "close" << "click0" << true << 1 << QStringList{"SERVERUP"};
@@ -339,17 +338,7 @@ private slots:
         m_window->action(QStringLiteral("mnu1_1(30)"))->trigger();
         m_window->action(QStringLiteral("mnu2_2(0)"))->trigger();
 
-        actOnDialog([choice](frmMsgBackUp* d) {
-            QWidget* focus = d->focusWidget() ? d->focusWidget() : d;
-            if (choice == QLatin1String("esc"))
-                QTest::keyClick(focus, Qt::Key_Escape);
-            else if (choice == QLatin1String("enter"))
-                QTest::keyClick(focus, Qt::Key_Return);
-            else if (choice == QLatin1String("closebox"))
-                d->close();
-            else
-                QTest::mouseClick(d->cmdResult(choice.right(1).toInt()), Qt::LeftButton);
-        });
+        actOnDialog([choice](frmMsgBackUp* d) { answerBackupDialog(d, choice); });
         if (route == QLatin1String("menu"))
             m_window->action(QStringLiteral("mnuExit"))->trigger();
         else if (route == QLatin1String("alt-x"))
@@ -362,9 +351,9 @@ private slots:
 
         QVERIFY(m_sawDialog);
         QCOMPARE(m_window->isVisible(), !closed);
-        QCOMPARE(m_launcher.started.size(), starts);
+        QCOMPARE(m_app->launcher().started.size(), starts);
         if (starts)
-            QCOMPARE(m_launcher.started[0].arguments, arguments);
+            QCOMPARE(m_app->launcher().started[0].arguments, arguments);
         if (closed) {
             QCOMPARE(m_closes, 2);   // each child by its own closing code
             QVERIFY(!m_app->context().conn());   // DestroyApp closed the connection
@@ -397,7 +386,7 @@ private slots:
         QCOMPARE(m_app->messages().count(), 1);
         QCOMPARE(m_app->messages().last().text, QStringLiteral("이기능은 서버에서만 가능합니다."));
         QCOMPARE(m_app->messages().last().icon, MsgIcon::Information);
-        QVERIFY(m_launcher.started.isEmpty());
+        QVERIFY(m_app->launcher().started.isEmpty());
         QVERIFY(m_window->isVisible());
     }
 
@@ -407,7 +396,7 @@ private slots:
         m_app->messages().queueAnswer(MsgNo);
         QTest::mouseClick(m_window->Toolbar1()->widgetForAction(m_window->action(QStringLiteral("자료백업"))),
                           Qt::LeftButton);
-        QVERIFY(m_launcher.started.isEmpty());
+        QVERIFY(m_app->launcher().started.isEmpty());
         QVERIFY(!m_app->context().gBackUpStarted);
         QVERIFY(m_window->isVisible());
         actOnDialog([](frmMsgBackUp* d) { d->reject(); });
@@ -424,8 +413,8 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!m_sawDialog);
         QVERIFY(!m_window->isVisible());
-        QCOMPARE(m_launcher.started.size(), 1);
-        QCOMPARE(m_launcher.started[0].arguments, QStringList());
+        QCOMPARE(m_app->launcher().started.size(), 1);
+        QCOMPARE(m_app->launcher().started[0].arguments, QStringList());
         QCOMPARE(m_app->settings().value(QStringLiteral("Backup"), QStringLiteral("DB경로"),
                                          QStringLiteral("경로")),
                  m_app->path(QStringLiteral("DBS")) + QDir::separator());
@@ -540,17 +529,10 @@ private:
 
     void actOnDialog(std::function<void(frmMsgBackUp*)> act)
     {
-        m_sawDialog = false;
-        QTimer::singleShot(0, this, [this, act] {
-            auto* d = qobject_cast<frmMsgBackUp*>(QApplication::activeModalWidget());
-            m_sawDialog = d != nullptr;
-            if (d)
-                act(d);
-        });
+        actOnModal(this, m_sawDialog, std::move(act));
     }
 
     std::unique_ptr<TestApp> m_app;
-    RecordingLauncher m_launcher;
     QPointer<frmMain> m_window;
     QHash<QString, int> m_created;
     int m_closes = 0;

@@ -19,13 +19,7 @@ class TestNotice : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_app = std::make_unique<TestApp>();
-        m_app->context().setLauncher(m_launcher);
-        m_launcher.started.clear();
-    }
-
+    void init() { m_app = std::make_unique<TestApp>(); }
     void cleanup() { m_app.reset(); }
 
     void startsProgramWithTextAndTime()
@@ -34,13 +28,13 @@ private slots:
         ShowTransientNotice(QStringLiteral("검색된 결과가 없습니다."), 500);
         ShowTransientNotice(QStringLiteral("자료가 저장되었습니다."), 500);
         QCOMPARE(m_app->messages().count(), 0);
-        QCOMPARE(m_launcher.started.size(), 2);
-        QCOMPARE(m_launcher.started[0].program, m_app->path(QStringLiteral("Nimbrel.exe")));
+        QCOMPARE(m_app->launcher().started.size(), 2);
+        QCOMPARE(m_app->launcher().started[0].program, m_app->path(QStringLiteral("Nimbrel.exe")));
         // The text reaches the program whole, blanks included, with "/T"
         // and the time right after it: one argument, no shell.
-        QCOMPARE(m_launcher.started[0].arguments,
+        QCOMPARE(m_app->launcher().started[0].arguments,
                  QStringList{QStringLiteral("검색된 결과가 없습니다./T500")});
-        QCOMPARE(m_launcher.started[1].arguments,
+        QCOMPARE(m_app->launcher().started[1].arguments,
                  QStringList{QStringLiteral("자료가 저장되었습니다./T500")});
     }
 
@@ -49,7 +43,7 @@ private slots:
         touch(QStringLiteral("Nimbrel.exe"));
         const QString text = QStringLiteral("A; rm -rf / \"$(x)\" | 'b'");
         ShowTransientNotice(text, 500);
-        QCOMPARE(m_launcher.started.first().arguments, QStringList{text + QStringLiteral("/T500")});
+        QCOMPARE(m_app->launcher().started.first().arguments, QStringList{text + QStringLiteral("/T500")});
     }
 
     void missingProgramIsReportedOnce()
@@ -67,7 +61,7 @@ private slots:
         touch(QStringLiteral("Nimbrel.exe"));
         ShowTransientNotice(QStringLiteral("자료를 삭제하였습니다."), 500);
         QCOMPARE(m_app->messages().count(), 1);
-        QVERIFY(m_launcher.started.isEmpty());
+        QVERIFY(m_app->launcher().started.isEmpty());
     }
 
     void foundProgramIsNotLookedForAgain()
@@ -77,7 +71,7 @@ private slots:
         QFile::remove(m_app->path(QStringLiteral("Nimbrel.exe")));
         ShowTransientNotice(QStringLiteral("b"), 500);
         QCOMPARE(m_app->messages().count(), 0);
-        QCOMPARE(m_launcher.started.size(), 2);
+        QCOMPARE(m_app->launcher().started.size(), 2);
     }
 
     void companionShowsForTheTimeAndExits_data()
@@ -113,12 +107,10 @@ private slots:
 private:
     void touch(const QString& name)
     {
-        QFile f(m_app->path(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(writeFile(m_app->path(name)));
     }
 
     std::unique_ptr<TestApp> m_app;
-    RecordingLauncher m_launcher;
 };
 
 QTEST_MAIN(TestNotice)

@@ -89,9 +89,7 @@ void TestStartup::singleInstancePerProgram()
 {
     QTemporaryDir locks;
     const QString program = t().path(QStringLiteral("Tessara"));
-    QFile exe(program);
-    QVERIFY(exe.open(QIODevice::WriteOnly));
-    exe.close();
+    QVERIFY(writeFile(program));
     auto first = std::make_unique<SingleInstance>(program, locks.path());
     QVERIFY(first->acquire());
     QVERIFY(first->acquire());   // asking again keeps the lock
@@ -169,9 +167,7 @@ void TestStartup::serverWithoutFolderEnds()
     QVERIFY(!app().conn());
 
     // A file where the folder should be is no folder either.
-    QFile f(dbs);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
+    QVERIFY(writeFile(dbs));
     QVERIFY(!InitApp());
     QCOMPARE(t().messages().count(), 2);
 }

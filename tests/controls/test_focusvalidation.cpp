@@ -1,3 +1,4 @@
+#include "ControlWindow.h"
 #include "controls/FocusValidation.h"
 #include "support/TestApp.h"
 
@@ -22,17 +23,13 @@ struct Form {
 
     Form()
     {
-        auto* l = new QVBoxLayout(&window);
         checked = new QLineEdit(&window);
         other = new QLineEdit(&window);
         ok = new QPushButton(QStringLiteral("&OK"), &window);
         close = new QPushButton(QStringLiteral("닫기"), &window);
         noFocus = new QToolButton(&window);
         noFocus->setFocusPolicy(Qt::NoFocus);
-        for (QWidget* w : {static_cast<QWidget*>(checked), static_cast<QWidget*>(other),
-                           static_cast<QWidget*>(ok), static_cast<QWidget*>(close),
-                           static_cast<QWidget*>(noFocus)})
-            l->addWidget(w);
+        stackIn(window, {checked, other, ok, close, noFocus});
         FocusValidation::setCausesValidation(close, false);
         FocusValidation::setCheck(checked, [this] {
             ++checks;

@@ -1,4 +1,5 @@
 #include "controls/HCCombo.h"
+#include "ControlWindow.h"
 #include "support/TestApp.h"
 
 #include <QAbstractItemView>
@@ -17,13 +18,10 @@ struct Form {
 
     explicit Form(bool autoShow = false)
     {
-        auto* l = new QVBoxLayout(&window);
         before = new QLineEdit(&window);
         combo = new HCCombo(&window);
         after = new QLineEdit(&window);
-        l->addWidget(before);
-        l->addWidget(combo);
-        l->addWidget(after);
+        stackIn(window, {before, combo, after});
         combo->setAutoShowItem(autoShow);
         combo->AddItem(QStringLiteral("코드"), QStringLiteral("u.code"));
         combo->AddItem(QStringLiteral("성명"), QStringLiteral("u.name"));
@@ -32,13 +30,7 @@ struct Form {
     }
     bool show()
     {
-        window.show();
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
-            return false;
-        before->setFocus();
-        QTest::keyClick(before, Qt::Key_Tab);
-        return list()->hasFocus();
+        return showAndTabIn(window, before, list());
     }
     QComboBox* list() const { return combo->cmbMain(); }
 };

@@ -1,3 +1,4 @@
+#include "ControlWindow.h"
 #include "ModalHelper.h"
 #include "controls/DateBox.h"
 #include "controls/DateParts.h"
@@ -29,25 +30,16 @@ struct Form {
 
     Form()
     {
-        auto* l = new QVBoxLayout(&window);
         before = new QLineEdit(&window);
         date = new Control(&window);
         after = new QLineEdit(&window);
         close = new QPushButton(QStringLiteral("닫기 &C"), &window);
         FocusValidation::setCausesValidation(close, false);
-        for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(date),
-                           static_cast<QWidget*>(after), static_cast<QWidget*>(close)})
-            l->addWidget(w);
+        stackIn(window, {before, date, after, close});
     }
     bool show()
     {
-        window.show();
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
-            return false;
-        before->setFocus();
-        QTest::keyClick(before, Qt::Key_Tab);
-        return box()->hasFocus();
+        return showAndTabIn(window, before, box());
     }
     DateBox* box() const { return date->meDate(); }
     // Types over the box from its first character.
@@ -201,15 +193,9 @@ void TestHCDate::keysUnderAutoTab()
     Form<HCDate> f;
     QList<int> downs;
     connect(f.date, &HCDate::KeyDown, this, [&](KeyArgs& a) { downs << a.keyCode; });
-    QVERIFY(f.show());
-    QTest::keyClick(f.box(), Qt::Key_Return);
-    QVERIFY(f.after->hasFocus());
-    QVERIFY(f.show());
-    QTest::keyClick(f.box(), Qt::Key_Down);
-    QVERIFY(f.after->hasFocus());
-    QVERIFY(f.show());
-    QTest::keyClick(f.box(), Qt::Key_Up);
-    QVERIFY(f.before->hasFocus());
+    verifyEnterDownUpLeave(f);
+    if (QTest::currentTestFailed())
+        return;
     // The window saw each key first.
     QCOMPARE(downs, (QList<int>{WinKey::Return, WinKey::Down, WinKey::Up}));
 }

@@ -1,3 +1,4 @@
+#include "ControlWindow.h"
 #include "ModalHelper.h"
 #include "controls/DateBox.h"
 #include "controls/DateParts.h"
@@ -31,13 +32,7 @@ struct Form {
     }
     bool show()
     {
-        window.show();
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
-            return false;
-        before->setFocus();
-        QTest::keyClick(before, Qt::Key_Tab);
-        return from()->hasFocus();
+        return showAndTabIn(window, before, from());
     }
     DateBox* from() const { return term->meDate(0); }
     DateBox* to() const { return term->meDate(1); }

@@ -1,5 +1,6 @@
 #include "controls/Beep.h"
 #include "controls/HCText.h"
+#include "ControlWindow.h"
 #include "support/TestApp.h"
 
 #include <QInputMethodEvent>
@@ -18,24 +19,15 @@ struct Form {
 
     explicit Form(const HCTextDesign& design = {})
     {
-        auto* l = new QVBoxLayout(&window);
         before = new QLineEdit(&window);
         text = new HCText(&window);
         after = new QLineEdit(&window);
-        l->addWidget(before);
-        l->addWidget(text);
-        l->addWidget(after);
+        stackIn(window, {before, text, after});
         text->readProperties(design);
     }
     bool show()
     {
-        window.show();
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
-            return false;
-        before->setFocus();
-        QTest::keyClick(before, Qt::Key_Tab);   // arrive as a user does
-        return text->txtBox()->hasFocus();
+        return showAndTabIn(window, before, text->txtBox());
     }
     QLineEdit* box() const { return text->txtBox(); }
     void type(const QString& keys) { QTest::keyClicks(box(), keys); }
@@ -298,15 +290,7 @@ void TestHCText::byteLimitOnLeavingShowsTheMessage()
 void TestHCText::enterAndArrowsMoveTheFocus()
 {
     Form f;
-    QVERIFY(f.show());
-    QTest::keyClick(f.box(), Qt::Key_Return);
-    QVERIFY(f.after->hasFocus());
-    QVERIFY(f.show());
-    QTest::keyClick(f.box(), Qt::Key_Down);
-    QVERIFY(f.after->hasFocus());
-    QVERIFY(f.show());
-    QTest::keyClick(f.box(), Qt::Key_Up);
-    QVERIFY(f.before->hasFocus());
+    verifyEnterDownUpLeave(f);
 }
 
 void TestHCText::enterWithoutAutoTabIsSwallowed()

@@ -24,8 +24,6 @@ private slots:
     void init()
     {
         m_app = std::make_unique<TestApp>();
-        m_app->context().setLauncher(m_launcher);
-        m_launcher.opened.clear();
         makePostDb({{"135082", "서울", "강남구", "역삼2동", ""},
                     {"135080", "서울", "강남구", "역삼동", "1~100"},
                     {"135081", "서울", "강남구", "역삼1동", ""},
@@ -85,7 +83,6 @@ private:
     }
 
     std::unique_ptr<TestApp> m_app;
-    RecordingLauncher m_launcher;
     std::unique_ptr<QWidget> m_window;
     HCText* m_code = nullptr;
     HCText* m_addr = nullptr;
@@ -254,7 +251,7 @@ void TestZipcode::downloadLetsTheFileGoAndTheNextLookupOpensItAgain()
     const MessageRequest q = m_app->messages().last();
     QCOMPARE(q.text, QString("정말 최신 우편번호를 다운로드 하시겠습니까?"));
     QCOMPARE(q.defaultButton, 1);   // No
-    QCOMPARE(m_launcher.opened, QStringList{"https://example.com/dbPost.zip"});
+    QCOMPARE(m_app->launcher().opened, QStringList{"https://example.com/dbPost.zip"});
 
     // The user puts the new directory in place; the next lookup reads it.
     makePostDb({{"413120", "경기", "파주시", "새동", ""}});

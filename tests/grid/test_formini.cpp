@@ -58,10 +58,7 @@ void TestFormIni::cleanup()
 
 void TestFormIni::writeFile(const QString& path, const QByteArray& text)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
+    QVERIFY(::writeFile(path, text));
 }
 
 QWidget* TestFormIni::openWindow(const QString& name)

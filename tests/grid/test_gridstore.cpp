@@ -1,3 +1,4 @@
+#include "GridFill.h"
 #include "support/TestApp.h"
 
 #include "platform/grid/GridStore.h"
@@ -37,23 +38,12 @@ private:
     std::unique_ptr<TestApp> m_app;
 };
 
-static void fill(GridStore& g, const QStringList& rows)
-{
-    // Each entry is one row, cells separated by '|'.
-    g.setMaxRows(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList cells = rows[r].split('|');
-        for (int c = 0; c < cells.size(); ++c)
-            g.setText(c + 1, r + 1, cells[c]);
-    }
-}
-
 void TestGridStore::maxRowsZeroKeepsHeadersAndAddsEmptyRows()
 {
     GridStore g;
     g.setMaxCols(3);
     g.setText(1, 0, "코드");
-    fill(g, {"a|b|c", "d|e|f"});
+    fillRows(g, {"a|b|c", "d|e|f"});
     g.setMaxRows(0);
     QCOMPARE(g.maxRows(), 0);
     QCOMPARE(g.text(1, 0), QString("코드"));
@@ -76,7 +66,7 @@ void TestGridStore::insertAndDeleteMoveRowPropertiesAndKeepMaxRows()
 {
     GridStore g;
     g.setMaxCols(2);
-    fill(g, {"r1|1", "r2|2", "r3|3", "r4|4"});
+    fillRows(g, {"r1|1", "r2|2", "r3|3", "r4|4"});
     g.setRowHeight(2, 20);
     g.setCellTag(0, 2, "subtot");
     g.setBackColor(-1, 2, QColor(1, 2, 3));
@@ -137,7 +127,7 @@ void TestGridStore::dataRowCntCountsValuesNotFormulas()
     g.setMaxCols(5);
     g.setColHidden(4, true);
     g.setFormula(3, -1, "RC1*RC2");
-    fill(g, {"1|2", "3|4"});
+    fillRows(g, {"1|2", "3|4"});
     g.setMaxRows(4);
     QCOMPARE(g.dataRowCnt(), 2);              // rows 3 and 4 hold only the column formula
     QCOMPARE(g.text(3, 3), QString("0"));
@@ -224,7 +214,7 @@ void TestGridStore::sumAndColumnFormulas()
     g.setMaxCols(8);
     g.setFormula(6, -1, "RC4*RC5");
     g.setFormula(8, -1, "RC6+RC7");
-    fill(g, {"|||1000|3||500", "|||250|-2||0", "|||x|4||7"});
+    fillRows(g, {"|||1000|3||500", "|||250|-2||0", "|||x|4||7"});
     QCOMPARE(g.text(6, 1), QString("3000"));
     QCOMPARE(g.text(8, 1), QString("3500"));
     QCOMPARE(g.text(6, 2), QString("-500"));
@@ -247,9 +237,9 @@ void TestGridStore::columnFormulaFollowsRowsAddedLater()
     GridStore g;
     g.setMaxCols(3);
     g.setFormula(3, -1, "RC1-RC2");
-    fill(g, {"10|4", "20|5"});
+    fillRows(g, {"10|4", "20|5"});
     g.setMaxRows(0);                 // a new query keeps the column formula
-    fill(g, {"7|2"});
+    fillRows(g, {"7|2"});
     QCOMPARE(g.text(3, 1), QString("5"));
     g.setMaxRows(2);
     g.insertRows(1, 1);
@@ -271,7 +261,7 @@ void TestGridStore::emptyFormulaFreezesTheValue()
     GridStore g;
     g.setMaxCols(3);
     g.setFormula(3, -1, "RC1+RC2");
-    fill(g, {"1|2", "3|4", ""});
+    fillRows(g, {"1|2", "3|4", ""});
     g.setFormula(1, 3, "SUM(R1C1:R2C1)");
     g.setFormula(2, 3, "SUM(R1C2:R2C2)");
     g.setFormula(-1, 3, "");   // the whole row
@@ -413,7 +403,7 @@ void TestGridStore::searchRowAndCol()
     QFETCH(int, start);
     GridStore g;
     g.setMaxCols(3);
-    fill(g, {"x|q|bb", "x|abc|bb", "x|xbx|zz"});
+    fillRows(g, {"x|q|bb", "x|abc|bb", "x|xbx|zz"});
     // Along row 2 from the column after start; down column 2 from the row after start.
     QTEST(g.searchRow(2, start, -1, word, flags), "inCol");
     QTEST(g.searchCol(2, start, -1, word, flags), "inRow");
@@ -424,7 +414,7 @@ void TestGridStore::sortMovesWholeRowsNumbersByValue()
     GridStore g;
     g.setMaxCols(2);
     g.setCellType(2, -1, CellType::Number);
-    fill(g, {"a|100", "b|9", "c|20"});
+    fillRows(g, {"a|100", "b|9", "c|20"});
     g.setRowHeight(2, 30);
     g.setCellTag(0, 2, "t");
     g.sortRows(2, true);
@@ -441,7 +431,7 @@ void TestGridStore::mergeRanges()
 {
     GridStore g;
     g.setMaxCols(3);
-    fill(g, {"A|x|1", "A|x|2", "A|y|3", "B|y|4", "B|y|5", "|z|6", "|z|7"});
+    fillRows(g, {"A|x|1", "A|x|2", "A|y|3", "B|y|4", "B|y|5", "|z|6", "|z|7"});
     g.setColMerge(1, 1);
     g.setColMerge(2, 2);
     QCOMPARE(g.mergeRange(1, 2), qMakePair(1, 3));
@@ -460,7 +450,7 @@ void TestGridStore::activeCellAddressing()
 {
     GridStore g;
     g.setMaxCols(3);
-    fill(g, {"a|b|c", "d|e|f"});
+    fillRows(g, {"a|b|c", "d|e|f"});
     g.setActiveCell(2, 2);
     QCOMPARE(g.text(-2, -2), QString("e"));
     g.setText(-2, 1, "B");

@@ -1,3 +1,4 @@
+#include "GridFill.h"
 #include "support/TestApp.h"
 
 #include "gridservices/GridNotice.h"
@@ -44,21 +45,11 @@ void TestSpreadServices::cleanup()
     m_app.reset();
 }
 
-static void fill(GridStore& g, const QStringList& rows)
-{
-    g.setMaxRows(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList cells = rows[r].split('|');
-        for (int c = 0; c < cells.size(); ++c)
-            g.setText(c + 1, r + 1, cells[c]);
-    }
-}
-
 void TestSpreadServices::reportGridLook()
 {
     GridStore g;
     g.setMaxCols(3);
-    fill(g, {"a|1|x", "b|2|y"});
+    fillRows(g, {"a|1|x", "b|2|y"});
     CommonSpreadDesign(g, true, true, false, true, true);
     QCOMPARE(g.maxRows(), 0);
     QCOMPARE(g.text(0, 0), QString("No"));
@@ -71,7 +62,7 @@ void TestSpreadServices::reportGridLook()
     QCOMPARE(winColorNumber(s.shadowColor), 12180665L);
     QCOMPARE(winColorNumber(s.shadowText), 407299L);
     QVERIFY(!s.editModePermanent);
-    fill(g, {"a|1|x", "b|2|y", "c|3|z"});
+    fillRows(g, {"a|1|x", "b|2|y", "c|3|z"});
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 3; ++c)
             QVERIFY(g.lock(c, r));
@@ -99,7 +90,7 @@ void TestSpreadServices::keepingRowsWritesNoCorner()
 {
     GridStore g;
     g.setMaxCols(2);
-    fill(g, {"a|b"});
+    fillRows(g, {"a|b"});
     CommonSpreadDesign(g, true, false, true, true, true);
     QCOMPARE(g.maxRows(), 1);
     QCOMPARE(g.text(0, 0), QString());
@@ -118,7 +109,7 @@ void TestSpreadServices::numberCellShowsSeparatorsAndRedNegatives()
     g.setMaxCols(2);
     CommonSpreadDesign(g, true, true, false, true, true);
     SetNumberCell(g, 2, 0, true, -1, true);
-    fill(g, {"|1234567", "|-5", "|1234.6"});
+    fillRows(g, {"|1234567", "|-5", "|1234.6"});
     QCOMPARE(g.displayText(2, 1), QString("1,234,567"));
     QCOMPARE(GetCellText(g, 2, 1), QString("1234567"));
     QCOMPARE(g.displayText(2, 3), QString("1,235"));
@@ -178,7 +169,7 @@ void TestSpreadServices::cellTextOfActiveAndEmptyCells()
 {
     GridStore g;
     g.setMaxCols(3);
-    fill(g, {"a|b|", "c|d|"});
+    fillRows(g, {"a|b|", "c|d|"});
     g.setActiveCell(2, 2);
     QCOMPARE(GetCellText(g, -2, -2), QString("d"));
     QCOMPARE(GetCellText(g, 3, 1), QString());
@@ -189,7 +180,7 @@ void TestSpreadServices::deleteActiveRowShrinksToData()
 {
     GridStore g;
     g.setMaxCols(2);
-    fill(g, {"a|1", "b|2", "c|3"});
+    fillRows(g, {"a|1", "b|2", "c|3"});
     g.setMaxRows(6);   // trailing empty rows
     g.setActiveCell(1, 2);
     DeleteSpreadRow(g, -2, true, true);

@@ -1,3 +1,4 @@
+#include "GridFill.h"
 #include "support/TestApp.h"
 
 #include "gridservices/modSpread60.h"
@@ -36,12 +37,7 @@ GridStore* reportGrid(GridStore& g, const QStringList& rows)
     CommonSpreadDesign(g, true, true, false, true, true);
     SetNumberCell(g, 3, 0, false, -1, true);
     SetNumberCell(g, 4, 0, false, -1, true);
-    g.setMaxRows(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList cells = rows[r].split('|');
-        for (int c = 0; c < cells.size(); ++c)
-            g.setText(c + 1, r + 1, cells[c]);
-    }
+    fillRows(g, rows);
     return &g;
 }
 
@@ -162,12 +158,7 @@ void TestTotalRows::twoColumnKeyAndCopiedKeyCells()
     g.setMaxCols(5);
     SetNumberCell(g, 4, 0, false, -1, true);
     const QStringList rows{"1|23||5", "12|3||6", "2|2||7"};
-    g.setMaxRows(3);
-    for (int r = 0; r < 3; ++r) {
-        const QStringList cells = rows[r].split('|');
-        for (int c = 0; c < cells.size(); ++c)
-            g.setText(c + 1, r + 1, cells[c]);
-    }
+    fillRows(g, rows);
     AddTotalRow(g, 3, true, "[합 계]");
     SetTotalFormula(g, 4);
     InsertSubTotal(g, 2, {4}, 0, 3, 0, 1, true, 0, true, 0, true, 1, true, 0, 2, "[계]", 0);

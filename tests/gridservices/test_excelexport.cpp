@@ -17,12 +17,7 @@
 class TestExcelExport : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_app = std::make_unique<TestApp>();
-        m_app->context().setLauncher(m_launcher);
-        m_launcher.opened.clear();
-    }
+    void init() { m_app = std::make_unique<TestApp>(); }
     void cleanup() { m_app.reset(); }
 
     void emptyGridSaysSoAndNeverAsks();
@@ -35,7 +30,6 @@ private slots:
 private:
     QString folder() const { return m_app->path("ExpExcel"); }
     std::unique_ptr<TestApp> m_app;
-    RecordingLauncher m_launcher;
 };
 
 namespace {
@@ -117,7 +111,7 @@ void TestExcelExport::emptyGridSaysSoAndNeverAsks()
     QCOMPARE(msgs.last().icon, MsgIcon::Information);
     QCOMPARE(msgs.last().title, QString("Tessara"));
     QVERIFY(!QFileInfo::exists(folder()));
-    QVERIFY(m_launcher.opened.isEmpty());
+    QVERIFY(m_app->launcher().opened.isEmpty());
     QCOMPARE(g.maxRows(), 5);
 }
 
@@ -134,7 +128,7 @@ void TestExcelExport::declinedWritesNothing()
     QCOMPARE(q.icon, MsgIcon::Question);
     QCOMPARE(q.defaultButton, 0);   // Yes
     QVERIFY(!QFileInfo::exists(folder()));
-    QVERIFY(m_launcher.opened.isEmpty());
+    QVERIFY(m_app->launcher().opened.isEmpty());
 }
 
 void TestExcelExport::workbookHoldsTheGridAsShownAndGridStaysAsItWas()
@@ -157,7 +151,7 @@ void TestExcelExport::workbookHoldsTheGridAsShownAndGridStaysAsItWas()
     const QString expected = QDir(folder()).filePath("Exp261214_100000.xlsx");
     QCOMPARE(path, expected);
     QCOMPARE(m_app->messages().count(), 1);   // the question only
-    QCOMPARE(m_launcher.opened, QStringList{expected});
+    QCOMPARE(m_app->launcher().opened, QStringList{expected});
     QVERIFY(GridSnapshot(g) == before);
     QCOMPARE(inserted.count() + removed.count() + reset.count() + changed.count(), 0);
 
@@ -208,7 +202,7 @@ void TestExcelExport::optionsWithoutQuestionHeadersUnlockOrOpening()
     const QString path = ExportToExcelFile(g, "목록", false, true, false, false, false);
     QVERIFY(!path.isEmpty());
     QCOMPARE(m_app->messages().count(), 0);
-    QVERIFY(m_launcher.opened.isEmpty());
+    QVERIFY(m_app->launcher().opened.isEmpty());
     const XlsxReadBack x(path);
     QVERIFY(x.ok);
     QCOMPARE(x.sheetName, QString("목록"));
@@ -229,7 +223,7 @@ void TestExcelExport::twoExportsInOneSecondShareTheNamesAndTheLastWins()
     const QString second = ExportToExcelFile(g, "Sheet1", true, true);
     QVERIFY(!first.isEmpty());
     QCOMPARE(second, first);
-    QCOMPARE(m_launcher.opened, (QStringList{first, first}));
+    QCOMPARE(m_app->launcher().opened, (QStringList{first, first}));
     QCOMPARE(XlsxReadBack(second).text("A2"), QString("둘째"));
     QCOMPARE(QDir(folder()).entryList(QDir::Files),
              (QStringList{"Exp261214_100000.xlsx", "Exp261214_100000LOG.TXT"}));
@@ -243,9 +237,7 @@ void TestExcelExport::folderThatCannotBeCreatedEndsInTheFailureWarning()
     GridStore g;
     fillReport(g);
     const GridSnapshot before(g);
-    QFile blocker(folder());   // a file where the folder should be
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QVERIFY(writeFile(folder()));   // a file where the folder should be
 
     m_app->messages().queueAnswer(MsgYes);
     QCOMPARE(ExportToExcelFile(g), QString());
@@ -255,7 +247,7 @@ void TestExcelExport::folderThatCannotBeCreatedEndsInTheFailureWarning()
     QVERIFY(shown[1].text.endsWith(") in procedure ExportToExcelFile of Module modExcel"));
     QCOMPARE(shown[2].text, QString("엑셀로 내보내기에 실패했습니다."));
     QCOMPARE(shown[2].icon, MsgIcon::Exclamation);
-    QVERIFY(m_launcher.opened.isEmpty());
+    QVERIFY(m_app->launcher().opened.isEmpty());
     QVERIFY(GridSnapshot(g) == before);
 }
 

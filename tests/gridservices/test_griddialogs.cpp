@@ -97,11 +97,8 @@ void TestGridDialogs::reportColumnsAllTickedWithoutLayoutFile()
 
 void TestGridDialogs::reportColumnsReadTheirSectionAndMissingKeysTick()
 {
-    QDir().mkpath(QFileInfo(iniPath()).path());
-    QFile f(iniPath());
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[FormPosition]\nLeft=100\n[spList_RPTCOL]\n3=0\n4=10\n5=\n[spOther_RPTCOL]\n1=0\n");
-    f.close();
+    QVERIFY(writeFile(iniPath(),
+                      "[FormPosition]\nLeft=100\n[spList_RPTCOL]\n3=0\n4=10\n5=\n[spOther_RPTCOL]\n1=0\n"));
     FrmSprRPTCol d;
     d.SetParam(m_form.get(), *m_grid);
     // Column 1 has no key; "10" reads as its first character; "" is no tick.

@@ -4,6 +4,7 @@
 #include "app/db/DatabaseCreator.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -37,4 +38,11 @@ bool TestApp::openMainDb()
         return false;
     m_context->gDBFile = mainDbPath();
     return true;
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
 }

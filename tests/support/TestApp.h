@@ -47,3 +47,7 @@ private:
 
 // The folder that holds schema.sql and the other schema files.
 QString schemaDir();
+
+// Writes the file anew with the content (none: an empty file), making its
+// folder first. False when it cannot be written whole.
+bool writeFile(const QString& path, const QByteArray& content = {});

@@ -8,15 +8,14 @@
 #include "platform/Launcher.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "platform/widgets/CenterOnScreen.h"
 #include "platform/widgets/PictureButton.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMainWindow>
 #include <QPainter>
-#include <QScreen>
 
 QString BackUpProgram()
 {
@@ -124,12 +123,7 @@ PictureButton* frmMsgBackUp::cmdResult(int index) const
 void frmMsgBackUp::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = s->availableGeometry();
-        QRect frame = frameGeometry();
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
-    }
+    centerOnScreen(*this, screen());
     // Enter chooses the default button, wherever the focus would start.
     m_buttons[1]->setFocus(Qt::OtherFocusReason);
 }

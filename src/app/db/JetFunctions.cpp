@@ -29,25 +29,21 @@ void lenFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, argText(argv[0]).size());
 }
 
-void leftFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+// LEFT and RIGHT: the first or last n characters; a count below 0 takes none.
+void endText(sqlite3_context* ctx, sqlite3_value** argv, bool fromRight)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
     const qint64 n = qMax<qint64>(0, sqlite3_value_int64(argv[1]));
-    resultText(ctx, argText(argv[0]).left(int(qMin<qint64>(n, INT_MAX))));
+    const int count = int(qMin<qint64>(n, INT_MAX));
+    const QString text = argText(argv[0]);
+    resultText(ctx, fromRight ? text.right(count) : text.left(count));
 }
 
-void rightFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const qint64 n = qMax<qint64>(0, sqlite3_value_int64(argv[1]));
-    resultText(ctx, argText(argv[0]).right(int(qMin<qint64>(n, INT_MAX))));
-}
+void leftFunc(sqlite3_context* ctx, int, sqlite3_value** argv) { endText(ctx, argv, false); }
+void rightFunc(sqlite3_context* ctx, int, sqlite3_value** argv) { endText(ctx, argv, true); }
 
 void isNumericFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 {

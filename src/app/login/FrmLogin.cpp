@@ -31,12 +31,6 @@ constexpr int kOuterHeight = 1740;
 int frameX() { return 3 * 2 * twipsPerPixelX(); }
 int frameY() { return 22 * twipsPerPixelY(); }
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-                 twipsToPixelsY(height));
-}
-
 // Every character typed into the id box goes in as a capital.
 class UpperCaseValidator : public QValidator {
 public:

@@ -25,12 +25,6 @@
 #include <QTimer>
 
 namespace {
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-                 twipsToPixelsY(height));
-}
-
 const QString kCrLf = QStringLiteral("\r\n");
 
 // The run's connection to the directory, kept across lookups. It belongs to
@@ -96,25 +90,25 @@ frmZipcode::frmZipcode(QWidget* owner) : QDialog(owner)
 
     pnlLabel2 = new Panel3D(QStringLiteral("읍/면/동"), this);
     pnlLabel2->setObjectName(QStringLiteral("pnlLabel"));
-    pnlLabel2->setGeometry(twips(45, 135, 1020, 330));
+    pnlLabel2->setGeometry(twipsRect(45, 135, 1020, 330));
 
     txtInput = new QLineEdit(this);
     txtInput->setObjectName(QStringLiteral("txtInput"));
-    txtInput->setGeometry(twips(1125, 150, 1590, 315));
+    txtInput->setGeometry(twipsRect(1125, 150, 1590, 315));
 
     Label1 = new QLabel(QStringLiteral("(읍/면/동을 입력하세요.)"), this);
-    Label1->setGeometry(twips(2790, 225, 2085, 195));
+    Label1->setGeometry(twipsRect(2790, 225, 2085, 195));
 
     btnSel = new QPushButton(QStringLiteral("선택 &S"), this);
     btnSel->setObjectName(QStringLiteral("btnSel"));
-    btnSel->setGeometry(twips(5850, 90, 1125, 375));
+    btnSel->setGeometry(twipsRect(5850, 90, 1125, 375));
     btnClose = new QPushButton(QStringLiteral("닫기 &C"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setGeometry(twips(7020, 90, 1125, 375));
+    btnClose->setGeometry(twipsRect(7020, 90, 1125, 375));
 
     spList = new GridView(this);
     spList->setObjectName(QStringLiteral("spList"));
-    spList->setGeometry(twips(45, 540, 8100, 5640));
+    spList->setGeometry(twipsRect(45, 540, 8100, 5640));
     GridStore& g = spList->store();
     g.setMaxCols(5);
     const QStringList heads{QStringLiteral("우편번호"), QStringLiteral("시/도"),
@@ -135,11 +129,11 @@ frmZipcode::frmZipcode(QWidget* owner) : QDialog(owner)
 
     btnDBUpdate = new QPushButton(QStringLiteral("최신 우편번호 다운로드"), this);
     btnDBUpdate->setObjectName(QStringLiteral("btnDBUpdate"));
-    btnDBUpdate->setGeometry(twips(45, 6255, 2340, 375));
+    btnDBUpdate->setGeometry(twipsRect(45, 6255, 2340, 375));
 
     Label2 = new QLabel(
         QStringLiteral("다운받은 dbPost.zip파일의 압축을 푼후 DBS폴더에 덮어쓰기 하세요."), this);
-    Label2->setGeometry(twips(2475, 6345, 5730, 195));
+    Label2->setGeometry(twipsRect(2475, 6345, 5730, 195));
 
     // Enter belongs to the search box and the grid, never to a button.
     for (QPushButton* b : {btnSel, btnClose, btnDBUpdate})

@@ -13,12 +13,6 @@
 #include <QTimer>
 
 namespace {
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-                 twipsToPixelsY(height));
-}
-
 // What the last dialog of this run closed with.
 struct Kept {
     QString word;
@@ -39,32 +33,32 @@ FrmFindInSpread::FrmFindInSpread(QWidget* parent) : QDialog(parent)
     setFixedSize(twipsToPixelsX(4800), twipsToPixelsY(1635));
 
     Label1[0] = new QLabel(QStringLiteral("찾을 내용(&F):"), this);
-    Label1[0]->setGeometry(twips(180, 180, 1140, 195));
+    Label1[0]->setGeometry(twipsRect(180, 180, 1140, 195));
     txtFindWd = new QLineEdit(this);
     txtFindWd->setObjectName(QStringLiteral("txtFindWd"));
-    txtFindWd->setGeometry(twips(1395, 135, 3300, 330));
+    txtFindWd->setGeometry(twipsRect(1395, 135, 3300, 330));
     Label1[0]->setBuddy(txtFindWd);
 
     Label1[1] = new QLabel(QStringLiteral("검색 방향(&D):"), this);
-    Label1[1]->setGeometry(twips(180, 585, 1140, 195));
+    Label1[1]->setGeometry(twipsRect(180, 585, 1140, 195));
     cboFindDir = new QComboBox(this);
     cboFindDir->setObjectName(QStringLiteral("cboFindDir"));
-    cboFindDir->setGeometry(twips(1395, 540, 1770, 300));
+    cboFindDir->setGeometry(twipsRect(1395, 540, 1770, 300));
     cboFindDir->addItems({QStringLiteral("행(가로방향)"), QStringLiteral("열(세로방향)")});
     Label1[1]->setBuddy(cboFindDir);
 
     chkSameAll = new QCheckBox(QStringLiteral("완전일치(&A)"), this);
     chkSameAll->setObjectName(QStringLiteral("chkSameAll"));
-    chkSameAll->setGeometry(twips(3330, 585, 1320, 240));
+    chkSameAll->setGeometry(twipsRect(3330, 585, 1320, 240));
 
     cmdFind = new QPushButton(QStringLiteral("다음 찾기(&N)"), this);
     cmdFind->setObjectName(QStringLiteral("cmdFind"));
-    cmdFind->setGeometry(twips(2160, 1035, 1230, 420));
+    cmdFind->setGeometry(twipsRect(2160, 1035, 1230, 420));
     cmdFind->setDefault(true);
 
     cmdClose = new QPushButton(QStringLiteral("닫기(&C)"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(twips(3465, 1035, 1230, 420));
+    cmdClose->setGeometry(twipsRect(3465, 1035, 1230, 420));
     cmdClose->setAutoDefault(false);
 
     txtFindWd->installEventFilter(this);

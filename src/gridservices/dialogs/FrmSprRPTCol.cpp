@@ -16,14 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-namespace {
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-                 twipsToPixelsY(height));
-}
-}
-
 FrmSprRPTCol::FrmSprRPTCol(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
@@ -34,26 +26,26 @@ FrmSprRPTCol::FrmSprRPTCol(QWidget* parent)
 
     chkAll = new QCheckBox(QStringLiteral("전체(&A)"), this);
     chkAll->setObjectName(QStringLiteral("chkAll"));
-    chkAll->setGeometry(twips(90, 135, 960, 225));
+    chkAll->setGeometry(twipsRect(90, 135, 960, 225));
 
     cmdSave = new QPushButton(QStringLiteral("저장(&S)"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdSave->setGeometry(twips(1710, 45, 1230, 420));
+    cmdSave->setGeometry(twipsRect(1710, 45, 1230, 420));
     cmdSave->setAutoDefault(false);
 
     cmdClose = new QPushButton(QStringLiteral("닫기(&C)"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(twips(2970, 45, 1230, 420));
+    cmdClose->setGeometry(twipsRect(2970, 45, 1230, 420));
     cmdClose->setAutoDefault(false);
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(twips(45, 540, 4155, 5685));
+    List1->setGeometry(twipsRect(45, 540, 4155, 5685));
     List1->setFont(QFont(QStringLiteral("굴림"), 9.75));
 
     Label1 = new QLabel(QStringLiteral("- 체크한 컬럼만 보고서에 나타납니다."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twips(90, 6345, 4065, 195));
+    Label1->setGeometry(twipsRect(90, 6345, 4065, 195));
 
     connect(cmdSave, &QPushButton::clicked, this, &FrmSprRPTCol::save);
     connect(cmdClose, &QPushButton::clicked, this, &FrmSprRPTCol::reject);

@@ -144,26 +144,24 @@ void FrmSPPrint_Preview::SetupToolbar()
 
 void FrmSPPrint_Preview::DisableButton(int col, int idx)
 {
-    QToolButton* b = m_buttons.value(col);
-    if (!b)
-        return;
-    m_toolbar->setUpdatesEnabled(false);
-    b->setEnabled(false);
-    b->setIcon(pictureIcon(idx));
-    // A disabled button has no tip.
-    b->setToolTip(QString());
-    m_toolbar->setUpdatesEnabled(true);
+    setButtonEnabled(col, idx, false);
 }
 
 void FrmSPPrint_Preview::EnableButton(int col, int idx)
+{
+    setButtonEnabled(col, idx, true);
+}
+
+void FrmSPPrint_Preview::setButtonEnabled(int col, int idx, bool enabled)
 {
     QToolButton* b = m_buttons.value(col);
     if (!b)
         return;
     m_toolbar->setUpdatesEnabled(false);
-    b->setEnabled(true);
+    b->setEnabled(enabled);
     b->setIcon(pictureIcon(idx));
-    b->setToolTip(m_captions.value(col));
+    // A disabled button has no tip.
+    b->setToolTip(enabled ? m_captions.value(col) : QString());
     m_toolbar->setUpdatesEnabled(true);
 }
 

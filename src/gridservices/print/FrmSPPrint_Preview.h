@@ -43,6 +43,7 @@ private:
     void previousPage();
     void openPrintDialog();
     void openPageSetup();
+    void setButtonEnabled(int col, int idx, bool enabled);
 
     QWidget* m_toolbar = nullptr;
     QLabel* m_counter = nullptr;

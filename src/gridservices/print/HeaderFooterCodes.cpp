@@ -158,3 +158,38 @@ QString BuildPageFooter(bool pageLine, const QString& footText, const QDate& pri
              + printDate.toString(QStringLiteral("yyyy.MM.dd"));
     return s;
 }
+
+bool HFFontCodes::apply(const HFToken& t, HFFont& font)
+{
+    switch (t.kind) {
+    case HFToken::FontName:
+        font.name = t.text;
+        return true;
+    case HFToken::FontSize:
+        if (t.number > 0)
+            font.size = t.number;
+        return true;
+    case HFToken::Bold:
+        font.bold = t.on;
+        return true;
+    case HFToken::Italic:
+        font.italic = t.on;
+        return true;
+    case HFToken::Underline:
+        font.underline = t.on;
+        return true;
+    case HFToken::Strike:
+        font.strike = t.on;
+        return true;
+    case HFToken::KeepFont:
+        m_slots[t.slot] = font;
+        m_slotSet[t.slot] = true;
+        return true;
+    case HFToken::UseFont:
+        if (m_slotSet[t.slot])
+            font = m_slots[t.slot];
+        return true;
+    default:
+        return false;
+    }
+}

@@ -55,6 +55,30 @@ private:
     int m_pos = 0;
 };
 
+// The font a code string gives the text that follows.
+struct HFFont {
+    QString name = QStringLiteral("굴림체");
+    double size = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool operator==(const HFFont&) const = default;
+};
+
+// Follows the font codes of one code string: name, size, bold, italic,
+// underline and strikethrough, and the ten slots a font is kept in.
+class HFFontCodes {
+public:
+    // Takes a font code into `font`; false, and nothing changed, for any
+    // other token.
+    bool apply(const HFToken& t, HFFont& font);
+
+private:
+    HFFont m_slots[10];
+    bool m_slotSet[10] = {};
+};
+
 // A caller's text written so that it prints as typed: every "/" doubled.
 QString EscapeHeaderText(const QString& text);
 

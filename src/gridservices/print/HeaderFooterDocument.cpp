@@ -44,8 +44,7 @@ QString HeaderFooterDocument::read(const QString& code)
     if (code.isEmpty())
         return QString();
 
-    HFFont fontSlots[10];
-    bool slotSet[10] = {};
+    HFFontCodes fonts;
     int row = 1;
     int col = 1;
     bool endedWithNewLine = false;
@@ -62,6 +61,14 @@ QString HeaderFooterDocument::read(const QString& code)
     QString error;
     while (error.isEmpty() && tok.next(t)) {
         endedWithNewLine = false;
+        if (t.kind == HFToken::FontSize) {
+            // The editor keeps whole points.
+            if (t.number > 0)
+                m_reader.size = std::round(t.number);
+            continue;
+        }
+        if (fonts.apply(t, m_reader))
+            continue;
         switch (t.kind) {
         case HFToken::Text:
             if (HFCell* c = current())
@@ -86,34 +93,8 @@ QString HeaderFooterDocument::read(const QString& code)
             if (HFCell* c = current())
                 c->text += kPageCountText;
             break;
-        case HFToken::FontName:
-            m_reader.name = t.text;
-            break;
-        case HFToken::FontSize:
-            if (t.number > 0)
-                m_reader.size = std::round(t.number);
-            break;
-        case HFToken::Bold:
-            m_reader.bold = t.on;
-            break;
-        case HFToken::Italic:
-            m_reader.italic = t.on;
-            break;
-        case HFToken::Underline:
-            m_reader.underline = t.on;
-            break;
-        case HFToken::Strike:
-            m_reader.strike = t.on;
-            break;
-        case HFToken::KeepFont:
-            fontSlots[t.slot] = m_reader;
-            slotSet[t.slot] = true;
-            break;
-        case HFToken::UseFont:
-            if (slotSet[t.slot])
-                m_reader = fontSlots[t.slot];
-            break;
         case HFToken::Skipped:
+        default:   // the font codes, taken above
             break;
         case HFToken::BadFontName:
             error = QStringLiteral("Error parsing FONT NAME");

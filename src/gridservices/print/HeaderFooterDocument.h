@@ -1,17 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "gridservices/print/HeaderFooterCodes.h"
 
-// The font of one text of the header/footer editor.
-struct HFFont {
-    QString name = QStringLiteral("굴림체");
-    double size = 10;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strike = false;
-    bool operator==(const HFFont&) const = default;
-};
+#include <QString>
 
 struct HFCell {
     QString text;

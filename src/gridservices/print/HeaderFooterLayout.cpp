@@ -24,12 +24,10 @@ const QImage& refDevice()
     return img;
 }
 
-struct FontState {
-    QString name = QStringLiteral("굴림체");
-    double size = 10;
-    bool bold = false, italic = false, underline = false, strike = false;
-    QFont font() const { return printFont(name, size, bold, italic, underline, strike); }
-};
+QFont printFontOf(const HFFont& f)
+{
+    return printFont(f.name, f.size, f.bold, f.italic, f.underline, f.strike);
+}
 }
 
 PointMetrics pointMetrics(const QFont& font)
@@ -46,16 +44,15 @@ double pointWidth(const QFont& font, const QString& text)
 
 QFont HeaderFooterLayout::defaultFont()
 {
-    return FontState().font();
+    return printFontOf(HFFont());
 }
 
 HeaderFooterLayout::HeaderFooterLayout(const QString& code)
 {
     if (code.isEmpty())
         return;
-    FontState font;
-    FontState fontSlots[10];
-    bool slotSet[10] = {};
+    HFFont font;
+    HFFontCodes fonts;
     int part = 0;
     bool endedWithNewLine = false;
     m_lines.emplace_back();
@@ -64,10 +61,12 @@ HeaderFooterLayout::HeaderFooterLayout(const QString& code)
     bool stop = false;
     while (!stop && tok.next(t)) {
         endedWithNewLine = false;
+        if (fonts.apply(t, font))
+            continue;
         switch (t.kind) {
         case HFToken::Text:
             if (!t.text.isEmpty())
-                m_lines.back().parts[part].push_back({Run::Text, t.text, font.font()});
+                m_lines.back().parts[part].push_back({Run::Text, t.text, printFontOf(font)});
             break;
         case HFToken::NewLine:
             m_lines.emplace_back();
@@ -83,43 +82,17 @@ HeaderFooterLayout::HeaderFooterLayout(const QString& code)
             part = 2;
             break;
         case HFToken::PageNumber:
-            m_lines.back().parts[part].push_back({Run::Page, QString(), font.font()});
+            m_lines.back().parts[part].push_back({Run::Page, QString(), printFontOf(font)});
             break;
         case HFToken::PageCount:
-            m_lines.back().parts[part].push_back({Run::PageCount, QString(), font.font()});
-            break;
-        case HFToken::FontName:
-            font.name = t.text;
-            break;
-        case HFToken::FontSize:
-            if (t.number > 0)
-                font.size = t.number;
-            break;
-        case HFToken::Bold:
-            font.bold = t.on;
-            break;
-        case HFToken::Italic:
-            font.italic = t.on;
-            break;
-        case HFToken::Underline:
-            font.underline = t.on;
-            break;
-        case HFToken::Strike:
-            font.strike = t.on;
-            break;
-        case HFToken::KeepFont:
-            fontSlots[t.slot] = font;
-            slotSet[t.slot] = true;
-            break;
-        case HFToken::UseFont:
-            if (slotSet[t.slot])
-                font = fontSlots[t.slot];
-            break;
-        case HFToken::Skipped:
+            m_lines.back().parts[part].push_back({Run::PageCount, QString(), printFontOf(font)});
             break;
         case HFToken::BadFontName:
         case HFToken::BadFontSize:
             stop = true;   // the rest of the string cannot be read
+            break;
+        case HFToken::Skipped:
+        default:   // the font codes, taken above
             break;
         }
     }

@@ -839,6 +839,24 @@ void GridStore::writeNumber(int col, int row, double d)
     storeValue(*r, col, v, row >= 1);
 }
 
+// One resolved cell in range. A header cell only repaints the header; a data cell
+// recalculates and raises Change for the column-formula cells its write moved (and,
+// when the user typed it, for the cell itself first).
+template <class W> void GridStore::writeCell(int col, int row, bool byUser, W&& write)
+{
+    if (row <= 0) {
+        write();
+        notifyHeader();
+        return;
+    }
+    const auto before = columnFormulaValues(row, col);
+    write();
+    valueChanged(col, row);
+    if (byUser)
+        emit change(col, row);
+    raiseColumnFormulaChanges(row, before);
+}
+
 void GridStore::setText(int col, int row, const QString& value)
 {
     col = resolveCol(col);
@@ -862,15 +880,7 @@ void GridStore::setText(int col, int row, const QString& value)
     }
     if (!rowAt(row) || col < 0 || col > m_maxCols)
         return;
-    if (row <= 0) {
-        writeText(col, row, value);
-        notifyHeader();
-        return;
-    }
-    const auto before = columnFormulaValues(row, col);
-    writeText(col, row, value);
-    valueChanged(col, row);
-    raiseColumnFormulaChanges(row, before);
+    writeCell(col, row, false, [&] { writeText(col, row, value); });
 }
 
 void GridStore::setText(int col, int row, const QVariant& value)
@@ -904,15 +914,7 @@ void GridStore::setValue(int col, int row, double value)
     }
     if (!rowAt(row) || col < 0 || col > m_maxCols)
         return;
-    if (row <= 0) {
-        writeNumber(col, row, value);
-        notifyHeader();
-        return;
-    }
-    const auto before = columnFormulaValues(row, col);
-    writeNumber(col, row, value);
-    valueChanged(col, row);
-    raiseColumnFormulaChanges(row, before);
+    writeCell(col, row, false, [&] { writeNumber(col, row, value); });
 }
 
 bool GridStore::setTextByUser(int col, int row, const QString& value)
@@ -938,11 +940,7 @@ bool GridStore::setTextByUser(int col, int row, const QString& value)
     }
     if (text(col, row) == shown && !hasFormula(col, row))
         return true;
-    const auto before = columnFormulaValues(row, col);
-    writeText(col, row, value);
-    valueChanged(col, row);
-    emit change(col, row);
-    raiseColumnFormulaChanges(row, before);
+    writeCell(col, row, true, [&] { writeText(col, row, value); });
     return true;
 }
 
@@ -975,12 +973,8 @@ void GridStore::raiseColumnFormulaChanges(int row, const std::vector<std::pair<i
 
 void GridStore::valueChanged(int col, int row)
 {
-    invalidateMerges();
-    if (!m_formulaRows.empty()) {
-        m_formulasDirty = true;
-        if (m_reDraw)
-            ensureCalculated();
-    }
+    // Merges and formulas go stale just as after a change of rows.
+    structureChanged();
     if (m_columnFormulaCount > 0)
         notifyCells(1, row, m_maxCols, row);
     else
@@ -1407,7 +1401,7 @@ void GridStore::setTypeMaxEditLen(int col, int row, int n)
     applyStyle(col, row, CellStyle::MaxLength, [&](CellStyle& s) { s.maxLength = n; });
 }
 
-void GridStore::setBlockLock(const GridBlock& b, bool lock)
+template <class F> void GridStore::applyBlockStyle(const GridBlock& b, uint32_t bit, F&& set)
 {
     for (int r = b.row; r <= b.row2; ++r) {
         Row* row = rowAt(r);
@@ -1415,26 +1409,21 @@ void GridStore::setBlockLock(const GridBlock& b, bool lock)
             continue;
         for (int c = std::max(b.col, 0); c <= std::min(b.col2, m_maxCols); ++c) {
             CellStyle& s = row->ex().cellStyles[c];
-            s.lock = lock;
-            s.mask |= CellStyle::Lock;
+            set(s);
+            s.mask |= bit;
         }
     }
     notifyCells(b.col, b.row, b.col2, b.row2);
 }
 
+void GridStore::setBlockLock(const GridBlock& b, bool lock)
+{
+    applyBlockStyle(b, CellStyle::Lock, [&](CellStyle& s) { s.lock = lock; });
+}
+
 void GridStore::setBlockBackColor(const GridBlock& b, const QColor& color)
 {
-    for (int r = b.row; r <= b.row2; ++r) {
-        Row* row = rowAt(r);
-        if (!row)
-            continue;
-        for (int c = std::max(b.col, 0); c <= std::min(b.col2, m_maxCols); ++c) {
-            CellStyle& s = row->ex().cellStyles[c];
-            s.back = color.rgb();
-            s.mask |= CellStyle::Back;
-        }
-    }
-    notifyCells(b.col, b.row, b.col2, b.row2);
+    applyBlockStyle(b, CellStyle::Back, [&](CellStyle& s) { s.back = color.rgb(); });
 }
 
 void GridStore::resolve(int col, int row, CellStyle& out, bool& usedOddEven) const

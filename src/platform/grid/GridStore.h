@@ -320,6 +320,7 @@ private:
     void resolve(int col, int row, CellStyle& out, bool& oddEvenBack) const;
 
     template <class F> void applyStyle(int col, int row, uint32_t bits, F&& set);
+    template <class F> void applyBlockStyle(const GridBlock& b, uint32_t bit, F&& set);
     void clearFinerStyles(int col, int row, uint32_t bits);
 
     void storeValue(Row& r, int col, const Cell& value, bool isDataRow);
@@ -340,6 +341,7 @@ private:
     void raiseColumnFormulaChanges(int row, const std::vector<std::pair<int, double>>& before);
     void writeText(int col, int row, const QString& text);
     void writeNumber(int col, int row, double v);
+    template <class W> void writeCell(int col, int row, bool byUser, W&& write);
     CellType typeAt(int col, int row, NumberFormat* fmt = nullptr) const;
     std::shared_ptr<const GridFormula> effectiveFormula(const Row& r, int col) const;
     double evalColumnFormula(const GridFormula& f, int col, int row);

@@ -8,13 +8,13 @@
 #include "platform/netdrive/DriveTable.h"
 #include "app/backup/DatabaseBackup.h"
 #include "platform/Settings.h"
+#include "platform/widgets/CenterOnScreen.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
-#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 
@@ -26,11 +26,7 @@ void showDone(const QString& file)
     label.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     label.setStyleSheet(QStringLiteral("QLabel { padding: 16px 24px; }"));
     label.adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = label.frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        label.move(r.topLeft());
-    }
+    centerOnScreen(label);
     label.show();
     QTimer::singleShot(3000, qApp, &QCoreApplication::quit);
     qApp->exec();

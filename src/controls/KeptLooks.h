@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+
+// Looks the date controls keep for their callers; they change nothing on screen.
+class KeptLooks {
+public:
+    QColor foreColor() const { return m_foreColor; }
+    void setForeColor(const QColor& c) { m_foreColor = c; }
+    int backStyle() const { return m_backStyle; }
+    void setBackStyle(int v) { m_backStyle = v; }
+    int borderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int v) { m_borderStyle = v; }
+    void Refresh() {}
+
+private:
+    QColor m_foreColor = QColor(0, 0, 0);
+    int m_backStyle = 0;
+    int m_borderStyle = 0;
+};

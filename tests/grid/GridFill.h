@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/grid/GridStore.h"
+
+#include <QStringList>
+
+// Makes the grid one data row per entry; cells of a row are separated by '|'.
+inline void fillRows(GridStore& g, const QStringList& rows)
+{
+    g.setMaxRows(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList cells = rows[r].split('|');
+        for (int c = 0; c < cells.size(); ++c)
+            g.setText(c + 1, r + 1, cells[c]);
+    }
+}
