@@ -38,8 +38,7 @@ struct Entry {
 constexpr Kind Sep = Kind::Separator;
 constexpr Kind Head = Kind::Heading;
 
-// Hidden entries of the original menus are left out: they open nothing and
-// never show.
+// Menu entries that are never shown are left out: they would open nothing.
 const Entry kMenu1[] = {
     {"mnu1_1(0)", "사용자 코드관리", "FBUser_admin"},
     {"mnu1_1(5)", "-", nullptr, Sep},
