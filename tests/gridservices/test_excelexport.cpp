@@ -24,7 +24,7 @@ private slots:
     void declinedWritesNothing();
     void workbookHoldsTheGridAsShownAndGridStaysAsItWas();
     void optionsWithoutQuestionHeadersUnlockOrOpening();
-    void twoExportsInOneSecondShareTheNamesAndTheLastWins();
+    void twoExportsInOneSecondKeepBothPairs();
     void folderThatCannotBeCreatedEndsInTheFailureWarning();
 
 private:
@@ -212,7 +212,7 @@ void TestExcelExport::optionsWithoutQuestionHeadersUnlockOrOpening()
     QVERIFY(!x.style("D1").locked);
 }
 
-void TestExcelExport::twoExportsInOneSecondShareTheNamesAndTheLastWins()
+void TestExcelExport::twoExportsInOneSecondKeepBothPairs()
 {
     GridStore g;
     g.setMaxCols(1);
@@ -221,12 +221,14 @@ void TestExcelExport::twoExportsInOneSecondShareTheNamesAndTheLastWins()
     const QString first = ExportToExcelFile(g, "Sheet1", true, true);
     g.setText(1, 1, "둘째");
     const QString second = ExportToExcelFile(g, "Sheet1", true, true);
-    QVERIFY(!first.isEmpty());
-    QCOMPARE(second, first);
-    QCOMPARE(m_app->launcher().opened, (QStringList{first, first}));
+    QVERIFY(first.endsWith("Exp261214_100000.xlsx"));
+    QVERIFY(second.endsWith("Exp261214_100000_2.xlsx"));
+    QCOMPARE(m_app->launcher().opened, (QStringList{first, second}));
+    QCOMPARE(XlsxReadBack(first).text("A2"), QString("첫째"));
     QCOMPARE(XlsxReadBack(second).text("A2"), QString("둘째"));
-    QCOMPARE(QDir(folder()).entryList(QDir::Files),
-             (QStringList{"Exp261214_100000.xlsx", "Exp261214_100000LOG.TXT"}));
+    QCOMPARE(QDir(folder()).entryList(QDir::Files, QDir::Name),
+             (QStringList{"Exp261214_100000.xlsx", "Exp261214_100000LOG.TXT",
+                          "Exp261214_100000_2.xlsx", "Exp261214_100000_2LOG.TXT"}));
 
     m_app->clock().set(m_app->clock().now().addSecs(1));
     QVERIFY(ExportToExcelFile(g, "Sheet1", true, true).endsWith("Exp261214_100001.xlsx"));

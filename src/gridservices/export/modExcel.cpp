@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -99,7 +100,15 @@ QString ExportToExcelFile(const GridStore& sp, const QString& sSheetName, bool b
     QString book;
     QString log;
     step([&] {
-        const QString stem = ExcelExportStem(app().clock().now());
+        // Every export adds a new pair of files: a second export within the
+        // same second gets "_2", "_3", ... rather than replacing the first,
+        // which may still be open in the spreadsheet program.
+        const QString base = ExcelExportStem(app().clock().now());
+        QString stem = base;
+        for (int n = 2; QFileInfo::exists(stem + QStringLiteral(".xlsx"))
+                        || QFileInfo::exists(stem + QStringLiteral("LOG.TXT"));
+             ++n)
+            stem = base + QLatin1Char('_') + QString::number(n);
         book = QDir::toNativeSeparators(stem + QStringLiteral(".xlsx"));
         log = QDir::toNativeSeparators(stem + QStringLiteral("LOG.TXT"));
     });
