@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./scripts/deps.sh
+./scripts/deps.sh run
 BUILD_DIR=build/release
 APP_DIR=build/app
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DTESSARA_BUILD_TESTS=OFF >/dev/null

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./scripts/deps.sh
+./scripts/deps.sh test
 BUILD_DIR=${BUILD_DIR:-build/test}
 # Unoptimised and without debug information: the tests run in seconds, and
 # the build is what takes the time.

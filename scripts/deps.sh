@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need,
-# only those that are missing.
+# Installs the Debian packages that are missing.
+#   deps.sh run     what building and running the program needs
+#   deps.sh test    what building and running the tests needs
+#   deps.sh bench   the tests' set and Google Benchmark
 set -euo pipefail
 
-PACKAGES=(
+BUILD=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
   libsqlite3-dev libsodium-dev libxlsxwriter-dev
   fonts-nanum
-  gvfs gvfs-backends libglib2.0-bin
-  xdg-utils
-  unzip poppler-utils
 )
-if [[ "${1:-}" == "--bench" ]]; then
-  PACKAGES+=(libbenchmark-dev)
-fi
+case "${1:-run}" in
+  run)   PACKAGES=("${BUILD[@]}" gvfs gvfs-backends libglib2.0-bin xdg-utils) ;;
+  test)  PACKAGES=("${BUILD[@]}" unzip poppler-utils) ;;
+  bench) PACKAGES=("${BUILD[@]}" unzip poppler-utils libbenchmark-dev) ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
