@@ -1,3 +1,4 @@
+#include "platform/Twips.h"
 #include "gridservices/modFormIni.h"
 
 #include "app/core/AppContext.h"
@@ -95,24 +96,24 @@ void LoadFormIni(QWidget* form, bool positionOnly, const QString& suffix)
         return;
     const IniFile file(path);
     QWidget* frame = frameOf(form);
-    auto positive = [&](const QString& key, int& out) {
+    auto positive = [&](const QString& key, int& out, int (*toPixels)(int)) {
         const QString v = FormIniValue(file, kPosition, key);
         if (!IsNumericText(v) || v.toDouble() <= 0)
             return false;
-        out = GridUnits::twipsToPixels(int(v.toDouble()));
+        out = toPixels(int(v.toDouble()));
         return true;
     };
     int x = 0, y = 0;
-    if (positive(QStringLiteral("Left"), x))
+    if (positive(QStringLiteral("Left"), x, twipsToPixelsX))
         frame->move(x, frame->y());
-    if (positive(QStringLiteral("Top"), y))
+    if (positive(QStringLiteral("Top"), y, twipsToPixelsY))
         frame->move(frame->x(), y);
     if (!positionOnly) {
         // A size the window cannot take (0 or less) is passed over.
         int w = 0, h = 0;
-        if (positive(QStringLiteral("Width"), w))
+        if (positive(QStringLiteral("Width"), w, twipsToPixelsX))
             frame->resize(w, frame->height());
-        if (positive(QStringLiteral("Height"), h))
+        if (positive(QStringLiteral("Height"), h, twipsToPixelsY))
             frame->resize(frame->width(), h);
         const QString st = FormIniValue(file, kPosition, QStringLiteral("WindowState"));
         if (IsNumericText(st)) {
@@ -151,12 +152,12 @@ void SaveFormIni(QWidget* form, const QString& suffix)
     if (maximized)
         return;
     const QRect g = frame->isWindow() ? frame->frameGeometry() : frame->geometry();
-    file.setValue(kPosition, QStringLiteral("Left"), QString::number(GridUnits::pixelsToTwips(g.x())));
-    file.setValue(kPosition, QStringLiteral("Top"), QString::number(GridUnits::pixelsToTwips(g.y())));
+    file.setValue(kPosition, QStringLiteral("Left"), QString::number(pixelsToTwipsX(g.x())));
+    file.setValue(kPosition, QStringLiteral("Top"), QString::number(pixelsToTwipsY(g.y())));
     file.setValue(kPosition, QStringLiteral("Width"),
-                  QString::number(GridUnits::pixelsToTwips(g.width())));
+                  QString::number(pixelsToTwipsX(g.width())));
     file.setValue(kPosition, QStringLiteral("Height"),
-                  QString::number(GridUnits::pixelsToTwips(g.height())));
+                  QString::number(pixelsToTwipsY(g.height())));
 }
 
 void SaveSpreadIni_Gn(QWidget* form, GridView& grid, const QString& key, const QString& value,

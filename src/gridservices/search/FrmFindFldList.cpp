@@ -1,3 +1,4 @@
+#include "platform/Twips.h"
 #include "gridservices/search/FrmFindFldList.h"
 
 #include "app/core/AppContext.h"
@@ -14,13 +15,6 @@
 #include <QPushButton>
 
 namespace {
-QRect twips(int left, int top, int width, int height)
-{
-    using GridUnits::twipsToPixels;
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
-
 const QString kConfig = QStringLiteral("Config");
 }
 
@@ -29,24 +23,24 @@ FrmFindFldList::FrmFindFldList(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmFindFldList"));
     setWindowTitle(QStringLiteral("검색범위 선택"));
-    setFixedSize(GridUnits::twipsToPixels(2535), GridUnits::twipsToPixels(3495));
+    setFixedSize(twipsToPixelsX(2535), twipsToPixelsY(3495));
 
     chkAll = new QCheckBox(QStringLiteral("전체(&A)"), this);
     chkAll->setObjectName(QStringLiteral("chkAll"));
-    chkAll->setGeometry(twips(90, 158, 1050, 195));
+    chkAll->setGeometry(twipsRect(90, 158, 1050, 195));
 
     btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setGeometry(twips(1350, 45, 1125, 375));
+    btnClose->setGeometry(twipsRect(1350, 45, 1125, 375));
     btnClose->setAutoDefault(false);
 
     lstFindFld = new QListWidget(this);
     lstFindFld->setObjectName(QStringLiteral("lstFindFld"));
-    lstFindFld->setGeometry(twips(23, 450, 2445, 2580));
+    lstFindFld->setGeometry(twipsRect(23, 450, 2445, 2580));
 
     cmbFindOP = new QComboBox(this);
     cmbFindOP->setObjectName(QStringLiteral("cmbFindOP"));
-    cmbFindOP->setGeometry(twips(30, 3105, 2445, 300));
+    cmbFindOP->setGeometry(twipsRect(30, 3105, 2445, 300));
     cmbFindOP->setToolTip(QStringLiteral("검색연산(Ctrl+F3)"));
     FillFindOpCombo(cmbFindOP, 0);
 

@@ -7,13 +7,9 @@
 //  - Column widths are in characters: the advance of "0" in the grid's font,
 //    plus the cell padding.
 //  - Row heights are in points: units x logical dpi / 72.
-//  - Window geometry is in twips, 15 to the pixel.
 namespace GridUnits {
-constexpr int kTwipsPerPixel = 15;
 constexpr int kCellPadding = 5;   // pixels beside the characters of a column
 
-inline int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
-inline int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
 
 // The advance of "0" in the font, in pixels at the given dpi (96 when 0).
 double zeroAdvance(const QFont& font, double dpi = 0);
