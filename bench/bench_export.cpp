@@ -2,8 +2,8 @@
 // and stop texts, nine number columns with separators, a merged key column,
 // a total row) to an Excel workbook, beside the time to fill that grid.
 #include "BenchWorld.h"
-#include "gridservices/export/modExcel.h"
-#include "gridservices/modSpread60.h"
+#include "gridservices/export/ExcelExport.h"
+#include "gridservices/GridLook.h"
 #include "platform/grid/GridStore.h"
 
 #include <QCoreApplication>

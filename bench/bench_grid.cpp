@@ -2,7 +2,7 @@
 // odd/even row colours) and showing it, side by side with the same fill into
 // a QTableWidget; and the subtotal walk over 100,000 rows in 1,000 groups.
 #include "BenchWorld.h"
-#include "gridservices/modSpread60.h"
+#include "gridservices/GridLook.h"
 #include "platform/grid/GridView.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // until the preview shows its first page, beside the preview of a one-page
 // grid.
 #include "BenchWorld.h"
-#include "gridservices/modSpread60.h"
+#include "gridservices/GridLook.h"
 #include "gridservices/print/FrmSPPrint_Preview.h"
 #include "gridservices/print/GridPaginator.h"
 #include "gridservices/print/HeaderFooterCodes.h"

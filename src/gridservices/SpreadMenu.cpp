@@ -1,9 +1,9 @@
-#include "gridservices/modSpread60.h"
+#include "gridservices/GridLook.h"
 
 #include "app/core/Messages.h"
 #include "gridservices/InputBox.h"
-#include "gridservices/modFormIni.h"
-#include "gridservices/modWinApi.h"
+#include "gridservices/LayoutFiles.h"
+#include "gridservices/PopupMenu.h"
 #include "platform/grid/GridView.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "app/db/DataAccess.h"
 #include "app/login/FrmLogin.h"
 #include "app/login/LoginCheck.h"
-#include "app/startup/modMain.h"
+#include "app/startup/Startup.h"
 #include "gridservices/print/cFpPreview.h"
 #include "platform/SecretStore.h"
 

@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "gridservices/IniFile.h"
-#include "gridservices/modFormIni.h"
+#include "gridservices/LayoutFiles.h"
 #include "platform/grid/GridView.h"
 
 #include <QDir>

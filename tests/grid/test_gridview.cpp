@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "gridservices/modSpread60.h"
+#include "gridservices/GridLook.h"
 #include "platform/grid/GridHeaderView.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridUnits.h"

@@ -2,9 +2,9 @@
 
 #include "gridservices/IniFile.h"
 #include "gridservices/InputBox.h"
-#include "gridservices/modFormIni.h"
-#include "gridservices/modSpread60.h"
-#include "gridservices/modWinApi.h"
+#include "gridservices/LayoutFiles.h"
+#include "gridservices/GridLook.h"
+#include "gridservices/PopupMenu.h"
 #include "platform/grid/GridHeaderView.h"
 #include "platform/grid/GridView.h"
 

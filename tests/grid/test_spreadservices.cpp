@@ -2,7 +2,7 @@
 #include "support/TestApp.h"
 
 #include "gridservices/GridNotice.h"
-#include "gridservices/modSpread60.h"
+#include "gridservices/GridLook.h"
 
 #include <QTest>
 

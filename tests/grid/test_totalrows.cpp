@@ -1,7 +1,7 @@
 #include "GridFill.h"
 #include "support/TestApp.h"
 
-#include "gridservices/modSpread60.h"
+#include "gridservices/GridLook.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 
 #include "app/core/AppError.h"
 #include "app/db/DataAccess.h"
-#include "gridservices/search/modDBMS_comn.h"
+#include "gridservices/search/SearchConditions.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "support/TestApp.h"
 
 #include "gridservices/XlsxReadBack.h"
-#include "gridservices/export/modExcel.h"
-#include "gridservices/modSpread60.h"
+#include "gridservices/export/ExcelExport.h"
+#include "gridservices/GridLook.h"
 #include "platform/Launcher.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"

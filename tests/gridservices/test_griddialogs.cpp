@@ -3,9 +3,9 @@
 #include "gridservices/IniFile.h"
 #include "gridservices/dialogs/FrmFindInSpread.h"
 #include "gridservices/dialogs/FrmSprRPTCol.h"
-#include "gridservices/modFormIni.h"
-#include "gridservices/modSpread60.h"
-#include "gridservices/modWinApi.h"
+#include "gridservices/LayoutFiles.h"
+#include "gridservices/GridLook.h"
+#include "gridservices/PopupMenu.h"
 #include "platform/grid/GridView.h"
 
 #include <QApplication>

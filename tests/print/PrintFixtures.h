@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gridservices/modSpread60.h"
+#include "gridservices/GridLook.h"
 #include "platform/grid/GridStore.h"
 
 #include <QStringList>

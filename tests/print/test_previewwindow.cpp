@@ -4,7 +4,7 @@
 #include "gridservices/print/GridPaginator.h"
 #include "gridservices/print/SpreadPreviewControl.h"
 #include "gridservices/print/ZoomTable.h"
-#include "gridservices/print/modSpreadPrint.h"
+#include "gridservices/print/PrintSetup.h"
 
 #include <QLabel>
 #include <QTest>

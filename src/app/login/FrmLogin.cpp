@@ -3,7 +3,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
 #include "app/login/LoginCheck.h"
-#include "app/startup/modMain.h"
+#include "app/startup/Startup.h"
 #include "platform/SecretStore.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"

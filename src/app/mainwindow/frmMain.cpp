@@ -6,7 +6,7 @@
 #include "app/forms/FormHelpers.h"
 #include "app/forms/ShellCommands.h"
 #include "app/mainwindow/ShellPictures.h"
-#include "app/startup/modMain.h"
+#include "app/startup/Startup.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "app/text/TextHelpers.h"

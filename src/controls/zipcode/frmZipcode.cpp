@@ -6,7 +6,7 @@
 #include "app/core/Messages.h"
 #include "app/db/DataAccess.h"
 #include "app/text/TextHelpers.h"
-#include "controls/zipcode/modAdoDB.h"
+#include "controls/zipcode/PostalConnection.h"
 #include "platform/Launcher.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"

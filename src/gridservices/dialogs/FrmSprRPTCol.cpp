@@ -3,8 +3,8 @@
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
 #include "gridservices/IniFile.h"
-#include "gridservices/modFormIni.h"
-#include "gridservices/modSpread60.h"
+#include "gridservices/LayoutFiles.h"
+#include "gridservices/GridLook.h"
 #include "platform/Twips.h"
 #include "platform/grid/GridView.h"
 

@@ -5,7 +5,7 @@
 #include "gridservices/print/PrintPictures.h"
 #include "gridservices/print/ZoomTable.h"
 #include "gridservices/print/cFpPreview.h"
-#include "gridservices/print/modSpreadPrint.h"
+#include "gridservices/print/PrintSetup.h"
 #include "platform/Twips.h"
 #include "platform/grid/GridStore.h"
 

@@ -1,14 +1,14 @@
 #include "gridservices/print/FrmSPPrint_PrintDlg.h"
 
 #include "app/core/Messages.h"
-#include "gridservices/modFormIni.h"
+#include "gridservices/LayoutFiles.h"
 #include "gridservices/print/FrmSPPrint_PageSetup.h"
 #include "gridservices/print/FrmSPPrint_Preview.h"
 #include "gridservices/print/GridPrintSettings.h"
 #include "gridservices/print/PrintFonts.h"
 #include "gridservices/print/PrintOutput.h"
 #include "gridservices/print/cFpPreview.h"
-#include "gridservices/print/modSpreadPrint.h"
+#include "gridservices/print/PrintSetup.h"
 #include "platform/Twips.h"
 #include "platform/grid/GridStore.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
-#include "gridservices/modFormIni.h"
+#include "gridservices/LayoutFiles.h"
 #include "gridservices/print/FrmSPPrint_Preview.h"
 #include "gridservices/print/GridPrintSettings.h"
-#include "gridservices/print/modSpreadPrint.h"
+#include "gridservices/print/PrintSetup.h"
 #include "gridservices/print/ZoomTable.h"
 #include "platform/Settings.h"
 #include "platform/grid/GridStore.h"

@@ -3,8 +3,8 @@
 
 #include "app/core/AppContext.h"
 #include "app/text/TextHelpers.h"
-#include "gridservices/search/modDBMS_comn.h"
-#include "gridservices/search/modTemplate.h"
+#include "gridservices/search/SearchConditions.h"
+#include "gridservices/search/FindOpCombo.h"
 #include "platform/Settings.h"
 #include "platform/grid/GridUnits.h"
 

@@ -1,5 +1,5 @@
 #include "app/mainwindow/frmMain.h"
-#include "app/startup/modMain.h"
+#include "app/startup/Startup.h"
 
 int main(int argc, char** argv)
 {

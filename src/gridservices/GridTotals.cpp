@@ -1,8 +1,8 @@
-#include "gridservices/modSpread60.h"
+#include "gridservices/GridLook.h"
 
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
-#include "gridservices/modFormIni.h"
+#include "gridservices/LayoutFiles.h"
 
 namespace {
 template <class F> void guarded(F&& step)

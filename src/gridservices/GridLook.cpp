@@ -1,4 +1,4 @@
-#include "gridservices/modSpread60.h"
+#include "gridservices/GridLook.h"
 
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"

@@ -1,4 +1,4 @@
-#include "gridservices/search/modTemplate.h"
+#include "gridservices/search/FindOpCombo.h"
 
 #include "app/forms/FormHelpers.h"
 #include "controls/HCCombo.h"

@@ -1,4 +1,4 @@
-#include "app/startup/modNTDrv.h"
+#include "app/startup/NetworkDrives.h"
 
 #include "app/core/AppContext.h"
 #include "platform/Settings.h"

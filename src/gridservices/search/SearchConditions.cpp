@@ -1,4 +1,4 @@
-#include "gridservices/search/modDBMS_comn.h"
+#include "gridservices/search/SearchConditions.h"
 
 #include "app/core/AppError.h"
 #include "app/core/Messages.h"

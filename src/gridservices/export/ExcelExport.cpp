@@ -1,4 +1,4 @@
-#include "gridservices/export/modExcel.h"
+#include "gridservices/export/ExcelExport.h"
 
 #include "app/core/AppContext.h"
 #include "app/core/AppError.h"

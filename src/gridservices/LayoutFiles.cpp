@@ -1,5 +1,5 @@
 #include "platform/Twips.h"
-#include "gridservices/modFormIni.h"
+#include "gridservices/LayoutFiles.h"
 
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"

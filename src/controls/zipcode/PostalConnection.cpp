@@ -1,4 +1,4 @@
-#include "controls/zipcode/modAdoDB.h"
+#include "controls/zipcode/PostalConnection.h"
 
 #include "app/core/Messages.h"
 

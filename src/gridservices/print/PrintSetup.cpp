@@ -1,7 +1,7 @@
-#include "gridservices/print/modSpreadPrint.h"
+#include "gridservices/print/PrintSetup.h"
 
 #include "app/core/AppContext.h"
-#include "gridservices/modFormIni.h"
+#include "gridservices/LayoutFiles.h"
 #include "gridservices/print/FrmSPPrint_Preview.h"
 #include "gridservices/print/GridPrintSettings.h"
 #include "gridservices/print/HeaderFooterCodes.h"

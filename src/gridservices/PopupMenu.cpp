@@ -1,4 +1,4 @@
-#include "gridservices/modWinApi.h"
+#include "gridservices/PopupMenu.h"
 
 #include "app/core/Messages.h"
 
