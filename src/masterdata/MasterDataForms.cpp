@@ -1,0 +1,5 @@
+#include "masterdata/MasterDataForms.h"
+
+void RegisterMasterDataForms()
+{
+}

@@ -1,0 +1,5 @@
+#include "reports/frame/ReportForms.h"
+
+void RegisterReportForms()
+{
+}

@@ -1,0 +1,5 @@
+#include "tools/ToolCommands.h"
+
+void RegisterToolCommands()
+{
+}

@@ -1,0 +1,5 @@
+#include "vouchers/VoucherForms.h"
+
+void RegisterVoucherForms()
+{
+}
