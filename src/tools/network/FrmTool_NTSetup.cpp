@@ -193,8 +193,10 @@ void FrmTool_NTSetup::EnableServerInputs(bool enabled)
 
 void FrmTool_NTSetup::optCSType_Click(int index)
 {
+    // A client types or chooses its server path when it does not search
+    // for it, so its inputs stay open whether or not the search is ticked.
     const bool client = index == 1;
-    EnableServerInputs(client && m_chkAutoFindSvr->isChecked());
+    EnableServerInputs(client);
     m_chkAutoFindSvr->setEnabled(client);
 }
 
