@@ -117,11 +117,11 @@ FrmTool_NTSetup::FrmTool_NTSetup(QWidget* parent, NetworkProvider* provider)
     m_chkAutoFindSvr->setChecked(m_provider.available());
     m_chkAutoFindSvr->setEnabled(false);
     place(new QLabel(QStringLiteral("서버     경로:"), m_frame), 180, 600, 1080, 240);
-    m_txt[0] = place(new QLineEdit(m_frame), 1260, 555, 3435, 300);
-    m_btnPath = place(boldButton(QStringLiteral("경로설정    "), m_frame), 4755, 525, 1245, 360);
+    m_txt[0] = place(new QLineEdit(m_frame), 1320, 555, 3435, 300);
+    m_btnPath = place(boldButton(QStringLiteral("경로설정    "), m_frame), 4830, 525, 1185, 360);
     place(new QLabel(QStringLiteral("네트웍 Drive:"), m_frame), 180, 915, 1080, 240);
-    m_txt[1] = place(new QLineEdit(m_frame), 1260, 870, 870, 300);
-    m_btnAutoNTDrv = place(boldButton(QStringLiteral("자동연결    "), m_frame), 2190, 840, 1245, 360);
+    m_txt[1] = place(new QLineEdit(m_frame), 1320, 870, 870, 300);
+    m_btnAutoNTDrv = place(boldButton(QStringLiteral("자동연결    "), m_frame), 2250, 840, 1185, 360);
 
     const char* names[] = {"chkAdven", "btnSave", "btnClose", "lblStatus", "FraSvrSetup",
                            "chkAutoFindSvr", "txtInput_0", "txtInput_1", "btnPath", "btnAutoNTDrv"};
