@@ -2,9 +2,7 @@
 
 #include "tools/network/NetworkProvider.h"
 
-#include <QHash>
 #include <QString>
-#include <QVariant>
 #include <memory>
 #include <vector>
 
