@@ -2,6 +2,7 @@
 #include "app/db/DatabaseCreator.h"
 #include "app/core/UserPassword.h"
 #include "platform/Launcher.h"
+#include "platform/PasswordHash.h"
 #include "support/TestApp.h"
 
 #include <QFile>
@@ -195,6 +196,29 @@ private slots:
         QCOMPARE(ExecSQL("INSERT INTO station (code) VALUES ('01')"), 0L);
         QCOMPARE(t->messages().last().text,
                  QString("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다."));
+    }
+
+    void systemUserNeedsAHash()
+    {
+        CloseDB();
+        const QString file = t->path("DBS/new.db");
+        DatabaseCreator::create(file, schemaDir() + "/schema.sql");
+        PasswordHash::setHashHook([](const QString&) { return QString(); });
+        bool failed = false;
+        try {
+            DatabaseCreator::addSystemUser(file, "PASS1234");
+        } catch (const AppError& e) {
+            failed = !e.description().isEmpty();
+        }
+        PasswordHash::setHashHook({});
+        QVERIFY(failed);
+        QVERIFY(OpenDB(file, QString()));
+        QCOMPARE(GetRecordCount("local_user"), 0L);
+
+        CloseDB();
+        DatabaseCreator::addSystemUser(file, "PASS1234");
+        QVERIFY(OpenDB(file, QString()));
+        QVERIFY(UserPassword::verify(GetSQLValue("SELECT loginpwd FROM local_user").toString(), "pass1234"));
     }
 
     void codeGenerators()

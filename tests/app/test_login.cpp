@@ -6,6 +6,7 @@
 #include "app/login/LoginCheck.h"
 #include "app/startup/Startup.h"
 #include "gridservices/print/cFpPreview.h"
+#include "platform/PasswordHash.h"
 #include "platform/SecretStore.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ private slots:
     void passwordsIgnoreCase();
     void plainPasswordIsRewrittenOnce();
     void storedHashTextIsNoPassword();
+    void failedRehashKeepsTheStoredPassword();
     void caseDifferingIdsLogInTheAcceptedRow();
     void threeTries();
     void correctThirdTry();
@@ -308,6 +310,18 @@ void TestLogin::storedHashTextIsNoPassword()
     addUser(QStringLiteral("02"), QStringLiteral("LEE"), damaged);
     QVERIFY(CheckLogin(QStringLiteral("LEE"), damaged));
     QVERIFY(UserPassword::isHash(storedPassword(QStringLiteral("02"))));
+}
+
+void TestLogin::failedRehashKeepsTheStoredPassword()
+{
+    addUser(QStringLiteral("01"), QStringLiteral("KIM"), QStringLiteral("old"));
+    // The library cannot get its memory: no hash comes back.
+    PasswordHash::setHashHook([](const QString&) { return QString(); });
+    const bool accepted = CheckLogin(QStringLiteral("KIM"), QStringLiteral("old"));
+    PasswordHash::setHashHook({});
+    QVERIFY(accepted);
+    QCOMPARE(storedPassword(QStringLiteral("01")), QStringLiteral("old"));
+    QVERIFY(!CheckLogin(QStringLiteral("KIM"), QString()));
 }
 
 void TestLogin::caseDifferingIdsLogInTheAcceptedRow()
