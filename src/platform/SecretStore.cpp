@@ -220,9 +220,12 @@ std::optional<QString> readSecretSetting(Settings& settings, const SecretStore& 
 }
 
 bool saveSecretSetting(Settings& settings, const SecretStore& store, const QString& app,
-                       const QString& section, const QString& key, const QString& plain)
+                       const QString& section, const QString& key, const QString& plain,
+                       bool* written)
 {
     const std::optional<QString> protectedText = store.protect(plain);
-    settings.save(app, section, key, protectedText.value_or(QString()));
-    return protectedText.has_value();
+    const bool saved = settings.save(app, section, key, protectedText.value_or(QString()));
+    if (written)
+        *written = saved;
+    return saved && protectedText.has_value();
 }

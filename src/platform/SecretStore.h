@@ -48,6 +48,8 @@ std::optional<QString> readSecretSetting(Settings& settings, const SecretStore& 
                                          const QString& app, const QString& section,
                                          const QString& key);
 // Saves the protected form; when protection cannot work the empty text is
-// saved instead and the result is false.
+// saved instead and the result is false. written (when given) tells whether
+// the settings file took the value; the result is false when it did not.
 bool saveSecretSetting(Settings& settings, const SecretStore& store, const QString& app,
-                       const QString& section, const QString& key, const QString& plain);
+                       const QString& section, const QString& key, const QString& plain,
+                       bool* written = nullptr);

@@ -41,6 +41,7 @@ private slots:
     void legacyRememberedPassword();
     void unreadableRememberedPassword();
     void unprotectablePasswordIsNotRemembered();
+    void unwritableSettingsAreReported();
     void oddIdsDoNoHarm_data();
     void oddIdsDoNoHarm();
     void unreadableUserTableCountsAsFailure();
@@ -538,6 +539,21 @@ void TestLogin::unprotectablePasswordIsNotRemembered()
     QVERIFY(m_login->loginOK());
     QCOMPARE(config(QStringLiteral("SavePWD")), QStringLiteral("1"));
     QCOMPARE(config(QStringLiteral("passwd")), QString());
+}
+
+void TestLogin::unwritableSettingsAreReported()
+{
+    addUser(QStringLiteral("01"), QStringLiteral("KIM"), UserPassword::hash(QStringLiteral("pw")));
+    QVERIFY(QDir().mkpath(t().settings().filePath(QStringLiteral("Tessara"))));
+    openLogin();
+    QTest::mouseClick(save(), Qt::LeftButton);
+    QCOMPARE(t().messages().count(), 1);
+    login(QStringLiteral("KIM"), QStringLiteral("pw"));
+    QVERIFY(m_login->loginOK());
+    // The id and the password could not be remembered either.
+    QCOMPARE(t().messages().count(), 3);
+    for (const MessageRequest& box : t().messages().shown())
+        QVERIFY(box.text.startsWith(QStringLiteral("설정을 저장하지 못했습니다.")));
 }
 
 void TestLogin::oddIdsDoNoHarm_data()

@@ -35,6 +35,7 @@ private slots:
     void serverWithoutFolderEnds();
     void clientFolderSetting();
     void clientUnreachableWithoutNetworkSettings();
+    void unwritableFolderSettingIsReported();
     void clientReconnectsOnItsLetter_data();
     void clientReconnectsOnItsLetter();
     void staleDriveIsReconnected();
@@ -213,6 +214,18 @@ void TestStartup::clientUnreachableWithoutNetworkSettings()
     QCOMPARE(t().messages().count(), 1);
     QVERIFY(t().messages().last().text.startsWith(QStringLiteral("DB 연결 실패")));
     QVERIFY(!app().conn());
+}
+
+void TestStartup::unwritableFolderSettingIsReported()
+{
+    QVERIFY(QDir().mkpath(t().settings().filePath(QStringLiteral("Tessara"))));
+    QVERIFY(!SetDBPath(QStringLiteral("/srv/DBS")));
+    QCOMPARE(app().gDBPath, QStringLiteral("/srv/DBS"));
+    QCOMPARE(t().messages().count(), 1);
+    QCOMPARE(t().messages().last().icon, MsgIcon::Exclamation);
+    QVERIFY(t().messages().last().text.startsWith(QStringLiteral("설정을 저장하지 못했습니다.\r\n")));
+    QVERIFY(!t().settings().contains(QStringLiteral("Tessara"), QStringLiteral("Config"),
+                                     QStringLiteral("DB경로")));
 }
 
 void TestStartup::clientReconnectsOnItsLetter_data()

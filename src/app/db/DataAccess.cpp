@@ -2,6 +2,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
+#include "app/core/SettingsWrite.h"
 #include "platform/Launcher.h"
 #include "platform/PasswordHash.h"
 #include "platform/Settings.h"
@@ -83,8 +84,8 @@ bool componentsAccepted()
     }
     if (answer == MsgNo)
         return false;
-    s.save(app().gAppTitle, QStringLiteral("Config"), QStringLiteral("MDAC_SKIP"),
-           QStringLiteral("1"));
+    SaveSetting(app().gAppTitle, QStringLiteral("Config"), QStringLiteral("MDAC_SKIP"),
+                QStringLiteral("1"));
     return true;
 }
 

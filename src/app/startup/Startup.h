@@ -16,8 +16,9 @@ bool StartApp();
 bool InitApp();
 // Closes the connection and releases the print-preview service.
 void DestroyApp();
-// Sets gDBPath and saves it as "Config" / "DB경로".
-void SetDBPath(const QString& folder);
+// Sets gDBPath and saves it as "Config" / "DB경로". False (after a warning)
+// when the setting could not be written; gDBPath holds the folder even then.
+bool SetDBPath(const QString& folder);
 // Fills gUserCode and gUserName from the local_user row of gLoginID, or,
 // when given, from the row with that code (the row whose password the login
 // accepted: ids may differ only in letter case).
