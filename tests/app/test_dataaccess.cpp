@@ -250,6 +250,38 @@ private slots:
         QCOMPARE(t->messages().last().icon, MsgIcon::Information);
     }
 
+    // ISNUMERIC and the code generator read a code by the same rule: what
+    // the one counts as a number the other can go on from.
+    void numberRuleOfCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("numeric");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("plain") << "0041" << true << "0042";
+        QTest::newRow("blanks") << " 12 " << true << "0013";
+        QTest::newRow("separator") << "1,23" << true << "0124";
+        QTest::newRow("hex") << "&H1F" << true << "0032";
+        QTest::newRow("octal") << "&O17" << true << "0016";
+        QTest::newRow("sign behind") << "005-" << true << "-0004";
+        QTest::newRow("sign before") << "+007" << true << "0008";
+        QTest::newRow("exponent") << "1E02" << true << "0101";
+        QTest::newRow("exponent D") << "2d01" << true << "0021";
+        QTest::newRow("fraction") << "12.5" << true << "0013";
+        QTest::newRow("letters") << "12AB" << false << "0001";
+        QTest::newRow("two signs") << "-12-" << false << "0001";
+        QTest::newRow("separator first") << ",123" << false << "0001";
+    }
+    void numberRuleOfCodes()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, numeric);
+        QFETCH(QString, next);
+        QCOMPARE(ExecSQL("INSERT INTO station (code) VALUES (?)", SqlParams{code}), 1L);
+        QCOMPARE(GetSQLValue("SELECT ISNUMERIC(code) FROM station").toInt(), numeric ? 1 : 0);
+        QCOMPARE(GetNextCode("station", "code", 4), next);
+        QCOMPARE(t->messages().count(), 0);
+    }
+
     void sqlTextAndDuplicates()
     {
         QCOMPARE(SQLText(QString("ab") + QChar(0) + "cd"), QString("ab"));
