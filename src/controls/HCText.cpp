@@ -155,8 +155,9 @@ void HCText::setShowSeparate(bool value)
 
 void HCText::setMaxLength(int value)
 {
+    // A byte limit that only the key release and leaving apply: the inner
+    // field's own limit counts characters and would also cut text set by code.
     m_maxLength = qMax(0, value);
-    m_box->setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);
 }
 
 bool HCText::locked() const
@@ -423,7 +424,9 @@ void HCText::keyRelease(QKeyEvent* e)
 
 void HCText::cutToMaxLength()
 {
-    const QString t = m_box->text();
+    // In a number box with separators the limit counts what was typed; the
+    // separators are put back when the cut text is shown.
+    const QString t = isNumber() && m_showSeparate ? text() : m_box->text();
     if (m_maxLength > 0 && !t.isEmpty() && cp949ByteLength(t) > m_maxLength) {
         m_box->setText(cp949Left(t, m_maxLength));
         m_box->end(false);

@@ -77,6 +77,7 @@ private slots:
     void timeThatIsNoTimeShowsTheMessage();
     void byteLimitCutsOnKeyRelease();
     void byteLimitOnLeavingShowsTheMessage();
+    void byteLimitNeverCutsTextWrittenByCode();
     void enterAndArrowsMoveTheFocus();
     void enterWithoutAutoTabIsSwallowed();
     void keyFilterOfTheKinds_data();
@@ -285,6 +286,31 @@ void TestHCText::byteLimitOnLeavingShowsTheMessage()
                                     "짤립니다.\r\n\r\n현재 입력된 길이는 10 이며, 최대입력 길이는 7 "
                                     "입니다.\r\n(한글은 한 글자당 길이가 2입니다.)"));
     QVERIFY(f.after->hasFocus());
+}
+
+void TestHCText::byteLimitNeverCutsTextWrittenByCode()
+{
+    // An edit window shows a stored value longer than the box's limit.
+    HCTextDesign d;
+    d.maxLength = 4;
+    Form plain(d);
+    plain.text->setText(QStringLiteral("ABCDEFG"));
+    QCOMPARE(plain.text->text(), QStringLiteral("ABCDEFG"));
+
+    // The separators are the box's own: they do not count against the limit.
+    d = numberDesign(true, 0);
+    d.maxLength = 10;
+    d.text = QStringLiteral("123456789");
+    Form number(d);
+    QCOMPARE(number.box()->text(), QStringLiteral("123,456,789"));
+    number.text->setText(QStringLiteral("987654321"));
+    QCOMPARE(number.box()->text(), QStringLiteral("987,654,321"));
+    QVERIFY(number.show());
+    QTest::keyClick(number.box(), Qt::Key_End);
+    QCOMPARE(number.text->text(), QStringLiteral("987654321"));
+    number.type(QStringLiteral("01"));   // the eleventh digit goes
+    QCOMPARE(number.box()->text(), QStringLiteral("9,876,543,210"));
+    QCOMPARE(m_app->messages().count(), 0);
 }
 
 void TestHCText::enterAndArrowsMoveTheFocus()
