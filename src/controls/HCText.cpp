@@ -323,13 +323,15 @@ bool HCText::keyPress(QKeyEvent* e)
         const int dot = int(m_box->text().indexOf(QLatin1Char('.')));
         m_box->setCursorPosition(dot >= 0 ? dot + 1 : 0);
     }
+    // The box's own move comes first, so that a window that moves the focus
+    // in its KeyDown handler has the last word.
+    if (move != 0)
+        FocusValidation::moveFocus(m_box, move > 0);
     const int original = down.keyCode;
     if (down.keyCode != 0)
         emit KeyDown(down);
-    if (move != 0) {
-        FocusValidation::moveFocus(m_box, move > 0);
+    if (move != 0)
         return true;
-    }
     const bool keyCodeKept = original == 0 || down.keyCode == original;
 
     const int ch = winKeyAscii(e, true);

@@ -453,7 +453,17 @@ void TestHCText::keyDownComesAfterTheBoxMovedOn()
     QTest::keyClick(f.box(), Qt::Key_Down);
     QCOMPARE(downs, (QList<int>{'A', 'B', WinKey::Home, WinKey::Delete, WinKey::F5, WinKey::Down}));
     QCOMPARE(ups.mid(0, 5), (QList<int>{'A', 'B', WinKey::Home, WinKey::Delete, WinKey::F5}));
-    QCOMPARE(focusAtDown, f.box());
+    // The box moved on before the window heard of the key.
+    QCOMPARE(focusAtDown, static_cast<QWidget*>(f.after));
+    QVERIFY(f.after->hasFocus());
+
+    // A window that moves the focus itself has the last word.
+    f.box()->setFocus();
+    connect(f.text, &HCText::KeyDown, this, [&](KeyArgs& a) {
+        if (a.keyCode == WinKey::Up)
+            f.after->setFocus();
+    });
+    QTest::keyClick(f.box(), Qt::Key_Up);
     QVERIFY(f.after->hasFocus());
 }
 
