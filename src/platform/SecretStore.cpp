@@ -219,6 +219,20 @@ std::optional<QString> readSecretSetting(Settings& settings, const SecretStore& 
     return legacy;
 }
 
+std::optional<QString> readSecretOrPlainSetting(Settings& settings, const SecretStore& store,
+                                                const QString& app, const QString& section,
+                                                const QString& key)
+{
+    const QString stored = settings.value(app, section, key);
+    if (stored.isEmpty())
+        return QString();
+    if (SecretStore::isProtected(stored))
+        return store.unprotect(stored);
+    if (const std::optional<QString> protectedText = store.protect(stored))
+        settings.save(app, section, key, *protectedText);
+    return stored;
+}
+
 bool saveSecretSetting(Settings& settings, const SecretStore& store, const QString& app,
                        const QString& section, const QString& key, const QString& plain,
                        bool* written)

@@ -42,6 +42,8 @@ private slots:
     void failedReconnectionEnds();
 
     void databasePasswordFromProtectedSetting();
+    void databasePasswordTypedInPlain_data();
+    void databasePasswordTypedInPlain();
     void startAppShowsLoginOnlyWhenOpen();
     void destroyAppReleasesInOrder();
     void loginUserInfo();
@@ -339,12 +341,44 @@ void TestStartup::databasePasswordFromProtectedSetting()
     QCOMPARE(t().messages().count(), 0);
     DestroyApp();
 
-    // A value in the older Base64 form opens once and is protected from then on.
-    setSetting(QStringLiteral("Config"), QStringLiteral("DB암호"), QStringLiteral("czNjcmV0"));
+}
+
+void TestStartup::databasePasswordTypedInPlain_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("protectable");
+    QTest::newRow("reads as Base64") << QStringLiteral("czNjcmV0") << true;
+    QTest::newRow("Hangul and signs") << QStringLiteral("비밀!번호#1") << true;
+    QTest::newRow("blank inside") << QStringLiteral("two words") << true;
+    QTest::newRow("no key file can be made") << QStringLiteral("czNjcmV0") << false;
+}
+
+void TestStartup::databasePasswordTypedInPlain()
+{
+    // The administrator writes the password into the setting as it is; the
+    // program keeps it protected from the first start on.
+    QFETCH(QString, password);
+    QFETCH(bool, protectable);
+    if (!protectable)   // a folder stands where the key file would go
+        QVERIFY(QDir().mkpath(SecretStore(t().settings().folder()).keyFile()));
+    createDb(t().mainDbPath());
+    {
+        auto c = Connection::open(t().mainDbPath());
+        c->exec(QStringLiteral("UPDATE dbinfo SET pwdhash = ?"), {PasswordHash::hash(password)});
+    }
+    setSetting(QStringLiteral("Config"), QStringLiteral("DB암호"), password);
     QVERIFY(InitApp());
-    QVERIFY(SecretStore::isProtected(setting(QStringLiteral("Config"), QStringLiteral("DB암호"))));
+    QCOMPARE(t().messages().count(), 0);
+    const QString stored = setting(QStringLiteral("Config"), QStringLiteral("DB암호"));
+    if (protectable) {
+        QVERIFY(SecretStore::isProtected(stored));
+        QVERIFY(!stored.contains(password));
+    } else {
+        QCOMPARE(stored, password);   // kept as written, never lost
+    }
     DestroyApp();
     QVERIFY(InitApp());
+    QCOMPARE(t().messages().count(), 0);
 }
 
 void TestStartup::startAppShowsLoginOnlyWhenOpen()

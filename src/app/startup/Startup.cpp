@@ -297,8 +297,8 @@ QString serverNotFoundText(const QString& appFolder)
 QString DatabasePassword()
 {
     Settings& s = app().settings();
-    return readSecretSetting(s, SecretStore(s.folder()), app().gAppTitle, QStringLiteral("Config"),
-                             QStringLiteral("DB암호"))
+    return readSecretOrPlainSetting(s, SecretStore(s.folder()), app().gAppTitle,
+                                    QStringLiteral("Config"), QStringLiteral("DB암호"))
         .value_or(QString());
 }
 

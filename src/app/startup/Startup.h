@@ -36,7 +36,8 @@ int settingNumber(const QString& text);
 // The box shown after a failed reconnection of the server's drive.
 QString serverNotFoundText(const QString& appFolder);
 
-// The database password: a protected per-user setting, empty by default.
+// The database password: a per-user setting, empty by default, that an
+// administrator may write in plain text; it is kept protected once read.
 QString DatabasePassword();
 
 // Korean Windows font names as the windows ask for them, mapped to the
