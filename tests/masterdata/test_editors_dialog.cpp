@@ -17,6 +17,13 @@
 // automatic-code box and its setting, the driver's key completion and
 // postal-code box, keys that do nothing, and the vehicle's driver kept for
 // the next record.
+// A key typed into the control, which has the focus as when the user types.
+static void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    target->setFocus();
+    QTest::keyClick(target, key, modifiers);
+}
+
 class TestEditorsDialog : public QObject {
     Q_OBJECT
 private slots:
@@ -115,17 +122,17 @@ void TestEditorsDialog::driverKeyCompletedOnLeaving()
     show(d);
     QCOMPARE(d.focusWidget(), d.htField(0)->txtBox());
     QTest::keyClicks(d.htField(0)->txtBox(), "k");
-    QTest::keyClick(d.htField(0)->txtBox(), Qt::Key_Tab);
+    press(d.htField(0)->txtBox(), Qt::Key_Tab);
     QCOMPARE(d.FieldText(0), QStringLiteral("K001"));
     QCOMPARE(d.focusWidget(), d.htField(2)->txtBox());
 
     d.htField(0)->setText("0001");
     d.htField(0)->txtBox()->setFocus();
-    QTest::keyClick(d.htField(0)->txtBox(), Qt::Key_Tab);
+    press(d.htField(0)->txtBox(), Qt::Key_Tab);
     QCOMPARE(m_app->messages().last().text, QStringLiteral("『0001』는 이미 존재하는 코드입니다."));
     QCOMPARE(d.focusWidget(), d.htField(0)->txtBox());
     d.htField(0)->setText(QString());
-    QTest::keyClick(d.htField(0)->txtBox(), Qt::Key_Tab);
+    press(d.htField(0)->txtBox(), Qt::Key_Tab);
     QCOMPARE(d.FieldText(0), QStringLiteral("0002"));
 }
 
@@ -146,13 +153,13 @@ void TestEditorsDialog::postalCodeBox()
     show(d);
     QLineEdit* zip = d.htField(10)->txtBox();
     zip->setFocus();
-    QTest::keyClick(zip, Qt::Key_Return);   // an address is there: on to the memo
+    press(zip, Qt::Key_Return);   // an address is there: on to the memo
     QCOMPARE(d.focusWidget(), d.htField(13)->txtBox());
 
     d.htField(10)->setText("612020");
     QVERIFY(d.FieldText(11).isEmpty());   // a new code asks for a new address
     zip->setFocus();
-    QTest::keyClick(zip, Qt::Key_Return);
+    press(zip, Qt::Key_Return);
     QCOMPARE(d.FieldText(10), QStringLiteral("612-020"));
     QVERIFY(d.FieldText(11).startsWith(QStringLiteral("부산 해운대구 우동")));
     QCOMPARE(d.focusWidget(), d.htField(12)->txtBox());
@@ -167,7 +174,7 @@ void TestEditorsDialog::escapeDoesNothingAndCloseDiscards()
     d.SetFormMode(1, nullptr, QString());
     show(d);
     d.htField(1)->setText("버려질 이름");
-    QTest::keyClick(d.htField(1)->txtBox(), Qt::Key_Escape);
+    press(d.htField(1)->txtBox(), Qt::Key_Escape);
     QVERIFY(d.isVisible());
     d.btnClose->click();
     QVERIFY(!d.isVisible());
@@ -186,7 +193,7 @@ void TestEditorsDialog::vehicleKeepsItsDriverForTheNextRecord()
     QCOMPARE(d.focusWidget(), d.ufDriv->txtName);   // the key box is locked
     d.ufDriv->FindName("0001");
     d.htField(1)->setText("서울1");
-    QTest::keyClick(d.htField(13)->txtBox(), Qt::Key_F2);
+    press(d.htField(13)->txtBox(), Qt::Key_F2);
     QVERIFY(d.isVisible());
     QVERIFY(d.FieldText(1).isEmpty());
     QCOMPARE(d.focusWidget(), d.htField(1)->txtBox());

@@ -26,6 +26,13 @@
 // empty table, adding with "계속 등록하기", search by Enter, closed records,
 // editing, the delete flow with its questions and guards, the keys, and the
 // layout file.
+// A key typed into the control, which has the focus as when the user types.
+static void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    target->setFocus();
+    QTest::keyClick(target, key, modifiers);
+}
+
 class TestListsWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -102,7 +109,7 @@ void TestListsWindow::emptyListOpensAddAndEachSaveAppendsARow()
         continueTicked = d->chkContinueAdd()->isVisible() && d->chkContinueAdd()->isChecked();
         for (const char* name : {"역전", "시장", "O'Hare"}) {
             d->htField(1)->setText(QString::fromUtf8(name));
-            QTest::keyClick(d->htField(1)->txtBox(), Qt::Key_F2);
+            press(d->htField(1)->txtBox(), Qt::Key_F2);
             drawn << d->FieldText(0);   // cleared for the next record
         }
         focusOnName = d->focusWidget() == d->htField(1)->txtBox();
@@ -132,10 +139,10 @@ void TestListsWindow::searchByEnterAndClosedRecords()
     QCOMPARE(w->cmbFindKey->text(), QStringLiteral("성명"));
     QCOMPARE(w->lblRecCount->text(), QStringLiteral("2"));
 
-    QTest::keyClick(w->spList, Qt::Key_F3);
+    press(w->spList, Qt::Key_F3);
     QCOMPARE(w->focusWidget(), w->htName->txtBox());
     QTest::keyClicks(w->htName->txtBox(), "'");
-    QTest::keyClick(w->htName->txtBox(), Qt::Key_Return);
+    press(w->htName->txtBox(), Qt::Key_Return);
     QCOMPARE(column(w, 2), QStringList{"O'Neil"});
     QCOMPARE(w->focusWidget(), w->spList);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);   // Enter in the box only queries
@@ -148,14 +155,14 @@ void TestListsWindow::searchByEnterAndClosedRecords()
 
     // A search that finds nothing keeps the count and tells so.
     w->htName->setText("없는이름");
-    QTest::keyClick(w->htName->txtBox(), Qt::Key_Return);
+    press(w->htName->txtBox(), Qt::Key_Return);
     QCOMPARE(w->spList->store().maxRows(), 0);
     QCOMPARE(notices().last(), QStringLiteral("검색된 결과가 없습니다./T500"));
     QCOMPARE(w->lblRecCount->text(), QStringLiteral("3"));
 
-    QTest::keyClick(w->spList, Qt::Key_F3, Qt::ShiftModifier);
+    press(w->spList, Qt::Key_F3, Qt::ShiftModifier);
     QVERIFY(w->cmbFindKey->isAncestorOf(w->focusWidget()));
-    QTest::keyClick(w->spList, Qt::Key_F3, Qt::ControlModifier);
+    press(w->spList, Qt::Key_F3, Qt::ControlModifier);
     QVERIFY(w->cmbFindOP->isAncestorOf(w->focusWidget()));
 }
 
@@ -173,12 +180,12 @@ void TestListsWindow::editRewritesTheActiveRowWithoutAQuery()
     actOnModal<MasterRecordDialog>(this, seen, [&](MasterRecordDialog* d) {
         caption = d->windowTitle();
         keyLocked = d->htField(0)->locked() && !d->chkAutoCode->isEnabled();
-        QTest::keyClick(d->htField(0)->txtBox(), Qt::Key_X);   // the locked key
+        press(d->htField(0)->txtBox(), Qt::Key_X);   // the locked key
         d->htField(1)->setText("새시장");
         d->chkHidden->setChecked(true);
-        QTest::keyClick(d->htField(13)->txtBox(), Qt::Key_F2);
+        press(d->htField(13)->txtBox(), Qt::Key_F2);
     });
-    QTest::keyClick(w->spList, Qt::Key_Return);
+    press(w->spList, Qt::Key_Return);
     QVERIFY(seen);
     QCOMPARE(caption, QStringLiteral("정류장 - 『수정』"));
     QVERIFY(keyLocked);
@@ -199,13 +206,13 @@ void TestListsWindow::deleteFlow()
     QVERIFY(w);
     w->spList->store().setActiveCell(1, 2);
     m_app->messages().queueAnswer(MsgNo);
-    QTest::keyClick(w->spList, Qt::Key_F4);
+    press(w->spList, Qt::Key_F4);
     const MessageRequest ask = m_app->messages().last();
     QCOMPARE(ask.text, QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"));
     QCOMPARE(ask.defaultButton, 0);   // Yes
     QCOMPARE(GetRecordCount("station"), 3L);
 
-    QTest::keyClick(w->spList, Qt::Key_F4);   // Enter on the question: Yes
+    press(w->spList, Qt::Key_F4);   // Enter on the question: Yes
     QCOMPARE(column(w, 1), (QStringList{"01", "03"}));
     QCOMPARE(w->lblRecCount->text(), QStringLiteral("2"));
     QCOMPARE(GetRecordCount("station"), 2L);
@@ -259,7 +266,7 @@ void TestListsWindow::vehicleSyncShowsTheDriverBoxText()
         if (d->isVisible())
             d->reject();
     });
-    QTest::keyClick(w->spList, Qt::Key_F2);
+    press(w->spList, Qt::Key_F2);
     QVERIFY(seen);
     QCOMPARE(column(w, 2), (QStringList{"서울1", "부산2"}));
     QCOMPARE(column(w, 3), (QStringList{"김철수", "김철수"}));

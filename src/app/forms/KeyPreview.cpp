@@ -6,10 +6,11 @@
 #include <QWidget>
 
 namespace {
-// Watches the application's key presses for one window. A key press that
-// the control leaves alone travels on to its parents (or is handed on by the
-// control) as the same event; the preview acts on it once, until the key's
-// release.
+// Watches the application's key presses for one window. A key press goes
+// first to the control that has the focus and then, while no one takes it,
+// on to its parents as the same event; the preview acts on it once. A press
+// counts as seen until its key is released outside the handler (a handler
+// may wait on a message box while the key goes up).
 class KeyPreviewFilter : public QObject {
 public:
     KeyPreviewFilter(QWidget* form, KeyPreviewHandler handler)
@@ -22,7 +23,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::KeyRelease) {
-            m_last = nullptr;   // the next press is a new one
+            if (m_depth == 0)
+                m_seen = nullptr;
             return false;
         }
         if (event->type() != QEvent::KeyPress || !m_form || !watched->isWidgetType())
@@ -31,24 +33,27 @@ protected:
         if (w != m_form && !m_form->isAncestorOf(w))
             return false;
         auto* e = static_cast<QKeyEvent*>(event);
-        if (e == m_last && e->timestamp() == m_lastTime && e->key() == m_lastKey)
-            return false;   // the same press again, on its way through the window
-        m_last = e;
-        m_lastTime = e->timestamp();
-        m_lastKey = e->key();
+        if (e == m_seen && e->key() == m_seenKey && e->timestamp() == m_seenTime)
+            return false;   // the same press on its way up
+        m_seen = e;
+        m_seenKey = e->key();
+        m_seenTime = e->timestamp();
         KeyArgs args{winKeyCode(e), winShiftState(e)};
         if (args.keyCode == 0)
             return false;
+        ++m_depth;
         m_handler(args);
+        --m_depth;
         return args.keyCode == 0;
     }
 
 private:
     QPointer<QWidget> m_form;
     KeyPreviewHandler m_handler;
-    const QKeyEvent* m_last = nullptr;
-    quint64 m_lastTime = 0;
-    int m_lastKey = 0;
+    const QKeyEvent* m_seen = nullptr;
+    int m_seenKey = 0;
+    quint64 m_seenTime = 0;
+    int m_depth = 0;
 };
 }
 
