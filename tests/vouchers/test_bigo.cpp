@@ -1,6 +1,12 @@
 #include "app/db/DataAccess.h"
 #include "support/TestApp.h"
+#include "support/ModalDialog.h"
+#include "platform/grid/GridView.h"
 #include "vouchers/expense/ExpenseRemarks.h"
+#include "vouchers/expense/FSExp_BigoSel.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QTest>
 
@@ -47,6 +53,61 @@ private slots:
         QFETCH(QStringList, expected);
         QCOMPARE(FindExpenseRemarks(word), expected);
         QCOMPARE(t->messages().count(), 0);
+    }
+
+    // The picker as the remark cell uses it.
+    void pickerShowsOnlyWhenSomethingMatched()
+    {
+        bool seen = false;
+        actOnModal<FSExp_BigoSel>(this, seen, [](FSExp_BigoSel* d) { d->reject(); });
+        QCOMPARE(PickExpenseRemark("없는 적요"), QString());
+        QCoreApplication::processEvents();   // the timer finds no dialog
+        QVERIFY(!seen);
+        QCOMPARE(t->messages().count(), 0);
+        QCOMPARE(t->launcher().started.size(), 0);   // no notice while not shown
+    }
+    void oneMatchIsTakenEvenWhenClosedWithoutChoosing()
+    {
+        bool seen = false;
+        actOnModal<FSExp_BigoSel>(this, seen, [](FSExp_BigoSel* d) { d->btnClose->click(); });
+        QCOMPARE(PickExpenseRemark(" 주"), QString(" 주차비"));
+        QVERIFY(seen);
+    }
+    void severalMatchesOpenOnTheFirstRowAndEnterTakesIt()
+    {
+        bool seen = false;
+        QString shownWord;
+        bool onFirstRow = false;
+        actOnModal<FSExp_BigoSel>(this, seen, [&](FSExp_BigoSel* d) {
+            shownWord = d->txtinput->text();
+            QWidget* focus = d->focusWidget();
+            onFirstRow = (focus == d->spList || d->spList->isAncestorOf(focus))
+                         && d->spList->store().activeRow() == 1;
+            QTest::keyClick(d->spList, Qt::Key_Down);
+            QTest::keyClick(d->spList, Qt::Key_Return);
+            if (d->isVisible())
+                d->reject();
+        });
+        QCOMPARE(PickExpenseRemark("식"), QString("식대 추가"));
+        QVERIFY(seen);
+        QCOMPARE(shownWord, QString("식"));
+        QVERIFY(onFirstRow);
+    }
+    void searchBoxEnterWithNothingFound()
+    {
+        FSExp_BigoSel d;
+        QCOMPARE(d.FindRecords("식"), 2);
+        QVERIFY(d.Result().isEmpty());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.txtinput->setFocus();
+        d.txtinput->setText("zz");
+        QTest::keyClick(d.txtinput, Qt::Key_Return);
+        QCOMPARE(d.spList->store().maxRows(), 0);
+        QCOMPARE(t->messages().last().text, QString("검색된 자료가 없습니다."));
+        d.btnSel->click();
+        QCOMPARE(t->messages().last().text, QString("리스트에서 자료를 선택하세요."));
+        QVERIFY(d.isVisible());
     }
 };
 
