@@ -1,6 +1,5 @@
 #include "tools/network/FrmTool_NTSetup.h"
 
-
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
 #include "app/core/SettingsWrite.h"
