@@ -1072,9 +1072,9 @@ bool GridStore::setFormula(int col, int row, const QString& formula)
             freezeCell(r, c);
         } else {
             r.ex().formulas.insert(c, f);
-            Cell& cell = cellFor(r, c);
-            releaseCell(cell);
-            cell.kind = Cell::Formula;
+            // The cell becomes a formula cell at its first evaluation, which
+            // therefore raises change even when the result is 0.
+            releaseCell(cellFor(r, c));
             registerFormulaRow(&r);
         }
     }
