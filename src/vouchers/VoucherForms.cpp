@@ -1,5 +1,8 @@
 #include "vouchers/VoucherForms.h"
 
+#include "vouchers/expense/FSExp_save.h"
+
 void RegisterVoucherForms()
 {
+    RegisterExpenseVoucherForms();
 }

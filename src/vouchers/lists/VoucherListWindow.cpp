@@ -95,7 +95,7 @@ void VoucherListWindow::buildControls()
     spList->move(twipsToPixelsX(kGridMargin), twipsToPixelsY(kGridMargin));
 
     connect(btnSel, &QPushButton::clicked, this, &VoucherListWindow::chooseVoucher);
-    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnClose, &QPushButton::clicked, this, [this] { UnloadForm(this); });
     connect(btnFind, &QPushButton::clicked, this, &VoucherListWindow::Refresh_Sheet);
     connect(btnPrint, &QPushButton::clicked, this, &VoucherListWindow::printList);
     connect(btnExcel, &QPushButton::clicked, this, &VoucherListWindow::exportList);

@@ -1,0 +1,117 @@
+#include "ExpenseWindowFixture.h"
+
+#include "controls/HCTerm.h"
+#include "gridservices/LayoutFiles.h"
+#include "platform/grid/GridView.h"
+#include "vouchers/lists/VoucherListWindow.h"
+#include "vouchers/lists/VoucherLists.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+// The voucher list windows: their period, keys, choosing, export and layout.
+class TestVoucherListWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ExpenseWindowFixture> f;
+
+    VoucherListWindow* open(const QString& name)
+    {
+        OpenVoucherList(name);
+        return f->window<VoucherListWindow>(name);
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<ExpenseWindowFixture>();
+        QApplication::setActiveWindow(f->main.get());
+    }
+    void cleanup() { f.reset(); }
+
+    void periodAtLoad_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("trip: this month") << "FSSale_sel" << "2026-12-01" << "운행전표 검색";
+        QTest::newRow("expense: yesterday") << "FSExp_sel" << "2026-12-13" << "여비지출 검색";
+    }
+    void periodAtLoad()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, from);
+        QFETCH(QString, caption);
+        VoucherListWindow* list = open(name);
+        QVERIFY(list);
+        QCOMPARE(list->hmDate->text1(), from);
+        QCOMPARE(list->hmDate->text2(), QString("2026-12-14"));
+        QCOMPARE(list->windowTitle(), caption);
+        // Opened by the entry window over an empty period: no notice.
+        QCOMPARE(f->t->launcher().started.size(), 0);
+        list->spList->setFocus();
+        QTest::keyClick(list->spList, Qt::Key_F5);
+        QCOMPARE(f->t->launcher().started.size(), 1);
+        // F3 goes to the period box and opens nothing.
+        QTest::keyClick(list->spList, Qt::Key_F3);
+        QVERIFY(list->hmDate->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(LoadedForms().size(), 2);
+    }
+
+    void choosingARowWithoutAVoucher_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("trip") << "FSSale_sel" << "리스트에서 자료를 선택하세요.";
+        QTest::newRow("expense") << "FSExp_sel" << "리스트에서 자료를 선택하세요.(소계, 합계라인 제외)";
+    }
+    void choosingARowWithoutAVoucher()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        VoucherListWindow* list = open(name);
+        list->btnSel->click();
+        QCOMPARE(f->t->messages().last().text, QString("리스트에서 자료를 선택하세요."));
+        list->spList->store().setMaxRows(1);
+        list->spList->store().setActiveCell(1, 1);
+        list->btnSel->click();
+        QCOMPARE(f->t->messages().last().text, message);
+        QCOMPARE(list->Result(), 0);
+    }
+
+    void doubleClickOpensTheVoucherAndExportWritesTheList()
+    {
+        ExecSQL("INSERT INTO expense_m (sno, writer, dealdate) VALUES (8, '01', '2026-12-14')");
+        ExecSQL("INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, total) VALUES (8, 1, 'C01', 'D01', 5, 300)");
+        VoucherListWindow* list = open("FSExp_sel");
+        QCOMPARE(list->spList->store().maxRows(), 1);
+        emit list->spList->dblClick(1, 0);   // the header row: nothing
+        QVERIFY(!IsFormLoaded("FSExp_save"));
+        emit list->spList->dblClick(1, 1);
+        auto* w = f->window<FSExp_save>("FSExp_save");
+        QVERIFY(w);
+        QCOMPARE(w->lblCode->text(), QString("8"));
+
+        f->t->messages().queueAnswer(MsgYes);
+        list->spList->setFocus();
+        QTest::keyClick(list->spList, Qt::Key_F8);
+        QCOMPARE(f->t->launcher().opened.size(), 1);
+        QVERIFY(QFile::exists(f->t->launcher().opened.first()));
+    }
+
+    void layoutIsSavedOnlyWhenMoved()
+    {
+        VoucherListWindow* list = open("FSExp_sel");
+        list->btnClose->click();
+        QVERIFY(!QFile::exists(FormIniPath("FSExp_sel")));
+        list = open("FSExp_sel");
+        FormFrame(list)->move(FormFrame(list)->pos() + QPoint(30, 20));
+        list->btnClose->click();
+        QVERIFY(QFile::exists(FormIniPath("FSExp_sel")));
+    }
+};
+
+QTEST_MAIN(TestVoucherListWindow)
+#include "test_voucherlists_window.moc"
