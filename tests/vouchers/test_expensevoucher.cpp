@@ -1,6 +1,7 @@
 #include "app/db/DataAccess.h"
-#include "platform/grid/GridStore.h"
+#include "platform/grid/GridView.h"
 #include "support/TestApp.h"
+#include "gridservices/GridLook.h"
 #include "vouchers/expense/ExpenseVoucher.h"
 
 #include <QSignalSpy>
@@ -10,16 +11,17 @@
 class TestExpenseVoucher : public QObject {
     Q_OBJECT
     std::unique_ptr<TestApp> t;
-    std::unique_ptr<GridStore> grid;
+    std::unique_ptr<GridView> view;
+    std::unique_ptr<EntryGrid> entry;
+    GridStore* grid = nullptr;
     std::unique_ptr<ExpenseVoucher> v;
     QStringList remarkWords;   // what the remark picker was asked
     QString remarkChoice;
 
-    // An edit of the cell as the grid reports it when the edit ends.
+    // An edit of the cell as the entry grid reports it when the edit ends.
     bool type(int col, int row, const QString& text, bool enter = false)
     {
-        grid->setText(col, row, text);
-        return v->EditEnded(col, row, true, enter);
+        return entry->commitCell(col, row, text, enter) == EditOutcome::Kept;
     }
     int last() const { return grid->maxRows(); }
     QVariant line(long seq, const QString& field)
@@ -54,10 +56,12 @@ private slots:
         t = std::make_unique<TestApp>();
         QVERIFY(t->openMainDb());
         app().gUserCode = "07";
-        grid = std::make_unique<GridStore>();
+        view = std::make_unique<GridView>();
+        entry = std::make_unique<EntryGrid>(*view);
+        grid = &view->store();
         grid->setMaxCols(ExpCol::Count);
-        grid->setCellType(ExpCol::Amount, -1, CellType::Number);
-        v = std::make_unique<ExpenseVoucher>(*grid);
+        SetNumberCell(*grid, ExpCol::Amount, 0, true, -1, true);
+        v = std::make_unique<ExpenseVoucher>(*entry);
         v->setDateSource([] { return QStringLiteral("2026-12-13"); });
         remarkWords.clear();
         remarkChoice.clear();
@@ -83,7 +87,8 @@ private slots:
     void cleanup()
     {
         v.reset();
-        grid.reset();
+        entry.reset();
+        view.reset();
         t.reset();
     }
 
@@ -207,15 +212,14 @@ private slots:
     void enterSearchesEmptyLookupsAndOnlyThen()
     {
         // Enter on an empty vehicle cell searches over everything.
-        grid->setText(ExpCol::Car, 1, "");
-        QVERIFY(v->EditEnded(ExpCol::Car, 1, false, true));
+        QVERIFY(type(ExpCol::Car, 1, "", true));
         QCOMPARE(grid->text(ExpCol::Car, 1), QString("ALL"));
         // Enter on an unchanged cell that holds a code does nothing.
         grid->setText(ExpCol::Driver, 1, "X5");
-        QVERIFY(v->EditEnded(ExpCol::Driver, 1, false, true));
+        QVERIFY(type(ExpCol::Driver, 1, "X5", true));
         QCOMPARE(grid->text(ExpCol::Driver, 1), QString("X5"));
         // The remark picker runs on Enter only, with the typed text.
-        QVERIFY(type(ExpCol::Remark, 1, "식", false));
+        QVERIFY(type(ExpCol::Remark, 1, "숙", false));
         QVERIFY(remarkWords.isEmpty());
         remarkChoice = "식대";
         QVERIFY(type(ExpCol::Remark, 1, "식", true));
@@ -284,6 +288,7 @@ private slots:
         QVERIFY(!type(ExpCol::Remark, 1, "새 적요"));
         QCOMPARE(t->messages().count(), 1);   // the data layer's own
         QVERIFY(t->messages().last().text.contains("locked"));
+        QCOMPARE(grid->text(ExpCol::Remark, 1), QString());   // the old text back
         // A line deleted elsewhere: the update changes nothing.
         ExecSQL("DROP TRIGGER no_update");
         ExecSQL("DELETE FROM expense_d");
@@ -304,6 +309,8 @@ private slots:
         QCOMPARE(GetRecordCount("expense_m"), 1L);
         QVERIFY(v->isStored());
         QCOMPARE(seqColumn(), QStringList{""});
+        QCOMPARE(grid->text(ExpCol::Car, 1), QString());
+        QCOMPARE(grid->text(ExpCol::Driver, 1), QString("D1"));
     }
 
     void headerReadDisplayAndDelete()

@@ -60,8 +60,10 @@ QString RouteCode3(const QString& displayText)
     return next < 0 ? rest : rest.left(next);
 }
 
-ExpenseVoucher::ExpenseVoucher(GridStore& grid, QObject* parent) : QObject(parent), m_grid(grid)
+ExpenseVoucher::ExpenseVoucher(EntryGrid& grid, QObject* parent)
+    : QObject(parent), m_entry(grid), m_grid(grid.store())
 {
+    m_entry.setEditEndedHandler([this](const CellEdit& e) { return editEnded(e); });
 }
 
 void ExpenseVoucher::setVoucherNo(long sno)
@@ -253,26 +255,28 @@ bool ExpenseVoucher::lookupCell(int col, int row, const QString& text)
     return true;
 }
 
-bool ExpenseVoucher::EditEnded(int col, int row, bool changed, bool enter)
+EditOutcome ExpenseVoucher::editEnded(const CellEdit& e)
 {
+    const int col = e.col, row = e.row;
+    const bool enter = e.enter;
     QString t = GetCellText(m_grid, col, row);
     const bool searchAll = t.isEmpty() && enter
                            && (col == ExpCol::Car || col == ExpCol::Driver || col == ExpCol::Route
                                || col == ExpCol::Remark);
-    if (!changed && !searchAll)
-        return true;
+    if (!e.changed && !searchAll)
+        return EditOutcome::Kept;
 
     switch (col) {
     case ExpCol::Car:
     case ExpCol::Driver:
     case ExpCol::Route:
         if (!lookupCell(col, row, t))
-            return false;
+            return EditOutcome::Refused;
         break;
     case ExpCol::Time:
         if (!t.isEmpty()) {
             if (!VerifyTime(t))
-                return false;
+                return EditOutcome::Refused;
             m_grid.setText(ExpCol::Time, row, t);
         }
         break;
@@ -288,20 +292,21 @@ bool ExpenseVoucher::EditEnded(int col, int row, bool changed, bool enter)
     }
     t = GetCellText(m_grid, col, row);
 
-    if (row == m_grid.maxRows()) {
+    if (e.entryRow) {
         // The entry row becomes a line once vehicle, driver and route are set.
         for (int c : {ExpCol::Car, ExpCol::Driver, ExpCol::RouteKey})
             if (GetCellText(m_grid, c, row).isEmpty())
-                return true;
+                return EditOutcome::Kept;
         long seq = 0;
         if (!InsertDetail(row, seq))
-            return false;
+            return EditOutcome::Refused;
         m_grid.setText(ExpCol::Seq, row, QString::number(seq));
         AddEmptyRow();
         m_grid.setTopRow(m_grid.topRow() + 1);
-        return true;
+        return EditOutcome::Kept;
     }
-    return UpdateDetail(m_sno, GetRowSeq(row), col, t, row, QString());
+    return UpdateDetail(m_sno, GetRowSeq(row), col, t, row, e.oldText) ? EditOutcome::Kept
+                                                                       : EditOutcome::Refused;
 }
 
 QString ExpenseVoucher::LineDeleteRefusal() const

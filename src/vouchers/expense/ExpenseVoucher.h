@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gridservices/entrygrid/EntryGrid.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -35,13 +37,13 @@ struct ExpenseLookups {
 
 // The expense voucher shown in the entry window, without the window: its
 // number, the statements on expense_m and expense_d, and what happens to
-// the line grid when a cell's edit ends. The grid's last row is the entry
-// row; every row above it is a stored line whose Seq column holds its line
-// number.
+// the line grid when a cell's edit ends (the handler of its entry grid).
+// The grid's last row is the entry row; every row above it is a stored line
+// whose Seq column holds its line number.
 class ExpenseVoucher : public QObject {
     Q_OBJECT
 public:
-    explicit ExpenseVoucher(GridStore& grid, QObject* parent = nullptr);
+    explicit ExpenseVoucher(EntryGrid& grid, QObject* parent = nullptr);
 
     // 0 while the voucher is not stored.
     long voucherNo() const { return m_sno; }
@@ -82,10 +84,9 @@ public:
     bool UpdateDetail(long nBillNo, long nBillSEQ, int Col, const QString& vNewValue, int Row,
                       const QString& sOldValue);
 
-    // A cell's edit ended with text; changed when the text was changed, enter
-    // when Enter was pressed since the edit began. True when the edit stands,
-    // false when the cell must get its old text back.
-    bool EditEnded(int col, int row, bool changed, bool enter);
+    // The entry grid's edit-ended handler: Refused when the cell must get its
+    // old text back (the grid then restores the row).
+    EditOutcome editEnded(const CellEdit& e);
 
     // The answer a line delete needs before it may ask: the message to show
     // when the active row cannot be deleted, "" when it can.
@@ -94,7 +95,7 @@ public:
     // answered Yes): the row goes, and exactly one entry row stays at the end.
     bool DeleteLine();
 
-    GridStore& grid() const { return m_grid; }
+    EntryGrid& entryGrid() const { return m_entry; }
 
 signals:
     void voucherNoChanged(long sno);
@@ -103,6 +104,7 @@ private:
     bool lookupCell(int col, int row, const QString& text);
     void afterLineDelete();
 
+    EntryGrid& m_entry;
     GridStore& m_grid;
     long m_sno = 0;
     std::function<QString()> m_date;

@@ -65,7 +65,7 @@ FSExp_save::FSExp_save(QWidget* parent) : QWidget(parent), m_layout(this)
     setWindowTitle(QStringLiteral("여비지출 등록"));
     buildControls();
     m_entry = new EntryGrid(*spList, this);
-    m_voucher = std::make_unique<ExpenseVoucher>(spList->store());
+    m_voucher = std::make_unique<ExpenseVoucher>(*m_entry);
     m_voucher->setDateSource([this] { return hdField0->text(); });
     m_voucher->setLookups(gridLookups());
     connect(m_voucher.get(), &ExpenseVoucher::voucherNoChanged, this, [this](long sno) {
@@ -74,7 +74,7 @@ FSExp_save::FSExp_save(QWidget* parent) : QWidget(parent), m_layout(this)
         btnDel->setEnabled(sno != 0);
     });
     m_entry->setEditEndedHandler([this](const CellEdit& e) {
-        const bool kept = m_voucher->EditEnded(e.col, e.row, e.changed, e.enter);
+        const EditOutcome outcome = m_voucher->editEnded(e);
         // A picker or message box took the focus: it comes back to the grid,
         // unless the edit ended because the user went to another window.
         QWidget* focus = QApplication::focusWidget();
@@ -82,7 +82,7 @@ FSExp_save::FSExp_save(QWidget* parent) : QWidget(parent), m_layout(this)
                                && MainMdiArea()->isAncestorOf(focus);
         if (!elsewhere)
             focusGrid();
-        return kept ? EditOutcome::Kept : EditOutcome::Refused;
+        return outcome;
     });
 
     PlaceChildForm(this, 11175, 9195);
