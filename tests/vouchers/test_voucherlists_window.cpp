@@ -2,6 +2,7 @@
 
 #include "controls/HCTerm.h"
 #include "gridservices/LayoutFiles.h"
+#include "platform/Twips.h"
 #include "platform/grid/GridView.h"
 #include "vouchers/lists/VoucherListWindow.h"
 #include "vouchers/lists/VoucherLists.h"
@@ -11,6 +12,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+
+namespace {
+// An entry window that takes its voucher number as a long.
+class LongEntry : public QWidget {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void DispData(long ncode) { shown.append(ncode); }
+    QList<long> shown;
+};
+}
 
 // The voucher list windows: their period, keys, choosing, export and layout.
 class TestVoucherListWindow : public QObject {
@@ -99,6 +110,35 @@ private slots:
         QTest::keyClick(list->spList, Qt::Key_F8);
         QCOMPARE(f->t->launcher().opened.size(), 1);
         QVERIFY(QFile::exists(f->t->launcher().opened.first()));
+    }
+
+    void choosingLoadsAClosedEntryWindowFirst()
+    {
+        ExecSQL("INSERT INTO course_m (sn, csname) VALUES (9, '부산-대구')");
+        ExecSQL("INSERT INTO sale_m (sno, writer, dealdate, csno) VALUES (31, '01', '2026-12-02', 9)");
+        LongEntry* entry = nullptr;
+        RegisterForm("FSSale_save", [&] {
+            entry = new LongEntry;
+            entry->setObjectName("FSSale_save");
+            return entry;
+        });
+        VoucherListWindow* list = open("FSSale_sel");
+        QCOMPARE(list->spList->store().text(3, 1), QString("부산-대구"));
+        list->btnSel->click();
+        QVERIFY(entry);
+        QVERIFY(IsFormLoaded("FSSale_save"));
+        QCOMPARE(entry->shown, QList<long>{31});
+        QCOMPARE(list->Result(), 31);
+        QVERIFY(IsFormLoaded("FSSale_sel"));   // the list stays open
+    }
+
+    void keepsItsMinimumSize()
+    {
+        VoucherListWindow* list = open("FSExp_sel");
+        FormFrame(list)->resize(100, 100);
+        QCoreApplication::processEvents();
+        QCOMPARE(FormFrame(list)->width(), twipsToPixelsX(4635));
+        QCOMPARE(FormFrame(list)->height(), twipsToPixelsY(5000));
     }
 
     void layoutIsSavedOnlyWhenMoved()

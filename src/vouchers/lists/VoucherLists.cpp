@@ -10,13 +10,18 @@
 namespace {
 
 // Runs a window's public procedure by name, as the lists and entry windows
-// call each other without knowing each other's class.
+// call each other without knowing each other's class. The number goes as
+// the int or long the procedure takes.
 bool callByName(QWidget* form, const char* procedure, int number)
 {
-    if (QMetaObject::invokeMethod(form, procedure, Qt::DirectConnection, Q_ARG(int, number)))
-        return true;
-    return QMetaObject::invokeMethod(form, procedure, Qt::DirectConnection,
-                                     Q_ARG(long, long(number)));
+    const QMetaObject* meta = form->metaObject();
+    const QByteArray name(procedure);
+    if (meta->indexOfMethod(name + "(int)") >= 0)
+        return QMetaObject::invokeMethod(form, procedure, Qt::DirectConnection, Q_ARG(int, number));
+    if (meta->indexOfMethod(name + "(long)") >= 0)
+        return QMetaObject::invokeMethod(form, procedure, Qt::DirectConnection,
+                                         Q_ARG(long, long(number)));
+    return false;
 }
 
 QWidget* loadForm(const QString& name, const char* procedure)
