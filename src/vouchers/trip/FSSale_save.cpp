@@ -64,7 +64,6 @@ FSSale_save::FSSale_save(QWidget* parent) : QWidget(parent)
     });
 
     LoadFormIni(this, false, QString());
-    m_loadRect = FormFrame(this)->geometry();
     newVoucher();
 }
 
@@ -409,9 +408,18 @@ void FSSale_save::resizeEvent(QResizeEvent* e)
                          std::max(0, pnlBottom->height() - 2 * my));
 }
 
+void FSSale_save::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        m_loadRect = FormFrame(this)->geometry();
+    }
+}
+
 void FSSale_save::closeEvent(QCloseEvent* e)
 {
-    if (FormFrame(this)->geometry() != m_loadRect)
+    if (m_shown && FormFrame(this)->geometry() != m_loadRect)
         SaveFormIni(this, QString());
     QWidget::closeEvent(e);
 }

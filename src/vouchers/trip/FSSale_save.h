@@ -54,6 +54,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -79,5 +80,6 @@ private:
 
     std::unique_ptr<EntryGrid> m_grid;
     std::unique_ptr<TripLineEngine> m_engine;
-    QRect m_loadRect;   // the window's frame right after load, in pixels
+    QRect m_loadRect;   // the window's frame as load placed it, in pixels
+    bool m_shown = false;
 };
