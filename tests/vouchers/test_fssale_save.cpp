@@ -25,6 +25,14 @@
 
 using C = TripLineEngine::Col;
 
+// A stand-in for the voucher list: counts its queries.
+class ListStandIn : public QWidget {
+    Q_OBJECT
+public:
+    static inline int reports = 0;
+    Q_INVOKABLE void DoReport() { ++reports; }
+};
+
 // The trip-voucher window driven by keys: the header boxes, the line grid
 // with the database checked after every cell, the voucher commands.
 class TestFSSaleSave : public QObject {
@@ -40,6 +48,7 @@ private slots:
     void showingAVoucherWritesNothing();
     void deletingTheVoucher();
     void layoutIsSavedOnlyWhenMoved();
+    void f3OpensTheListOnceItExists();
 
 private:
     void open();
@@ -313,6 +322,23 @@ void TestFSSaleSave::layoutIsSavedOnlyWhenMoved()
     FormFrame(m_w)->resize(FormFrame(m_w)->width() + 40, FormFrame(m_w)->height());
     QVERIFY(UnloadForm(m_w));
     QVERIFY(QFile::exists(file));
+}
+
+void TestFSSaleSave::f3OpensTheListOnceItExists()
+{
+    // No list yet: the key does nothing.
+    QTest::keyClick(m_w->hdField0->meDate(), Qt::Key_F3);
+    QVERIFY(!IsFormLoaded("FSSale_sel"));
+
+    ListStandIn::reports = 0;
+    RegisterForm("FSSale_sel", [] { return new ListStandIn; });
+    QTest::keyClick(m_w->hdField0->meDate(), Qt::Key_F3);
+    QVERIFY(IsFormLoaded("FSSale_sel"));
+    QCOMPARE(ListStandIn::reports, 1);
+    m_w->btnFind->click();   // open already: to the front, no new query
+    QCOMPARE(ListStandIn::reports, 1);
+    UnloadForm(FormRegistry::instance().loadedInstance("FSSale_sel"));
+    FormRegistry::instance().unregisterForm("FSSale_sel");
 }
 
 QTEST_MAIN(TestFSSaleSave)
