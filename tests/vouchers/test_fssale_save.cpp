@@ -322,6 +322,15 @@ void TestFSSaleSave::layoutIsSavedOnlyWhenMoved()
     FormFrame(m_w)->resize(FormFrame(m_w)->width() + 40, FormFrame(m_w)->height());
     QVERIFY(UnloadForm(m_w));
     QVERIFY(QFile::exists(file));
+
+    // Restored column widths: the sums strip stands under them.
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("\n[spList_ColsWidth]\n6=20\n");
+    f.close();
+    open();
+    QCOMPARE(m_w->spList->store().colWidth(6), 20.0);
+    QCOMPARE(m_w->spTotal->store().colWidth(6), 20.0);
 }
 
 void TestFSSaleSave::f3OpensTheListOnceItExists()

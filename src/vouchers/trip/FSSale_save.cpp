@@ -9,6 +9,7 @@
 #include "gridservices/GridLook.h"
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/entrygrid/EntryGrid.h"
+#include "gridservices/entrygrid/SumsStrip.h"
 #include "masterdata/lookup/PickerDrivers.h"
 #include "masterdata/lookupboxes/ucFindBox.h"
 #include "masterdata/lookupboxes/ucRuteBox.h"
@@ -20,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QShortcut>
 
 namespace {
@@ -64,6 +66,12 @@ FSSale_save::FSSale_save(QWidget* parent) : QWidget(parent)
     });
 
     LoadFormIni(this, false, QString());
+    // The strip stays under its columns: their widths and the scrolling.
+    m_engine->sumsStrip()->followWidths();
+    connect(spList, &GridView::colWidthChange, this,
+            [this](int, int) { m_engine->sumsStrip()->followWidths(); });
+    connect(spList->horizontalScrollBar(), &QScrollBar::valueChanged,
+            spTotal->horizontalScrollBar(), &QScrollBar::setValue);
     newVoucher();
 }
 
