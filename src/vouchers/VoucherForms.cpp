@@ -1,5 +1,9 @@
 #include "vouchers/VoucherForms.h"
 
+#include "app/forms/FormRegistry.h"
+#include "vouchers/trip/FSSale_save.h"
+
 void RegisterVoucherForms()
 {
+    RegisterForm(QStringLiteral("FSSale_save"), [] { return new FSSale_save; });
 }
