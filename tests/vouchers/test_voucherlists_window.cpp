@@ -3,8 +3,11 @@
 #include "controls/HCTerm.h"
 #include "gridservices/LayoutFiles.h"
 #include "platform/Twips.h"
+#include "platform/widgets/PictureButton.h"
 #include "platform/grid/GridView.h"
+#include "vouchers/VoucherForms.h"
 #include "vouchers/lists/VoucherListWindow.h"
+#include "vouchers/trip/FSSale_save.h"
 #include "vouchers/lists/VoucherLists.h"
 
 #include <QApplication>
@@ -130,6 +133,25 @@ private slots:
         QCOMPARE(entry->shown, QList<long>{31});
         QCOMPARE(list->Result(), 31);
         QVERIFY(IsFormLoaded("FSSale_sel"));   // the list stays open
+    }
+
+    void tripVoucherRoundTrip()
+    {
+        ExecSQL("INSERT INTO sale_m (sno, writer, dealdate, csno, cacode, dvcode) "
+                "VALUES (12, '01', '2026-12-03', 5, 'C01', 'D01')");
+        RegisterVoucherForms();
+        FormFocus("FSSale_save");
+        auto* entry = f->window<FSSale_save>("FSSale_save");
+        QVERIFY(entry);
+        entry->btnFind->click();
+        VoucherListWindow* list = f->window<VoucherListWindow>("FSSale_sel");
+        QVERIFY(list);
+        QCOMPARE(list->spList->store().text(3, 1), QString("서울-대전"));
+        UnloadForm(entry);
+        QTest::keyClick(list->spList, Qt::Key_Return);
+        entry = f->window<FSSale_save>("FSSale_save");
+        QVERIFY(entry);
+        QCOMPARE(entry->lblCode->text(), QString("12"));
     }
 
     void keepsItsMinimumSize()
