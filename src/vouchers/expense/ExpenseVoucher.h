@@ -43,6 +43,7 @@ struct ExpenseLookups {
 class ExpenseVoucher : public QObject {
     Q_OBJECT
 public:
+    // Becomes the grid's edit-ended handler.
     explicit ExpenseVoucher(EntryGrid& grid, QObject* parent = nullptr);
 
     // 0 while the voucher is not stored.

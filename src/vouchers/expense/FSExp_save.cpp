@@ -73,6 +73,7 @@ FSExp_save::FSExp_save(QWidget* parent) : QWidget(parent), m_layout(this)
         btnNew->setEnabled(sno != 0);
         btnDel->setEnabled(sno != 0);
     });
+    // The engine's handler, wrapped so that the focus returns to the grid.
     m_entry->setEditEndedHandler([this](const CellEdit& e) {
         const EditOutcome outcome = m_voucher->editEnded(e);
         // A picker or message box took the focus: it comes back to the grid,
@@ -94,7 +95,11 @@ FSExp_save::FSExp_save(QWidget* parent) : QWidget(parent), m_layout(this)
     newVoucher();
 }
 
-FSExp_save::~FSExp_save() = default;
+FSExp_save::~FSExp_save()
+{
+    // The grid goes after the engine: no edit end may reach it then.
+    m_entry->setEditEndedHandler({});
+}
 
 void FSExp_save::buildControls()
 {
