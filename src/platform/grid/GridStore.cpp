@@ -1814,7 +1814,7 @@ void GridStore::setActiveCell(int col, int row)
 
 GridBlock GridStore::selection() const
 {
-    if (m_settings.operationMode == 3 && m_activeRow >= 1)
+    if (m_settings.rowMode() && m_activeRow >= 1)
         return {1, m_activeRow, m_maxCols, m_activeRow};
     if (m_selection.isValid())
         return m_selection;
