@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QTest>
 
@@ -193,6 +194,15 @@ void TestListsWindow::editRewritesTheActiveRowWithoutAQuery()
     QCOMPARE(column(w, 2), (QStringList{"역전", "새시장", "터미널"}));
     QCOMPARE(w->spList->store().foreColor(1, 2), QColor(255, 0, 0));
     QCOMPARE(w->lblRecCount->text(), QStringLiteral("3"));
+
+    // Alt+E is the edit button's, not the main menu entry with the same letter.
+    int menuUsed = 0;
+    QAction* menu = m_main->menuBar()->addAction(QStringLiteral("원격지원(&E)"));
+    connect(menu, &QAction::triggered, this, [&] { ++menuUsed; });
+    actOnModal<MasterRecordDialog>(this, seen, [](MasterRecordDialog* d) { d->reject(); });
+    press(w->spList, Qt::Key_E, Qt::AltModifier);
+    QVERIFY(seen);
+    QCOMPARE(menuUsed, 0);
 
     // A double click on the caption row opens nothing.
     emit w->spList->dblClick(1, 0);

@@ -13,8 +13,8 @@ namespace {
 // may wait on a message box while the key goes up).
 class KeyPreviewFilter : public QObject {
 public:
-    KeyPreviewFilter(QWidget* form, KeyPreviewHandler handler)
-        : QObject(form), m_form(form), m_handler(std::move(handler))
+    KeyPreviewFilter(QWidget* form, KeyPreviewHandler handler, QList<int> claimed)
+        : QObject(form), m_form(form), m_handler(std::move(handler)), m_claimed(std::move(claimed))
     {
         qApp->installEventFilter(this);
     }
@@ -27,12 +27,18 @@ protected:
                 m_seen = nullptr;
             return false;
         }
-        if (event->type() != QEvent::KeyPress || !m_form || !watched->isWidgetType())
+        const bool override = event->type() == QEvent::ShortcutOverride;
+        if ((event->type() != QEvent::KeyPress && !override) || !m_form || !watched->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(watched);
         if (w != m_form && !m_form->isAncestorOf(w))
             return false;
         auto* e = static_cast<QKeyEvent*>(event);
+        if (override) {
+            if (m_claimed.contains(e->key() | int(e->modifiers())))
+                e->accept();   // no shortcut: the key comes as a key press
+            return false;
+        }
         if (e == m_seen && e->key() == m_seenKey && e->timestamp() == m_seenTime)
             return false;   // the same press on its way up
         m_seen = e;
@@ -50,6 +56,7 @@ protected:
 private:
     QPointer<QWidget> m_form;
     KeyPreviewHandler m_handler;
+    QList<int> m_claimed;
     const QKeyEvent* m_seen = nullptr;
     int m_seenKey = 0;
     quint64 m_seenTime = 0;
@@ -57,8 +64,8 @@ private:
 };
 }
 
-void SetKeyPreview(QWidget* form, KeyPreviewHandler handler)
+void SetKeyPreview(QWidget* form, KeyPreviewHandler handler, QList<int> claimed)
 {
     if (form && handler)
-        new KeyPreviewFilter(form, std::move(handler));
+        new KeyPreviewFilter(form, std::move(handler), std::move(claimed));
 }

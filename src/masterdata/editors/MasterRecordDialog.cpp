@@ -28,6 +28,10 @@ constexpr int LabelWidth = 1200;
 constexpr int BoxLeft = Margin + LabelWidth + 30;
 constexpr int KeyBoxWidth = 900;
 constexpr int ButtonWidth = 1125, ButtonHeight = 375;
+constexpr int AutoCodeLeft = BoxLeft + KeyBoxWidth + 90, AutoCodeWidth = 1000;
+constexpr int LookupLeft = AutoCodeLeft + AutoCodeWidth + 60;
+constexpr int LookupLabelWidth = 900;
+constexpr int HiddenWidth = 1700;
 
 int rowTop(int row)
 {
@@ -106,9 +110,9 @@ void MasterRecordDialog::buildControls()
         bool shared = false;
         for (const EditBoxSpec& o : k.boxes)
             shared = shared || (o.row == b.row && o.right && !b.right);
-        if (k.hasLookup && b.row == k.lookupRow)
-            shared = true;
         int width = b.right ? right - left : (shared ? mid - left : right - left);
+        if (b.row == k.hiddenRow && b.row > 0)
+            width = right - HiddenWidth - 60 - left;   // "자료종결(숨김)" stands at its end
         if (b.index == EditBox::Key)
             width = KeyBoxWidth;
         if (b.index == EditKinds::ZipBox)
@@ -119,7 +123,7 @@ void MasterRecordDialog::buildControls()
         m_boxes[b.index] = box;
         tabOrder << box->txtBox();
         if (k.hasLookup && b.index == EditBox::Key)
-            buildLookup(top, mid + 60, right - mid - 60);
+            buildLookup(top, LookupLeft, right - LookupLeft);
         if (k.hasLookup && b.index == EditBox::Key && ufDrivWidget())
             tabOrder << ufDrivWidget();
     }
@@ -129,10 +133,10 @@ void MasterRecordDialog::buildControls()
     key->setBackColor(winColor(8454143));
     chkAutoCode = new QCheckBox(QStringLiteral("자동(&A)"), pnlMain);
     chkAutoCode->setChecked(true);
-    chkAutoCode->setGeometry(twipsRect(BoxLeft + KeyBoxWidth + 90, rowTop(0), 1000, RowHeight));
+    chkAutoCode->setGeometry(twipsRect(AutoCodeLeft, rowTop(0), AutoCodeWidth, RowHeight));
     chkHidden = new QCheckBox(QStringLiteral("자료종결(숨김)"), pnlMain);
     chkHidden->setStyleSheet(QStringLiteral("QCheckBox { color: rgb(255,0,0); font-weight: bold; }"));
-    chkHidden->setGeometry(twipsRect(right - 1700, rowTop(k.hiddenRow), 1700, RowHeight));
+    chkHidden->setGeometry(twipsRect(right - HiddenWidth, rowTop(k.hiddenRow), HiddenWidth, RowHeight));
     setKeyLocked(true);
 
     if (k.hasZipcode) {
@@ -368,13 +372,15 @@ void MasterRecordDialog::keyPressEvent(QKeyEvent* e)
 
 void MasterRecordDialog::buildLookup(int top, int left, int width)
 {
-    m_labels[-1] = captionPanel(pnlMain, m_save.kind().lookupCaption, left, top);
+    Panel3D* caption = captionPanel(pnlMain, m_save.kind().lookupCaption, left, top);
+    caption->setGeometry(twipsRect(left, top, LookupLabelWidth, RowHeight));
     ufDriv = new ucFindBox(pnlMain);
     ufDriv->setObjectName(QStringLiteral("ufDriv"));
     ufDriv->setFindType(int(RecordKind::Driver));
     ufDriv->setBAddNew(true);
     ufDriv->setIMEMode(HCText::ImeHangul);
-    ufDriv->setGeometry(twipsRect(left + LabelWidth + 30, top, width - LabelWidth - 30, RowHeight));
+    ufDriv->setGeometry(twipsRect(left + LookupLabelWidth + 30, top, width - LookupLabelWidth - 30,
+                                  RowHeight));
 }
 
 QWidget* MasterRecordDialog::ufDrivWidget() const

@@ -154,7 +154,10 @@ void MasterListWindow::buildControls()
         for (int c = col1; c <= col2; ++c)
             SaveSpreadColWidth(this, *spList, c, QString());
     });
-    SetKeyPreview(this, [this](KeyArgs& a) { keyDown(a); });
+    // Alt+E is the edit button's, also where the main window's menu has an
+    // entry with the same letter.
+    SetKeyPreview(this, [this](KeyArgs& a) { keyDown(a); },
+                  {int(Qt::AltModifier) | Qt::Key_E});
     layoutPanels();
 }
 
@@ -348,6 +351,12 @@ void MasterListWindow::keyDown(KeyArgs& a)
         break;
     case WinKey::F8:
         Export();
+        break;
+    case 'E':
+        if (a.shift == WinShift::Alt) {
+            a.keyCode = 0;
+            Edit();
+        }
         break;
     default:
         break;
