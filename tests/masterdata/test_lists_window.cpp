@@ -5,7 +5,11 @@
 #include "app/forms/FormRegistry.h"
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
+#include "gridservices/IniFile.h"
 #include "gridservices/LayoutFiles.h"
+#include "gridservices/PopupMenu.h"
+#include "gridservices/print/FrmSPPrint_Preview.h"
+#include "gridservices/print/cFpPreview.h"
 #include "masterdata/editors/MasterRecordDialog.h"
 #include "masterdata/lists/MasterDataWindows.h"
 #include "masterdata/lists/MasterListWindow.h"
@@ -68,6 +72,7 @@ private slots:
     void deleteFlow();
     void deleteRefusedByAGuardKeepsTheRow();
     void vehicleSyncShowsTheDriverBoxText();
+    void printExportMenuAndWidths();
     void layoutFileOnlyWhenMoved();
 
 private:
@@ -281,6 +286,49 @@ void TestListsWindow::vehicleSyncShowsTheDriverBoxText()
     QCOMPARE(column(w, 2), (QStringList{"서울1", "부산2"}));
     QCOMPARE(column(w, 3), (QStringList{"김철수", "김철수"}));
     QCOMPARE(w->lblRecCount->text(), QStringLiteral("2"));
+}
+
+// F7 previews the grid under the window's own print settings, F8 asks and
+// exports it, the right button opens the grid menu with the subtotal items,
+// and a changed column width is written at once.
+void TestListsWindow::printExportMenuAndWidths()
+{
+    exec("INSERT INTO driver (code, name) VALUES ('0001', '김철수')");
+    cFpPreview preview;
+    preview.SetAppName("Tessara");
+    app().gPreview = &preview;
+    MasterListWindow* w = open("FBDriv_admin");
+    QVERIFY(w);
+
+    bool seen = false;
+    actOnModal<FrmSPPrint_Preview>(this, seen, [](FrmSPPrint_Preview* p) {
+        p->clickButton(FrmSPPrint_Preview::ColClose);
+    });
+    press(w->spList, Qt::Key_F7);
+    QVERIFY(seen);
+    QCOMPARE(preview.job().gPrintRegKey, QStringLiteral("FBDriv_admin"));
+    app().gPreview = nullptr;
+
+    press(w->spList, Qt::Key_F8);
+    QVERIFY(m_app->messages().last().text.startsWith(QStringLiteral("엑셀로 자료를 내보내기 하시겠습니까?")));
+    QCOMPARE(m_app->launcher().opened.size(), 1);
+    QVERIFY(m_app->launcher().opened.first().endsWith(QStringLiteral(".xlsx")));
+
+    QStringList items;
+    setPopupMenuChooser([&](const QList<PopupMenuItem>& menu) {
+        for (const PopupMenuItem& i : menu)
+            if (!i.separator)
+                items << i.caption;
+        return 0;
+    });
+    QTest::mouseClick(w->spList->viewport(), Qt::RightButton, {}, QPoint(20, 8));
+    setPopupMenuChooser(nullptr);
+    QVERIFY(items.contains(QStringLiteral("【소계】숨김/보기")));
+    QVERIFY(!items.contains(QStringLiteral("【보고서】용 칼럼 설정")));
+
+    w->spList->store().setColWidth(2, 20);
+    emit w->spList->colWidthChange(2, 2);
+    QCOMPARE(IniFile(FormIniPath("FBDriv_admin")).value("spList_ColsWidth", "2"), QStringLiteral("20"));
 }
 
 void TestListsWindow::layoutFileOnlyWhenMoved()
