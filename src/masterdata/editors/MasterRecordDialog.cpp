@@ -379,6 +379,7 @@ void MasterRecordDialog::buildLookup(int top, int left, int width)
     ufDriv->setFindType(int(RecordKind::Driver));
     ufDriv->setBAddNew(true);
     ufDriv->setIMEMode(HCText::ImeHangul);
+    ufDriv->setFont(QFont(QStringLiteral("굴림"), 9));
     ufDriv->setGeometry(twipsRect(left + LookupLabelWidth + 30, top, width - LookupLabelWidth - 30,
                                   RowHeight));
 }

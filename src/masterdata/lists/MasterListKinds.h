@@ -54,6 +54,8 @@ struct MasterListKind {
     int defaultSearch = 0;
     QList<InUseGuardSpec> guards;
     bool rowNumbers = true;
+    bool columnSort = true;            // a click on a column caption sorts
+    bool addWhenEmpty = true;          // an empty list opens the add dialog at load
     int activeColAfterRefresh = 1;
     bool hourglassInRefresh = false;   // drivers: also for F5 and the load
     bool focusGridAfterGuard = false;  // drivers: the grid takes the focus after a refusal

@@ -36,6 +36,11 @@ QString MasterListQuery::statement(const ListSearch& search) const
     return sql + m_kind.orderBy;
 }
 
+SqlParams MasterListQuery::statementParams(const ListSearch&) const
+{
+    return {};
+}
+
 long MasterListQuery::fill(GridStore& grid, const ListSearch& search) const
 {
     const bool drawing = grid.reDraw();
@@ -43,7 +48,7 @@ long MasterListQuery::fill(GridStore& grid, const ListSearch& search) const
     const int lastRow = grid.activeRow();
     grid.setMaxRows(0);
     Recordset rs;
-    const long n = OpenRecordset(rs, statement(search));
+    const long n = OpenRecordset(rs, statement(search), statementParams(search));
     if (n > 0) {
         grid.setMaxRows(int(n));
         const QColor red = ClosedRowColor();

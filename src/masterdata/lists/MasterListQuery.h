@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/Connection.h"
 #include "masterdata/lists/MasterListKinds.h"
 
 #include <QString>
@@ -38,6 +39,8 @@ public:
     virtual void designGrid(GridStore& grid) const;
 
     virtual QString statement(const ListSearch& search) const;
+    // Values bound to the statement's placeholders (none for these kinds).
+    virtual SqlParams statementParams(const ListSearch& search) const;
 
     // Refills the grid (drawing paused); the active cell stays on the same
     // row index when it still exists, otherwise on row 1. The number of rows,

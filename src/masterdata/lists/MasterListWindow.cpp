@@ -71,7 +71,7 @@ MasterListWindow::MasterListWindow(const MasterListKind& kind,
     else
         setMinimumSize(twipsToPixelsX(MinWidth), twipsToPixelsY(MinHeight));
     SetFormStyle(this, true, false);
-    CommonSpreadDesign(*spList, true, true, true, true, true);
+    CommonSpreadDesign(*spList, true, true, kind.columnSort, true, true);
     m_query->designGrid(*spList);
     LoadFormIni(this, false, QString());
     m_loadedGeometry = FormFrame(this)->geometry();
@@ -202,7 +202,7 @@ void MasterListWindow::showEvent(QShowEvent* e)
 void MasterListWindow::afterFirstShow()
 {
     RefreshList();
-    if (spList->store().maxRows() == 0)
+    if (spList->store().maxRows() == 0 && m_kind.addWhenEmpty)
         Add();
 }
 
@@ -295,11 +295,10 @@ void MasterListWindow::DeleteFlow()
     const QString code = GetSelCode();
     if (code.isEmpty()) {
         MsgInfo(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
-    } else if (MsgYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), QString(), true)
-               == MsgYes) {
+    } else if (confirmDelete(code)) {
         switch (m_query->deleteRecord(code)) {
         case DeleteResult::Deleted:
-            DeleteSpreadRow(*spList, spList->store().activeRow(), true, true);
+            removeDeletedRows();
             ShowRecCount();
             break;
         case DeleteResult::InUse:
@@ -312,6 +311,16 @@ void MasterListWindow::DeleteFlow()
         }
     }
     spList->setFocus();
+}
+
+bool MasterListWindow::confirmDelete(const QString&)
+{
+    return MsgYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), QString(), true) == MsgYes;
+}
+
+void MasterListWindow::removeDeletedRows()
+{
+    DeleteSpreadRow(*spList, spList->store().activeRow(), true, true);
 }
 
 void MasterListWindow::Print()

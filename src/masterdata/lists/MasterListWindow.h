@@ -21,8 +21,13 @@ class QLabel;
 // add and edit through the kind's edit dialog (whose saves come back through
 // the save callbacks without a new query), delete behind the in-use guards,
 // print preview and Excel export. The kind's table (MasterListKind) and its
-// query object say what differs; a kind whose list works differently
-// overrides the virtual steps.
+// query object say what differs. A kind whose list works differently
+// overrides the virtual steps: the query's designGrid, statement,
+// statementParams, fill, count and deleteRecord (rows, merges, bound
+// values, guards on other columns), and the window's RefreshList,
+// ShowRecCount, GetSelCode, confirmDelete, removeDeletedRows, DeleteFlow and
+// syncFromDialog (several rows per record, other texts, access rules), and
+// the save callback of its kind.
 class MasterListWindow : public QWidget, public MasterSyncTarget {
     Q_OBJECT
 public:
@@ -75,6 +80,10 @@ protected:
     // Writes the saved record of the dialog into the grid.
     virtual void syncFromDialog(MasterEditDialog* Frm, int eUpdateMode);
     ListSearch currentSearch() const;
+    // The delete question; true to go on.
+    virtual bool confirmDelete(const QString& key);
+    // Removes the deleted record's rows from the grid (with the notice).
+    virtual void removeDeletedRows();
     // Opens the kind's edit dialog modally; null when none is registered.
     void openEditDialog(int mode, const QString& param, bool continueAdd, QWidget* anchor);
 
