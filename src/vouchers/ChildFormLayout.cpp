@@ -4,11 +4,30 @@
 #include "gridservices/LayoutFiles.h"
 #include "platform/Twips.h"
 
+#include <QEvent>
 #include <QWidget>
 
 namespace {
 constexpr int kMinWidthTwips = 4635;
 constexpr int kMinHeightTwips = 5000;
+}
+
+ChildFormLayout::ChildFormLayout(QWidget* form) : QObject(form), m_form(form)
+{
+    form->installEventFilter(this);
+}
+
+bool ChildFormLayout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_form) {
+        if (event->type() == QEvent::Show && !m_wasShown) {
+            m_wasShown = true;
+            m_shown = twipsGeometry();
+        } else if (event->type() == QEvent::Close && moved()) {
+            SaveFormIni(m_form, QString());
+        }
+    }
+    return false;
 }
 
 QRect ChildFormLayout::twipsGeometry() const
@@ -19,20 +38,9 @@ QRect ChildFormLayout::twipsGeometry() const
                  pixelsToTwipsY(g.height()));
 }
 
-void ChildFormLayout::noteLoaded()
-{
-    m_loaded = twipsGeometry();
-}
-
 bool ChildFormLayout::moved() const
 {
-    return twipsGeometry() != m_loaded;
-}
-
-void ChildFormLayout::saveIfMoved()
-{
-    if (moved())
-        SaveFormIni(m_form, QString());
+    return m_wasShown && twipsGeometry() != m_shown;
 }
 
 bool ChildFormLayout::keepMinimum()

@@ -90,7 +90,6 @@ FSExp_save::FSExp_save(QWidget* parent) : QWidget(parent), m_layout(this)
     SetFormStyle(this, true, false);
     designGrid();
     LoadFormIni(this, false, QString());
-    m_layout.noteLoaded();
     lblCode->setText(QString());
     newVoucher();
 }
@@ -319,12 +318,6 @@ void FSExp_save::resizeEvent(QResizeEvent* e)
     const int mx = twipsToPixelsX(kGridMargin), my = twipsToPixelsY(kGridMargin);
     spList->setGeometry(mx, my, qMax(0, pnlList->width() - 2 * mx),
                         qMax(0, pnlList->height() - 2 * my));
-}
-
-void FSExp_save::closeEvent(QCloseEvent* e)
-{
-    m_layout.saveIfMoved();
-    QWidget::closeEvent(e);
 }
 
 void RegisterExpenseVoucherForms()

@@ -49,7 +49,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildControls();

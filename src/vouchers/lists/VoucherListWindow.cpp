@@ -62,7 +62,6 @@ VoucherListWindow::VoucherListWindow(const VoucherListKind& kind, QWidget* paren
     wireGrid();
 
     LoadFormIni(this, false, QString());
-    m_layout.noteLoaded();
 }
 
 void VoucherListWindow::buildControls()
@@ -214,10 +213,4 @@ void VoucherListWindow::focusInEvent(QFocusEvent* e)
         spList->setFocus();
     else
         hmDate->setFocus();
-}
-
-void VoucherListWindow::closeEvent(QCloseEvent* e)
-{
-    m_layout.saveIfMoved();
-    QWidget::closeEvent(e);
 }

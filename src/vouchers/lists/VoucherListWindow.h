@@ -46,7 +46,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     // The window's own focus goes on to its grid, or to the period when the
     // grid has no rows.
     void focusInEvent(QFocusEvent* e) override;
