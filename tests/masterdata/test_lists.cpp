@@ -155,17 +155,17 @@ void TestLists::deleteGuardsInOrder_data()
     QTest::addColumn<QStringList>("references");
     QTest::addColumn<QStringList>("windows");
     QTest::newRow("stop") << "stop" << "01"
-                          << QStringList{"INSERT INTO course_m (sn) VALUES (1); INSERT INTO course_d (mno, seq, stcode) VALUES (1, 1, '01')",
-                                         "INSERT INTO sale_m (sno) VALUES (1); INSERT INTO sale_d (mno, seq, stcode) VALUES (1, 1, '01')"}
+                          << QStringList{"INSERT OR IGNORE INTO course_m (sn) VALUES (1); INSERT INTO course_d (mno, seq, stcode) VALUES (1, 1, '01')",
+                                         "INSERT OR IGNORE INTO sale_m (sno) VALUES (1); INSERT INTO sale_d (mno, seq, stcode) VALUES (1, 1, '01')"}
                           << QStringList{"코스노선 등록", "운행전표"};
     QTest::newRow("driver") << "driver" << "0001"
                             << QStringList{"INSERT INTO car (code, dvcode) VALUES ('0009', '0001')",
-                                           "INSERT INTO expense_m (sno) VALUES (1); INSERT INTO expense_d (mno, seq, dvcode) VALUES (1, 1, '0001')",
+                                           "INSERT OR IGNORE INTO expense_m (sno) VALUES (1); INSERT INTO expense_d (mno, seq, dvcode) VALUES (1, 1, '0001')",
                                            "INSERT INTO sale_m (sno, dvcode) VALUES (1, '0001')"}
                             << QStringList{"차량코드 관리", "여비지출 등록", "운행전표 등록"};
     QTest::newRow("vehicle") << "vehicle" << "0001"
                              << QStringList{"INSERT INTO sale_m (sno, cacode) VALUES (1, '0001')",
-                                            "INSERT INTO expense_m (sno) VALUES (1); INSERT INTO expense_d (mno, seq, cacode) VALUES (1, 1, '0001')"}
+                                            "INSERT OR IGNORE INTO expense_m (sno) VALUES (1); INSERT INTO expense_d (mno, seq, cacode) VALUES (1, 1, '0001')"}
                              << QStringList{"운행전표", "여비지출"};
 }
 
@@ -190,6 +190,14 @@ void TestLists::deleteGuardsInOrder()
                  "해당 데이터가 「" + windows[i] + "」에서 사용중이기 때문에 삭제할 수 없습니다.");
         QCOMPARE(GetRecordCount(k.table, "code = '" + key + "'"), 1L);
         exec("DELETE FROM " + drops[i]);
+    }
+    // A reference written by another computer after the guards were asked
+    // still keeps the row: the delete names every guarded table itself.
+    for (const QString& sql : references) {
+        app().conn()->execScript(sql);
+        QCOMPARE(q.deleteRow(key), 0L);
+        for (const QString& table : drops)
+            exec("DELETE FROM " + table);
     }
     m_app->messages().clear();
     QCOMPARE(q.deleteRecord(key), DeleteResult::Deleted);

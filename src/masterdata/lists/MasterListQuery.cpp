@@ -90,6 +90,21 @@ long MasterListQuery::count(bool showHidden) const
     return GetRecordCount(m_kind.table, cond);
 }
 
+long MasterListQuery::deleteRow(const QString& key) const
+{
+    // Each guard again inside the delete itself: the guards and the delete
+    // are separate statements, and another computer may meanwhile have
+    // written a voucher that names the record.
+    QString sql = QStringLiteral("DELETE FROM ") + m_kind.table + QStringLiteral(" WHERE code = ?");
+    SqlParams params{key};
+    for (const InUseGuardSpec& g : m_kind.guards) {
+        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + g.table + QStringLiteral(" WHERE ")
+               + g.column + QStringLiteral(" = ?)");
+        params << key;
+    }
+    return ExecSQL(sql, params);
+}
+
 DeleteResult MasterListQuery::deleteRecord(const QString& key) const
 {
     const QString failed = QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n"
@@ -99,17 +114,7 @@ DeleteResult MasterListQuery::deleteRecord(const QString& key) const
         for (const InUseGuardSpec& g : m_kind.guards)
             if (IsDataInUse(g.table, g.column, key, true, g.usedIn))
                 return DeleteResult::InUse;
-        // Each guard again inside the delete itself: the checks above and the
-        // delete are separate statements, and another computer may meanwhile
-        // have written a voucher that names the record.
-        QString sql = QStringLiteral("DELETE FROM ") + m_kind.table + QStringLiteral(" WHERE code = ?");
-        SqlParams params{key};
-        for (const InUseGuardSpec& g : m_kind.guards) {
-            sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + g.table
-                   + QStringLiteral(" WHERE ") + g.column + QStringLiteral(" = ?)");
-            params << key;
-        }
-        rows = ExecSQL(sql, params);
+        rows = deleteRow(key);
     } catch (const AppError& e) {
         MsgErr(failed, e);
         return DeleteResult::Failed;

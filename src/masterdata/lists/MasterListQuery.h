@@ -54,6 +54,9 @@ public:
     // The in-use guards in their order, then the delete, which names the
     // guards again so that a reference added meanwhile still keeps the row.
     virtual DeleteResult deleteRecord(const QString& key) const;
+    // The delete statement alone: the rows deleted, none while a guarded
+    // table names the record.
+    long deleteRow(const QString& key) const;
 
     // Writes a saved record's cells into the grid: appended as a new last row
     // (mode 1) or over the active row; red when closed, else black; the
