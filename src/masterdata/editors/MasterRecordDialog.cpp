@@ -139,21 +139,8 @@ void MasterRecordDialog::buildControls()
     chkHidden->setGeometry(twipsRect(right - HiddenWidth, rowTop(k.hiddenRow), HiddenWidth, RowHeight));
     setKeyLocked(true);
 
-    if (k.hasZipcode) {
-        HCText* zip = m_boxes[EditKinds::ZipBox];
-        btnZipcode = new PictureButton(QString(), pnlMain);
-        btnZipcode->setText(QStringLiteral("…"));
-        btnZipcode->setFocusPolicy(Qt::ClickFocus);
-        btnZipcode->setGeometry(zip->geometry().right() + 4, zip->y(), zip->height(), zip->height());
-        noAutoDefault(btnZipcode);
-        connect(btnZipcode, &QPushButton::clicked, this, [this] {
-            SetZipAddress(m_boxes[EditKinds::ZipBox], m_boxes[EditKinds::Addr1Box],
-                          m_boxes[EditKinds::Addr2Box]);
-        });
-        // A new postal code asks for a new address.
-        connect(zip, &HCText::Change, this, [this] { m_boxes[EditKinds::Addr1Box]->setText(QString()); });
-        connect(zip, &HCText::KeyPress, this, &MasterRecordDialog::zipEnter);
-    }
+    if (k.hasZipcode)
+        buildZipcode();
 
     const int lineTop = rowTop(rows) + 30;
     auto* line = new QFrame(pnlMain);
@@ -191,12 +178,32 @@ void MasterRecordDialog::buildControls()
     connect(key, &HCText::Validate, this, [this](bool& cancel) {
         EditValues v = values();
         cancel = !m_save.checkKeyBox(v);
-        m_boxes[EditBox::Key]->setText(v.box(EditBox::Key));
+        if (v.box(EditBox::Key) != FieldText(EditBox::Key))
+            m_boxes[EditBox::Key]->setText(v.box(EditBox::Key));
     });
     SetKeyPreview(this, [this](KeyArgs& a) {
         if (a.keyCode == WinKey::F2)
             Save();
     });
+}
+
+// The driver's postal-code button and box: a new code empties the address,
+// Enter looks it up.
+void MasterRecordDialog::buildZipcode()
+{
+    HCText* zip = m_boxes[EditKinds::ZipBox];
+    btnZipcode = new PictureButton(QString(), pnlMain);
+    btnZipcode->setText(QStringLiteral("…"));
+    btnZipcode->setFocusPolicy(Qt::ClickFocus);
+    btnZipcode->setGeometry(zip->geometry().right() + 4, zip->y(), zip->height(), zip->height());
+    noAutoDefault(btnZipcode);
+    connect(btnZipcode, &QPushButton::clicked, this, [this] {
+        SetZipAddress(m_boxes[EditKinds::ZipBox], m_boxes[EditKinds::Addr1Box],
+                      m_boxes[EditKinds::Addr2Box]);
+    });
+    // A new postal code asks for a new address.
+    connect(zip, &HCText::Change, this, [this] { m_boxes[EditKinds::Addr1Box]->setText(QString()); });
+    connect(zip, &HCText::KeyPress, this, &MasterRecordDialog::zipEnter);
 }
 
 void MasterRecordDialog::zipEnter(KeyPressArgs& a)

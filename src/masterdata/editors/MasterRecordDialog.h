@@ -61,6 +61,7 @@ protected:
 
 private:
     void buildControls();
+    void buildZipcode();
     // The vehicle's driver box.
     void buildLookup(int top, int left, int width);
     QWidget* ufDrivWidget() const;
