@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class QKeyEvent;
@@ -21,4 +22,6 @@ protected:
 private:
     QWidget* m_window;
     Handler m_handler;
+    const QEvent* m_lastEvent = nullptr;
+    QPointer<QWidget> m_lastReceiver;
 };
