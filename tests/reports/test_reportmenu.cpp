@@ -126,7 +126,7 @@ void TestReportMenu::vehicleTypedIntoTheLookupBox()
     QTest::keyClick(box->txtName, Qt::Key_Return);   // one match: taken at once
     QCOMPARE(box->Text(), QString("서울70사1003"));
     QCOMPARE(box->code(), QString("1003"));
-    QTest::keyClick(w->spList, Qt::Key_F5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);   // from wherever the focus went
     const GridStore& g = w->spList->store();
     QCOMPARE(g.text(1, 1), QString("1003"));
     QCOMPARE(g.text(1, g.maxRows()), QString("[합 계]"));

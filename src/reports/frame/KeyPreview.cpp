@@ -17,17 +17,15 @@ KeyPreview::~KeyPreview()
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return false;
-    auto* w = static_cast<QWidget*>(watched);
-    if (w != m_window && !m_window->isAncestorOf(w))
-        return false;
-    // A key the receiver leaves goes on to its parents as the same event:
-    // take it once, on its first delivery.
-    if (event == m_lastEvent && m_lastReceiver && w->isAncestorOf(m_lastReceiver))
-        return false;
-    m_lastEvent = event;
-    m_lastReceiver = w;
-    m_handler(static_cast<QKeyEvent*>(event));
+    // A key goes first to the focus widget and then, unhandled, up to its
+    // parents: take it once, on its first delivery. (A handler may open a
+    // modal window while the key is still on its way; the focus is back on
+    // the control when it goes on.)
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && watched == QApplication::focusWidget()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w == m_window || m_window->isAncestorOf(w))
+            m_handler(static_cast<QKeyEvent*>(event));
+    }
     return false;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <functional>
 
 class QKeyEvent;
@@ -22,6 +21,4 @@ protected:
 private:
     QWidget* m_window;
     Handler m_handler;
-    const QEvent* m_lastEvent = nullptr;
-    QPointer<QWidget> m_lastReceiver;
 };
