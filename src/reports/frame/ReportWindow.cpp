@@ -57,7 +57,6 @@ ReportWindow::ReportWindow(const ReportDefinition& def, QWidget* parent)
 {
     setObjectName(def.name);
     setWindowTitle(def.caption);
-    setAttribute(Qt::WA_DeleteOnClose, false);
     buildWindow();
     load();
 }
