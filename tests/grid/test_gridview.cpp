@@ -22,6 +22,7 @@ private slots:
     void modelStaysConsistentThroughEveryChange();
     void viewFollowsTheStoresGeometry();
     void keysReachTheWindowFirst();
+    void typingOnALockedCellLeavesTheActiveCell();
     void editModeReportsTheChange();
     void numberCellsTakeNumbersOnly();
     void editorTakesTheCellsColours();
@@ -155,6 +156,17 @@ void TestGridView::keysReachTheWindowFirst()
     QCOMPARE(g->store().activeRow(), 1);   // Down was cancelled
     QTest::keyClick(g, Qt::Key_Down);
     QCOMPARE(g->store().activeRow(), 1);
+}
+
+void TestGridView::typingOnALockedCellLeavesTheActiveCell()
+{
+    // A list grid is not a list box: a letter typed on it must not jump to
+    // a row whose text begins with that letter.
+    GridView* g = makeGrid(2, 3, false);
+    g->store().setActiveCell(1, 1);
+    QTest::keyClicks(g, "r3");
+    QCOMPARE(g->store().activeRow(), 1);
+    QCOMPARE(g->store().activeCol(), 1);
 }
 
 void TestGridView::editModeReportsTheChange()
