@@ -29,6 +29,7 @@
 //       ...};
 //   d.total = {1, {12, 13, 14, 15}};     // "[합 계]" in column 1, SUM columns
 //   d.subtotals = {{2, {12, 13, 14, 15}, 3, "[전표계]", 1, 1}};
+//   (a total cell that is no sum: d.total.formulas = {{3, "RC2/RC4"}})
 //   d.print = {PrintOrientation::Landscape, 0.6};
 //
 // Statement markers. The statement is SQL text with markers in braces; the
