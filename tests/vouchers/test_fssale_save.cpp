@@ -335,7 +335,8 @@ void TestFSSaleSave::layoutIsSavedOnlyWhenMoved()
 
 void TestFSSaleSave::f3OpensTheListOnceItExists()
 {
-    // No list yet: the key does nothing.
+    // No list registered: the key does nothing.
+    FormRegistry::instance().unregisterForm("FSSale_sel");
     QTest::keyClick(m_w->hdField0->meDate(), Qt::Key_F3);
     QVERIFY(!IsFormLoaded("FSSale_sel"));
 

@@ -18,6 +18,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/widgets/Panel3D.h"
 #include "platform/widgets/PictureButton.h"
+#include "vouchers/lists/VoucherLists.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -28,8 +29,6 @@ namespace {
 const QString kName = QStringLiteral("FSSale_save");
 constexpr int kWidth = 11175;
 constexpr int kHeight = 9195;
-constexpr int kMinWidth = 4635;
-constexpr int kMinHeight = 5000;
 
 QFont namedFont(const QString& family, double points)
 {
@@ -48,7 +47,7 @@ Panel3D* captionPanel(QWidget* parent, const QString& caption, int left, int top
 }
 }
 
-FSSale_save::FSSale_save(QWidget* parent) : QWidget(parent)
+FSSale_save::FSSale_save(QWidget* parent) : QWidget(parent), m_layout(this)
 {
     setObjectName(kName);
     setWindowTitle(QStringLiteral("운행전표"));
@@ -368,24 +367,7 @@ void FSSale_save::deleteVoucher()
 
 void FSSale_save::openList()
 {
-    // The voucher list, once there is one: brought to the front when open,
-    // otherwise loaded, queried and shown.
-    const QString list = QStringLiteral("FSSale_sel");
-    if (!FormRegistry::instance().isRegistered(list))
-        return;
-    if (QWidget* open = FormRegistry::instance().loadedInstance(list)) {
-        FormFocus(open);
-        return;
-    }
-    try {
-        QWidget* form = FormRegistry::instance().load(list);
-        if (!form)
-            return;
-        QMetaObject::invokeMethod(form, "DoReport");
-        FormFocus(form);
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e, QStringLiteral("btnFind_Click"), OwnerKind::Form, kName);
-    }
+    OpenVoucherList(QStringLiteral("FSSale_sel"));
 }
 
 // ---- layout ----------------------------------------------------------------
@@ -393,15 +375,8 @@ void FSSale_save::openList()
 void FSSale_save::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    QWidget* frame = FormFrame(this);
-    if (frame->isMinimized())
+    if (!m_layout.keepMinimum())
         return;
-    if (!frame->isMaximized()) {
-        const QSize min(twipsToPixelsX(kMinWidth), twipsToPixelsY(kMinHeight));
-        if (frame->width() < min.width() || frame->height() < min.height())
-            frame->resize(std::max(frame->width(), min.width()),
-                          std::max(frame->height(), min.height()));
-    }
     const int w = width(), h = height();
     pnlTop1->setGeometry(0, 0, w, twipsToPixelsY(480));
     pnlTop->setGeometry(0, twipsToPixelsY(495), w, twipsToPixelsY(930));
@@ -416,18 +391,3 @@ void FSSale_save::resizeEvent(QResizeEvent* e)
                          std::max(0, pnlBottom->height() - 2 * my));
 }
 
-void FSSale_save::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        m_loadRect = FormFrame(this)->geometry();
-    }
-}
-
-void FSSale_save::closeEvent(QCloseEvent* e)
-{
-    if (m_shown && FormFrame(this)->geometry() != m_loadRect)
-        SaveFormIni(this, QString());
-    QWidget::closeEvent(e);
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vouchers/ChildFormLayout.h"
+
 #include "vouchers/trip/TripLineEngine.h"
 
 #include <QRect>
@@ -54,8 +56,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     // TripVoucherHeader: the boxes of the header.
@@ -80,6 +80,5 @@ private:
 
     std::unique_ptr<EntryGrid> m_grid;
     std::unique_ptr<TripLineEngine> m_engine;
-    QRect m_loadRect;   // the window's frame as load placed it, in pixels
-    bool m_shown = false;
+    ChildFormLayout m_layout;
 };
