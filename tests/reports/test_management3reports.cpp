@@ -5,6 +5,7 @@
 
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportStatement.h"
+#include "reports/frame/ReportCatalog.h"
 #include "reports/management/AverageIncomeReports.h"
 #include "reports/management/StopDetailReports.h"
 
@@ -51,13 +52,7 @@ private:
 namespace {
 const ReportDefinition& definition(const QString& name)
 {
-    if (name == u"FR31400")
-        return FR31400Definition();
-    if (name == u"FR31405")
-        return FR31405Definition();
-    if (name == u"FR31415")
-        return FR31415Definition();
-    return FR31430Definition();
+    return *FindReportDefinition(name);
 }
 
 ReportInputs period(const QString& from, const QString& to)
