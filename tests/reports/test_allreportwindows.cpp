@@ -23,7 +23,8 @@
 // shows its rows under a "[합 계]" row, or the no-result notice when the
 // period holds nothing; over a period without vouchers it shows the notice.
 // The table is the program's menu: a report whose definition is not part of
-// the program yet is skipped and named.
+// the program yet is skipped and named. With TESSARA_SCREENSHOT_DIR set, the
+// main window with each queried report is kept as a PNG.
 class TestAllReportWindows : public QObject {
     Q_OBJECT
 private slots:
@@ -40,7 +41,8 @@ private slots:
         m_main = new frmMain;
         m_main->resize(1500, 950);
         m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
     }
     void cleanup()
     {
@@ -137,6 +139,10 @@ void TestAllReportWindows::opensQueriesAndTotals()
     const GridStore& g = w->spList->store();
     QCOMPARE(g.maxRows(), 0);
 
+    // F5 reaches the window through the control with the focus.
+    w->spList->setFocus();
+    QTRY_VERIFY(w->spList->hasFocus());
+
     // The default period, as the window opens.
     int launched = int(m_app->launcher().started.size());
     QTest::keyClick(w->spList, Qt::Key_F5);
@@ -148,6 +154,9 @@ void TestAllReportWindows::opensQueriesAndTotals()
         QCOMPARE(g.text(def->total.labelCol, g.maxRows()), QString("[합 계]"));
         QCOMPARE(int(m_app->launcher().started.size()), launched);
     }
+    const QString shots = qEnvironmentVariable("TESSARA_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        m_main->grab().save(shots + "/" + form + ".png");
 
     // A period without vouchers.
     if (w->txtYear)
@@ -157,6 +166,8 @@ void TestAllReportWindows::opensQueriesAndTotals()
         w->hmDate->setText2("2026-10-31");
     }
     launched = int(m_app->launcher().started.size());
+    w->spList->setFocus();
+    QTRY_VERIFY(w->spList->hasFocus());
     QTest::keyClick(w->spList, Qt::Key_F5);
     QCOMPARE(g.maxRows(), 0);
     QVERIFY(noticeShown(launched));

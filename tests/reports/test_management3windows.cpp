@@ -41,7 +41,8 @@ private slots:
         m_main->resize(1400, 900);
         SetMainForm(m_main.get(), area, nullptr);
         m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
     }
     void cleanup()
     {
