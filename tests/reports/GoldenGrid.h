@@ -2,9 +2,7 @@
 
 #include "gridservices/GridLook.h"
 #include "platform/grid/GridStore.h"
-#include "support/TestApp.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
@@ -48,14 +46,4 @@ inline QStringList readGolden(const QString& path)
             lines << line;
     }
     return lines;
-}
-
-// The checked-in expected file tests/reports/golden/<name>.txt, found from
-// the schema folder (db/, beside tests/): neither the folder the test runs in
-// nor the way the compiler names the source file (relative under ccache's
-// base folder) changes where it is.
-inline QString goldenFile(const QString& name)
-{
-    return QDir(schemaDir()).absoluteFilePath(QStringLiteral("../tests/reports/golden/") + name
-                                              + QStringLiteral(".txt"));
 }

@@ -73,7 +73,7 @@ void TestTripReports::goldenGrid()
     QFETCH(QString, name);
     GridStore* g = run(name, december());
     QVERIFY(g);
-    const QStringList expected = readGolden(goldenFile(name));
+    const QStringList expected = readGolden(QFINDTESTDATA("golden/" + name + ".txt"));
     QVERIFY(!expected.isEmpty());
     const QStringList actual = gridLines(*g);
     for (int i = 0; i < std::min(expected.size(), actual.size()); ++i)
