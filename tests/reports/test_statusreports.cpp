@@ -106,7 +106,7 @@ void TestStatusReports::goldenGrid()
     QFETCH(ReportInputs, inputs);
     QFETCH(QString, golden);
     const GridStore& g = run(definition(name), inputs);
-    const QStringList expected = readGolden(goldenFile(golden));
+    const QStringList expected = readGolden(QFINDTESTDATA("golden/" + golden + ".txt"));
     QVERIFY(!expected.isEmpty());
     const QStringList actual = gridLines(g);
     for (int i = 0; i < std::min(expected.size(), actual.size()); ++i)
