@@ -2,12 +2,17 @@
 
 #include "reports/management/AverageIncomeReports.h"
 #include "reports/management/StopDetailReports.h"
+#include "reports/status/ExpenseReports.h"
+#include "reports/status/TripGroupReports.h"
 #include "reports/status/TripLineReports.h"
+#include "reports/status/VehicleCourseReport.h"
 
 const QList<const report::ReportDefinition*>& AllReportDefinitions()
 {
     static const QList<const report::ReportDefinition*> all{
-        &FR21100Definition(), &FR21105Definition(), &FR21125Definition(), &FR21130Definition(),
+        &FR21100Definition(), &FR21105Definition(), &FR21110Definition(), &FR21115Definition(),
+        &FR21120Definition(), &FR21125Definition(), &FR21130Definition(), &FR21140Definition(),
+        &FR22100Definition(), &FR22105Definition(), &FR22110Definition(),
         &FR31400Definition(), &FR31405Definition(), &FR31415Definition(), &FR31430Definition()};
     return all;
 }
