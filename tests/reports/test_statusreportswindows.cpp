@@ -49,7 +49,8 @@ private slots:
         m_main = new frmMain;
         m_main->resize(1500, 950);
         m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
     }
     void cleanup()
     {
@@ -122,6 +123,8 @@ void TestStatusReportWindows::menuQueryPrintExport()
     QCOMPARE(w->objectName(), form);
     QVERIFY(w->windowTitle().startsWith(caption));
     w->hmDate->setText2("2026-12-31");
+    w->spList->setFocus();
+    QTRY_VERIFY(w->spList->hasFocus());
     QTest::keyClick(w->spList, Qt::Key_F5);
     const GridStore& g = w->spList->store();
     QVERIFY(g.maxRows() > 1);
@@ -146,6 +149,7 @@ void TestStatusReportWindows::menuQueryPrintExport()
     m_main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_main));
     w->spList->setFocus();
+    QTRY_VERIFY(w->spList->hasFocus());
     QTest::keyClick(w->spList, Qt::Key_F8);
     QCOMPARE(QDir(m_app->path("ExpExcel")).entryList({"Exp*.xlsx"}).size(), 1);
 }
@@ -162,7 +166,8 @@ void TestStatusReportWindows::courseNumbersTypedIntoTheBoxes()
         QWidget* box = w->filterBox("htCos", i);
         QVERIFY(qobject_cast<HCText*>(box));
         box->setFocus();
-        QTest::keyClicks(box->focusProxy() ? box->focusProxy() : box, "7a9");   // two characters at most
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), "7a9");   // two characters at most
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);   // from the box with the focus
     const GridStore& g = w->spList->store();
@@ -170,6 +175,7 @@ void TestStatusReportWindows::courseNumbersTypedIntoTheBoxes()
     QCOMPARE(g.text(1, g.maxRows()), QString("[합 계]"));
     QCOMPARE(g.displayText(7, g.maxRows()), QString("12,300"));
     keep("FR21115_course7", m_main);
+
     onModal<FrmSPPrint_Preview>([&](FrmSPPrint_Preview* p) {
         QVERIFY(PrintSettingsOf(g).header.contains(", 코스: 7a ~ 7a )"));
         p->clickButton(FrmSPPrint_Preview::ColClose);
@@ -189,6 +195,7 @@ void TestStatusReportWindows::vehicleWithAQuoteTypedIntoTheLookupBoxes()
         auto* box = qobject_cast<ucFindBox*>(w->filterBox("ufCar", i));
         QVERIFY(box);
         box->txtName->setFocus();
+        QTRY_VERIFY(box->txtName->hasFocus());
         QTest::keyClicks(box->txtName, "10'7");
         QTest::keyClick(box->txtName, Qt::Key_Return);
         QCOMPARE(box->code(), QString("10'7"));

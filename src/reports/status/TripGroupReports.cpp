@@ -107,9 +107,11 @@ ReportDefinition makeFR21110()
 ReportDefinition makeFR21115()
 {
     ReportDefinition d = groupReport("FR21115", "코스별 현황", ReportWidth::Narrow);
+    // The two small boxes sit between the period box and the query button,
+    // each label just clear of what stands to its left.
     d.filters = {withHeader(filterPair("htCos", FilterBox::CourseNumber, ReportPanel::Bottom,
-                                       "시작코스:", {4635, 165}, {5490, 90}, "종료코스:",
-                                       {6090, 165}, {6750, 90}, {555, 330}),
+                                       "시작코스:", {4845, 165}, {5595, 90}, "종료코스:",
+                                       {6165, 165}, {6915, 90}, {555, 330}),
                             ", 코스: ", BoxPart::Text, BoxPart::Text, HeaderPart::TextOnly)};
     d.statement = QStringLiteral(
         "SELECT cs.code1, m.dealdate, m.cacode, m.totkm"
