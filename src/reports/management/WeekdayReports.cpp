@@ -5,35 +5,53 @@
 using namespace report;
 
 namespace {
-// The sums over the voucher lines, or over the vouchers' own sums.
-const QString kLineSums = QStringLiteral(
-    ", SUM(d.qnt) AS qnt, SUM(d.subtot) AS subtot, SUM(d.cash) AS cash, SUM(d.total) AS total");
-const QString kVoucherSums = QStringLiteral(
-    ", SUM(m.sumqnt) AS qnt, SUM(m.sumsubtot) AS subtot, SUM(m.sumcash) AS cash"
-    ", SUM(m.sumtotal) AS total");
+// Where the rows come from: the voucher lines with their voucher, or the
+// vouchers with their own sums.
+struct Source {
+    QString sums;
+    QString from;
+    QString lookups;   // names looked up beside the route's
+};
+const Source kLines{
+    QStringLiteral(", SUM(d.qnt) AS qnt, SUM(d.subtot) AS subtot, SUM(d.cash) AS cash"
+                   ", SUM(d.total) AS total"),
+    QStringLiteral(" FROM sale_m AS m, sale_d AS d WHERE m.sno = d.mno"),
+    QStringLiteral(" LEFT JOIN station AS st ON st.code = g.stcode")};
+const Source kVouchers{
+    QStringLiteral(", SUM(m.sumqnt) AS qnt, SUM(m.sumsubtot) AS subtot, SUM(m.sumcash) AS cash"
+                   ", SUM(m.sumtotal) AS total"),
+    QStringLiteral(" FROM sale_m AS m WHERE 1 = 1"),
+    QString()};
 
-// Route and stop are looked up: a line whose route or stop row is missing
-// still counts, with the names empty.
-const QString kLinesFrom = QStringLiteral(
-    " FROM sale_m AS m, sale_d AS d"
-    " LEFT JOIN course_m AS cs ON cs.sn = m.csno"
-    " LEFT JOIN station AS st ON st.code = d.stcode"
-    " WHERE m.sno = d.mno");
-const QString kVouchersFrom = QStringLiteral(
-    " FROM sale_m AS m"
-    " LEFT JOIN course_m AS cs ON cs.sn = m.csno"
-    " WHERE 1 = 1");
-
-const QString kConditions = QStringLiteral("{period m.dealdate}{weekday cmbWeek m.dealdate}");
-
-// The statement: the weekday and the window's keys, the sums, the period,
-// the weekday range, the second range, grouped and ordered by the keys.
-QString statement(const QString& keys, const QString& sums, const QString& from,
-                  const QString& secondRange)
+// The statement of a weekday report, grouped by the weekday and the
+// window's keys, ordered by the same. The rows are summed in two steps: first
+// by date, route and the source's own keys (codes and numbers, cheap to
+// sort), then, with the route and stop names looked up and the weekday taken
+// from the date, by the window's keys. Since the weekday follows from the
+// date, these are the groups of grouping by the weekday and the names at
+// once, at a fraction of the cost over a year of lines. Route and stop are
+// looked up: a line whose route or stop row is missing still counts, with
+// the names empty.
+//   innerKeys   the source's keys besides date and route ("d.stcode")
+//   innerRange  a range marker on the source ("{range ufStop d.stcode}")
+//   keys        the window's keys after the weekday, over g (the first
+//               sums), cs (course_m) and st (station, with the lines)
+//   outerRange  a range marker on the route ("{range ufRute cs.code3}")
+QString statement(const Source& source, const QString& innerKeys, const QString& innerRange,
+                  const QString& keys, const QString& outerRange = QString())
 {
-    const QString byKeys = QStringLiteral("WEEKDAY(m.dealdate), ") + keys;
-    return QStringLiteral("SELECT WEEKDAY(m.dealdate) AS week, ") + keys + sums + from
-           + kConditions + secondRange + QStringLiteral(" GROUP BY ") + byKeys
+    const QString innerGroup =
+        QStringLiteral("m.dealdate, m.csno") + (innerKeys.isEmpty() ? QString() : ", " + innerKeys);
+    const QString inner = QStringLiteral("SELECT ") + innerGroup + source.sums + source.from
+                          + QStringLiteral("{period m.dealdate}{weekday cmbWeek m.dealdate}")
+                          + innerRange + QStringLiteral(" GROUP BY ") + innerGroup;
+    const QString byKeys = QStringLiteral("WEEKDAY(g.dealdate), ") + keys;
+    return QStringLiteral("SELECT WEEKDAY(g.dealdate) AS week, ") + keys
+           + QStringLiteral(", SUM(g.qnt) AS qnt, SUM(g.subtot) AS subtot, SUM(g.cash) AS cash"
+                            ", SUM(g.total) AS total FROM (")
+           + inner + QStringLiteral(") AS g LEFT JOIN course_m AS cs ON cs.sn = g.csno")
+           + source.lookups
+           + QStringLiteral(" WHERE 1 = 1") + outerRange + QStringLiteral(" GROUP BY ") + byKeys
            + QStringLiteral(" ORDER BY ") + byKeys;
 }
 
@@ -104,8 +122,8 @@ ReportDefinition makeFR31300()
 {
     ReportDefinition d = weekdayReport("FR31300", "요일별 운송현황");
     d.filters = {weekdayRangeBottom()};
-    d.statement = statement("cs.code3, cs.csname, st.stname, m.dealdate", kLineSums, kLinesFrom,
-                            QString());
+    d.statement = statement(kLines, "d.stcode", QString(),
+                            "cs.code3, cs.csname, st.stname, g.dealdate");
     d.columns = {weekdayColumn(),
                  textColumn("코스노선", 8.25, "code3").merged(2),
                  textColumn("노선명", 27.5, "csname").merged(2),
@@ -130,8 +148,8 @@ ReportDefinition makeFR31305()
                             HeaderPart::CodeAndText)};
     // The distance is a key: one row per route, date and distance. Rows of
     // one route and date follow their distance.
-    d.statement = statement("cs.code3, cs.csname, m.dealdate, m.totkm", kVoucherSums,
-                            kVouchersFrom, "{range ufRute cs.code3}");
+    d.statement = statement(kVouchers, "m.totkm", QString(),
+                            "cs.code3, cs.csname, g.dealdate, g.totkm", "{range ufRute cs.code3}");
     d.columns = {weekdayColumn(),
                  textColumn("코스노선", 8.25, "code3").merged(2),
                  textColumn("노선명", 35.0, "csname").merged(2),
@@ -154,7 +172,7 @@ ReportDefinition makeFR31310()
                                        "시작코스:", {4545, 135}, {5355, 60}, "종료코스:",
                                        {5985, 135}, {6795, 60}, {465, 330}),
                             ", 코스: ", BoxPart::Text, BoxPart::Text, HeaderPart::TextOnly)};
-    d.statement = statement("cs.code1, m.dealdate", kVoucherSums, kVouchersFrom,
+    d.statement = statement(kVouchers, QString(), QString(), "cs.code1, g.dealdate",
                             "{range htCos cs.code1}");
     d.columns = {weekdayColumn(),
                  textColumn("코스", 8.25, "code1", ColumnSource::TwoDigits).merged(2),
@@ -177,8 +195,8 @@ ReportDefinition makeFR31315()
                             ", 정류장: ", BoxPart::Code, BoxPart::Code,
                             HeaderPart::CodeAndText)};
     // The range bounds stop keys; rows group by stop name.
-    d.statement = statement("st.stname, cs.code3, cs.csname, m.dealdate", kLineSums, kLinesFrom,
-                            "{range ufStop d.stcode}");
+    d.statement = statement(kLines, "d.stcode", "{range ufStop d.stcode}",
+                            "st.stname, cs.code3, cs.csname, g.dealdate");
     d.columns = {weekdayColumn(),
                  textColumn("정류장명", 10.0, "stname").merged(2),
                  textColumn("코스노선", 8.25, "code3").merged(2),
@@ -199,8 +217,8 @@ ReportDefinition makeFR31320()
                                        "시작차량:", {4725, 142}, {5580, 67}, "종료차량:",
                                        {8055, 142}, {8910, 67}),
                             ", 차량: ", BoxPart::Text, BoxPart::Text, HeaderPart::TextOnly)};
-    d.statement = statement("m.cacode, cs.code3, cs.csname, m.dealdate", kVoucherSums,
-                            kVouchersFrom, "{range ufCar m.cacode}");
+    d.statement = statement(kVouchers, "m.cacode", "{range ufCar m.cacode}",
+                            "g.cacode, cs.code3, cs.csname, g.dealdate");
     d.columns = {weekdayColumn(),
                  textColumn("차호", 10.0, "cacode").merged(2),
                  textColumn("코스노선", 8.25, "code3").merged(2),
