@@ -1,14 +1,20 @@
 #include "reports/frame/ReportCatalog.h"
 
 #include "reports/management/AverageIncomeReports.h"
+#include "reports/management/DriverYearRanking.h"
 #include "reports/management/StopDetailReports.h"
+#include "reports/management/WeekdayReports.h"
+#include "reports/management/YearCrosstabReports.h"
 #include "reports/status/TripLineReports.h"
 
 const QList<const report::ReportDefinition*>& AllReportDefinitions()
 {
     static const QList<const report::ReportDefinition*> all{
         &FR21100Definition(), &FR21105Definition(), &FR21125Definition(), &FR21130Definition(),
-        &FR31400Definition(), &FR31405Definition(), &FR31415Definition(), &FR31430Definition()};
+        &FR31125Definition(), &FR31210Definition(), &FR31215Definition(), &FR31300Definition(),
+        &FR31305Definition(), &FR31310Definition(), &FR31315Definition(), &FR31320Definition(),
+        &FR31400Definition(), &FR31405Definition(), &FR31410Definition(), &FR31415Definition(),
+        &FR31430Definition()};
     return all;
 }
 
