@@ -331,7 +331,6 @@ void TestRoutesRecord::deleteRow()
     QCOMPARE(msgs.last().text, QString("선택된 [역전] 정류장을 정말로 삭제 하시겠습니까?"));
     QCOMPARE(msgs.last().defaultButton, 0);
     QCOMPARE(m_grid->maxRows(), 4);
-    QCOMPARE(m_grid->settings().operationMode, 0);
     msgs.queueAnswer(MsgYes);
     QVERIFY(m_rows->deleteRow(2, 1));
     QCOMPARE(storedStops(1), (QStringList{"1:01:08:00", "5:03:09:00"}));

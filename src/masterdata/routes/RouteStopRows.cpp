@@ -137,13 +137,9 @@ bool RouteStopRows::deleteRow(int row, long mno)
         return false;
     }
     const long stored = seq(row);
-    const int mode = m_grid.settings().operationMode;
-    m_grid.setActiveCell(m_grid.activeCol() > 0 ? m_grid.activeCol() : Code, row);
-    m_grid.setOperationMode(3);   // the whole row shows selected
     const int answer = MsgYesNo(QStringLiteral("선택된 [") + text(Name, row)
                                     + QStringLiteral("] 정류장을 정말로 삭제 하시겠습니까?"),
                                 QString(), true);
-    m_grid.setOperationMode(mode);
     if (answer != MsgYes)
         return false;
     if (stored > 0 && mno > 0) {

@@ -51,7 +51,8 @@ public:
     int firstRowWithoutStop() const;
 
     // The row-delete button: asks, deletes a stored stop of route mno at
-    // once, then the grid row. False when nothing was deleted.
+    // once, then the grid row. False when nothing was deleted. The window
+    // shows the row highlighted while the question is open.
     bool deleteRow(int row, long mno);
 
 private:
