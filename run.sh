@@ -10,4 +10,4 @@ APP_DIR=build/app
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DTESSARA_BUILD_TESTS=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)"
 ./scripts/layout-app.sh "$BUILD_DIR" "$APP_DIR"
-exec "$APP_DIR/Tessara"
+exec "$APP_DIR/Tessara" "$@"

@@ -1,5 +1,8 @@
 #include "masterdata/MasterDataForms.h"
 
+#include "masterdata/pickers/MasterSelForm.h"
+
 void RegisterMasterDataForms()
 {
+    RegisterPickers();
 }

@@ -50,12 +50,13 @@ bool Settings::contains(const QString& app, const QString& section, const QStrin
     return find(app, section, key).has_value();
 }
 
-void Settings::save(const QString& app, const QString& section, const QString& key,
+bool Settings::save(const QString& app, const QString& section, const QString& key,
                     const QString& value)
 {
     QSettings s(filePath(app), QSettings::IniFormat);
     s.setValue(groupKey(section, key), value);
     s.sync();
+    return s.status() == QSettings::NoError;
 }
 
 void Settings::remove(const QString& app, const QString& section, const QString& key)

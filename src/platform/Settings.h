@@ -23,8 +23,9 @@ public:
                   const QString& defaultValue = QString()) const;
     bool contains(const QString& app, const QString& section, const QString& key) const;
 
-    // Saves and writes the file at once.
-    void save(const QString& app, const QString& section, const QString& key,
+    // Saves and writes the file at once; false when the file could not be
+    // written.
+    bool save(const QString& app, const QString& section, const QString& key,
               const QString& value);
     void remove(const QString& app, const QString& section, const QString& key);
 

@@ -81,6 +81,12 @@ private slots:
     {
         QCOMPARE(GetWeekdayText(QDate(2026, 12, 13), true), QString("일"));
         QCOMPARE(GetWeekdayText(QDate(2026, 12, 14), false), QString("월요일"));
+        // Korean whatever locale the process has.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const QString sunday = GetWeekdayText(QDate(2026, 12, 13), true);
+        QLocale::setDefault(before);
+        QCOMPARE(sunday, QString("일"));
         QCOMPARE(NullToStr(QVariant()), QString());
         QCOMPARE(NullToStr(QVariant(0)), QString("0"));
         QCOMPARE(NullToStr(QVariant(QString())), QString());

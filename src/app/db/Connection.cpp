@@ -116,6 +116,19 @@ QVariant QueryResult::value(int row, int column) const
     return v;
 }
 
+void QueryResult::readRow(int row, QVariant* out, int count) const
+{
+    count = qMin(count, int(columns.size()));
+    if (row < 0 || row >= rowCount()) {
+        for (int i = 0; i < count; ++i)
+            out[i] = QVariant();
+        return;
+    }
+    const char* p = m_rows[size_t(row)];
+    for (int i = 0; i < count; ++i)
+        readValue(p, &out[i]);
+}
+
 void QueryResult::appendRow(sqlite3_stmt* stmt)
 {
     QByteArray& buf = m_rowBuffer;

@@ -28,6 +28,9 @@ public:
     // Null is an invalid QVariant; integers are qint64, texts QString.
     QVariant value(int row, int column) const;
     QVariant first() const { return isEmpty() || columns.isEmpty() ? QVariant() : value(0, 0); }
+    // The row's first count values into out[0..count), in one pass over the
+    // row (a report reads every field of every row this way).
+    void readRow(int row, QVariant* out, int count) const;
 
     // Appends the statement's current row.
     void appendRow(sqlite3_stmt* stmt);

@@ -127,7 +127,8 @@ QString backupFolder()
 QString frmMain::supportHomePageUrl()
 {
     return app().settings().value(app().gAppTitle, QStringLiteral("Config"),
-                                  QStringLiteral("HomePageURL"));
+                                  QStringLiteral("HomePageURL"),
+                                  QStringLiteral("https://www.korvell.co.kr"));
 }
 
 QString frmMain::captionText()

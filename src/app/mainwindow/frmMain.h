@@ -26,7 +26,8 @@ public:
 
     // "Tessara Ver.1.0.0           홈페이지 - <support host>"
     static QString captionText();
-    // The support web site's address (a setting) and the host the caption shows.
+    // The support web site's address (a setting, the maker's site unless
+    // set) and the host the caption shows.
     static QString supportHomePageUrl();
 
     QMdiArea* mdiArea() const { return m_mdi; }

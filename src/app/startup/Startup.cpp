@@ -103,7 +103,7 @@ bool resolveClientFolder(const QString& defaultFolder)
 }
 }
 
-int Main(int argc, char** argv)
+int Main(int argc, char** argv, const std::function<int()>& run)
 {
     QApplication qapp(argc, argv);
 
@@ -129,7 +129,9 @@ int Main(int argc, char** argv)
     context.gAppTitle = QStringLiteral("Tessara");
 
     int rc = 1;
-    if (StartApp())
+    if (run)
+        rc = run();
+    else if (StartApp())
         rc = qapp.exec();
     // Released here only when no window ran DestroyApp.
     delete context.gPreview;

@@ -6,8 +6,10 @@
 // Start-up and shutdown of the program.
 
 // The program's start: lets one copy run, names the application and runs
-// StartApp; then the event loop. The process's exit code.
-int Main(int argc, char** argv);
+// StartApp; then the event loop. The process's exit code. With `run`, that
+// runs in place of StartApp and the event loop (a tool of the program
+// started from the command line) and gives the exit code.
+int Main(int argc, char** argv, const std::function<int()>& run = {});
 // Opens the database and shows the login window; false when the program
 // must end (the reason has been shown).
 bool StartApp();

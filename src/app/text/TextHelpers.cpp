@@ -43,8 +43,10 @@ QString FormatPhoneNo(const QString& number, QString* localPart)
 
 QString GetWeekdayText(const QDate& date, bool abbreviate)
 {
-    return QLocale().dayName(date.dayOfWeek(), abbreviate ? QLocale::ShortFormat
-                                                          : QLocale::LongFormat);
+    // Korean whatever the machine's or the process's locale.
+    static const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+    return korean.dayName(date.dayOfWeek(), abbreviate ? QLocale::ShortFormat
+                                                       : QLocale::LongFormat);
 }
 
 bool VerifyTime(QString& text)

@@ -3,6 +3,7 @@
 #include "masterdata/MasterDataForms.h"
 #include "reports/frame/ReportForms.h"
 #include "tools/ToolCommands.h"
+#include "tools/network/NetworkSetup.h"
 #include "vouchers/VoucherForms.h"
 
 int main(int argc, char** argv)
@@ -12,5 +13,7 @@ int main(int argc, char** argv)
     RegisterReportForms();
     RegisterToolCommands();
     setMainWindowOpener([] { ShowMainWindow(); });
+    if (WantsNetworkSetup(argc, argv))
+        return Main(argc, argv, RunNetworkSetup);
     return Main(argc, argv);
 }

@@ -1,0 +1,39 @@
+#include "masterdata/lookup/NameLookups.h"
+
+#include "app/db/DataAccess.h"
+
+namespace {
+QString lookup(const QString& sql, const QVariant& key)
+{
+    return GetSQLValue(sql, {key}).toString();
+}
+}
+
+QString GetDrivName(const QString& code)
+{
+    return lookup(QStringLiteral("SELECT name FROM driver WHERE code = ?"), code);
+}
+
+QString GetCarNo(const QString& code)
+{
+    return lookup(QStringLiteral("SELECT carno FROM car WHERE code = ?"), code);
+}
+
+QString GetRuteName(const QString& sn)
+{
+    bool ok = false;
+    const qlonglong number = sn.trimmed().toLongLong(&ok);
+    if (!ok)
+        return QString();
+    return lookup(QStringLiteral("SELECT csname FROM course_m WHERE sn = ?"), number);
+}
+
+QString GetUserName(const QString& code)
+{
+    return lookup(QStringLiteral("SELECT name FROM local_user WHERE code = ?"), code);
+}
+
+QString GetStopName(const QString& code)
+{
+    return lookup(QStringLiteral("SELECT stname FROM station WHERE code = ?"), code);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/db/Connection.h"
+#include "reports/engine/ReportDefinition.h"
+#include "reports/engine/ReportInputs.h"
+
+namespace report {
+
+// A statement ready to run: its text with ? placeholders and the values
+// bound to them, in order.
+struct BuiltStatement {
+    QString sql;
+    SqlParams params;
+};
+
+// Expands the markers of a definition's statement text (see
+// ReportDefinition.h) into conditions with bound values. A marker that names
+// an unknown filter or kind throws std::invalid_argument: definitions are
+// code, and their tests run every statement.
+BuiltStatement BuildStatement(const QString& text, const ReportDefinition& def,
+                              const ReportInputs& in);
+
+// The value a filter box binds, as the range rule reads it: null when the
+// box adds no bound (empty text, or a number box whose number is 0).
+QVariant BoundValue(FilterBox box, const FilterBoxValue& value);
+
+// The whole number a text begins with (leading blanks skipped); 0 when it
+// begins with none ("1a" reads 1, "a1" reads 0).
+qint64 LeadingWholeNumber(const QString& text);
+
+// The weekday range of a weekday filter: its start and end numbers (1..7),
+// 1 and 7 when the boxes hold nothing readable.
+std::pair<int, int> WeekdayRange(const ReportInputs& in, const QString& filter);
+
+}  // namespace report

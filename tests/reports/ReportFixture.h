@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/core/AppContext.h"
+#include "app/db/Connection.h"
+
+// The report fixture: a few vouchers with known sums around December 2026.
+//
+//   voucher  date        writer  route         vehicle  driver          lines
+//   1        2026-11-30  01      01-1          1001     D01             1 (outside)
+//   2        2026-12-01  01      01-1          1001     D01 김철수      2: qnt 15, total 15,500
+//   3        2026-12-01  02      01-10         1002     D02 김철수      2 (one without stop): 6, 10,000
+//   4        2026-12-06  09 (no user) 01-2     1003     D09 (no row)    1: 3, 6,000
+//   7        2026-12-06  02      99 (no route) 1001     D03 이영희      1: 2, 2,000
+//   5        2026-12-31  01      01-1          1002     D03 이영희      2: 8, 8,200
+//   6        2027-01-01  01      01-1          1001     D01             1 (outside)
+//
+// December in total: 34 tickets, 40,000 ticket income, 1,700 cash, 41,700.
+// 2026-12-06 is a Sunday, 2026-12-01 a Tuesday, 2026-12-31 a Thursday.
+inline const char* kReportFixtureSql = R"SQL(
+INSERT INTO local_user (code, loginid, name) VALUES ('01', 'admin', '관리자'), ('02', 'clerk', '박서기');
+INSERT INTO driver (code, name) VALUES ('D01', '김철수'), ('D02', '김철수'), ('D03', '이영희');
+INSERT INTO car (code, carno, dvcode) VALUES ('1001', '서울70사1001', 'D01'),
+    ('1002', '서울70사1002', 'D02'), ('1003', '서울70사1003', 'D03');
+INSERT INTO station (code, stname) VALUES ('S01', '터미널'), ('S02', '시청'), ('S03', '대학로');
+INSERT INTO course_m (sn, code1, code2, code3, csname, totkm) VALUES
+    (1, 1, 1, '01-1', '시내순환', 12.5), (2, 1, 2, '01-2', '시외직행', 30),
+    (3, 1, 10, '01-10', '공항리무진', 45);
+INSERT INTO sale_m (sno, writer, dealdate, csno, cacode, dvcode, totkm, sumqnt, sumsubtot, sumcash, sumtotal) VALUES
+    (1, '01', '2026-11-30', 1, '1001', 'D01', 12.5, 1, 1000, 0, 1000),
+    (2, '01', '2026-12-01', 1, '1001', 'D01', 12.5, 15, 15000, 500, 15500),
+    (3, '02', '2026-12-01', 3, '1002', 'D02', 45, 6, 9000, 1000, 10000),
+    (4, '09', '2026-12-06', 2, '1003', 'D09', 30, 3, 6000, 0, 6000),
+    (5, '01', '2026-12-31', 1, '1002', 'D03', 12.5, 8, 8000, 200, 8200),
+    (6, '01', '2027-01-01', 1, '1001', 'D01', 12.5, 2, 2000, 0, 2000),
+    (7, '02', '2026-12-06', 99, '1001', 'D03', 0, 2, 2000, 0, 2000);
+INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total) VALUES
+    (1, 1, 'S01', '07:00', 1000, 1, 1000, 0, 1000),
+    (2, 1, 'S01', '08:00', 1000, 10, 10000, 500, 10500),
+    (2, 2, 'S02', '08:30', 1000, 5, 5000, 0, 5000),
+    (3, 1, 'S01', '09:00', 1500, 4, 6000, 1000, 7000),
+    (3, 2, '', '09:40', 1500, 2, 3000, 0, 3000),
+    (4, 1, 'S03', '10:00', 2000, 3, 6000, 0, 6000),
+    (5, 1, 'S02', '18:00', 1000, 7, 7000, 200, 7200),
+    (5, 2, 'S03', '18:30', 1000, 1, 1000, 0, 1000),
+    (6, 1, 'S01', '07:00', 1000, 2, 2000, 0, 2000),
+    (7, 1, 'S02', '11:00', 1000, 2, 2000, 0, 2000);
+)SQL";
+
+inline void loadReportFixture()
+{
+    app().conn()->execScript(QString::fromUtf8(kReportFixtureSql));
+}

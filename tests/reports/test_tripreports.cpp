@@ -1,0 +1,134 @@
+#include "support/TestApp.h"
+
+#include "GoldenGrid.h"
+#include "ReportFixture.h"
+
+#include "app/db/DataAccess.h"
+#include "reports/engine/ReportEngine.h"
+#include "reports/frame/ReportCatalog.h"
+
+#include <QLocale>
+#include <QTest>
+
+using namespace report;
+
+// The four trip-voucher line reports run against the fixture and compared
+// with their expected grids (tests/reports/golden), written by hand from the
+// fixture. The process runs under an English locale: weekday names must be
+// Korean all the same.
+class TestTripReports : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void init()
+    {
+        m_app = std::make_unique<TestApp>();
+        QVERIFY(m_app->openMainDb());
+        loadReportFixture();
+    }
+    void cleanup() { m_app.reset(); }
+
+    void goldenGrid_data();
+    void goldenGrid();
+    void mergedKeyColumns();
+    void oneGroupHasNoSubtotal();
+    void emptyPeriod();
+
+private:
+    GridStore* run(const QString& name, const ReportInputs& in);
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<GridStore> m_grid;
+};
+
+namespace {
+ReportInputs december()
+{
+    ReportInputs in;
+    in.dateFrom = "2026-12-01";
+    in.dateTo = "2026-12-31";
+    return in;
+}
+}
+
+GridStore* TestTripReports::run(const QString& name, const ReportInputs& in)
+{
+    const ReportDefinition* def = FindReportDefinition(name);
+    if (!def)
+        return nullptr;
+    m_grid = std::make_unique<GridStore>();
+    SetupReportGrid(*def, *m_grid);
+    RunReport(*def, in, *m_grid);
+    return m_grid.get();
+}
+
+void TestTripReports::goldenGrid_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* n : {"FR21100", "FR21105", "FR21125", "FR21130"})
+        QTest::newRow(n) << QString(n);
+}
+
+void TestTripReports::goldenGrid()
+{
+    QFETCH(QString, name);
+    GridStore* g = run(name, december());
+    QVERIFY(g);
+    const QStringList expected = readGolden(QFINDTESTDATA("golden/" + name + ".txt"));
+    QVERIFY(!expected.isEmpty());
+    const QStringList actual = gridLines(*g);
+    for (int i = 0; i < std::min(expected.size(), actual.size()); ++i)
+        QCOMPARE(actual[i], expected[i]);
+    QCOMPARE(actual.size(), expected.size());
+
+    // No line is lost for a missing name: the totals are the vouchers' own.
+    const SqlParams period{QString("2026-12-01"), QString("2026-12-31")};
+    const int last = g->maxRows();
+    const int qntCol = FindReportDefinition(name)->total.sumCols.first();
+    QCOMPARE(g->text(qntCol, last),
+             GetSQLValue("SELECT SUM(sumqnt) FROM sale_m WHERE dealdate BETWEEN ? AND ?", period)
+                 .toString());
+    QCOMPARE(g->text(qntCol + 3, last),
+             GetSQLValue("SELECT SUM(sumtotal) FROM sale_m WHERE dealdate BETWEEN ? AND ?", period)
+                 .toString());
+}
+
+void TestTripReports::mergedKeyColumns()
+{
+    GridStore* g = run("FR21100", december());
+    // The date spans its two vouchers with their subtotal rows; the voucher
+    // number merges only inside the date.
+    QCOMPARE(g->mergeRange(1, 1), qMakePair(1, 6));
+    QCOMPARE(g->mergeRange(2, 1), qMakePair(1, 3));
+    QCOMPARE(g->mergeRange(2, 4), qMakePair(4, 6));
+    // The line columns never merge.
+    QCOMPARE(g->mergeRange(11, 1), qMakePair(1, 1));
+}
+
+void TestTripReports::oneGroupHasNoSubtotal()
+{
+    ReportInputs in = december();
+    in.dateFrom = "2026-12-31";
+    GridStore* g = run("FR21100", in);
+    QCOMPARE(g->maxRows(), 3);   // two lines and the total row
+    QCOMPARE(g->cellTag(0, 2), QString());
+    QCOMPARE(g->text(3, 3), QString());
+    QCOMPARE(g->text(1, 3), QString("[합 계]"));
+    QCOMPARE(g->displayText(15, 3), QString("8,200"));
+}
+
+void TestTripReports::emptyPeriod()
+{
+    ReportInputs in;
+    in.dateFrom = "2026-10-01";
+    in.dateTo = "2026-10-31";
+    const ReportDefinition* def = FindReportDefinition("FR21105");
+    GridStore g;
+    SetupReportGrid(*def, g);
+    QCOMPARE(RunReport(*def, in, g), 0L);
+    QCOMPARE(g.maxRows(), 0);
+    QVERIFY(g.reDraw());
+    QCOMPARE(m_app->messages().count(), 0);
+}
+
+QTEST_MAIN(TestTripReports)
+#include "test_tripreports.moc"
