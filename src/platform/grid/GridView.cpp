@@ -390,6 +390,8 @@ void GridView::commitData(QWidget* editor)
 
 void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    if (tabLeavesOnClose(editor, hint))
+        return;
     const QPersistentModelIndex index = m_editIndex;
     const bool changed = m_editChanged;
     m_editIndex = QPersistentModelIndex();
@@ -397,6 +399,54 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     QTableView::closeEditor(editor, hint);
     if (index.isValid())
         emit editMode(index.column() + 1, index.row() + 1, 0, changed);
+}
+
+bool GridView::atTabEnd(bool forward) const
+{
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid())
+        return false;
+    const auto visibleCol = [this](int c) { return !isColumnHidden(c); };
+    const auto visibleRow = [this](int r) { return !isRowHidden(r); };
+    const int cols = m_model->columnCount(), rows = m_model->rowCount();
+    if (forward) {
+        for (int c = cur.column() + 1; c < cols; ++c)
+            if (visibleCol(c))
+                return false;
+        for (int r = cur.row() + 1; r < rows; ++r)
+            if (visibleRow(r))
+                return false;
+    } else {
+        for (int c = cur.column() - 1; c >= 0; --c)
+            if (visibleCol(c))
+                return false;
+        for (int r = cur.row() - 1; r >= 0; --r)
+            if (visibleRow(r))
+                return false;
+    }
+    return true;
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // An invalid index leaves the Tab key unused, so that it moves the focus on.
+    if (m_tabLeavesAtEnds && (action == MoveNext || action == MovePrevious)
+        && atTabEnd(action == MoveNext))
+        return QModelIndex();
+    return QTableView::moveCursor(action, modifiers);
+}
+
+bool GridView::tabLeavesOnClose(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    if (!m_tabLeavesAtEnds || (!forward && hint != QAbstractItemDelegate::EditPreviousItem)
+        || !atTabEnd(forward))
+        return false;
+    // The edit ends as any other, then the focus moves on.
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    setFocus(Qt::OtherFocusReason);
+    QWidget::focusNextPrevChild(forward);
+    return true;
 }
 
 bool GridView::handleKey(QKeyEvent* e)
