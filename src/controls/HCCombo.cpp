@@ -98,6 +98,12 @@ void HCCombo::setListIndex(int index)
 {
     if (index < -1 || index >= m_list->count())
         return;
+    // The list is silent when the item is already current; Click is raised
+    // whenever code sets the item all the same.
+    if (index == m_list->currentIndex()) {
+        currentChanged(index);
+        return;
+    }
     m_list->setCurrentIndex(index);
     m_text2 = m_codes.value(index);
 }

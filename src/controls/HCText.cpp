@@ -155,8 +155,9 @@ void HCText::setShowSeparate(bool value)
 
 void HCText::setMaxLength(int value)
 {
+    // A byte limit that only the key release and leaving apply: the inner
+    // field's own limit counts characters and would also cut text set by code.
     m_maxLength = qMax(0, value);
-    m_box->setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);
 }
 
 bool HCText::locked() const
@@ -322,13 +323,15 @@ bool HCText::keyPress(QKeyEvent* e)
         const int dot = int(m_box->text().indexOf(QLatin1Char('.')));
         m_box->setCursorPosition(dot >= 0 ? dot + 1 : 0);
     }
+    // The box's own move comes first, so that a window that moves the focus
+    // in its KeyDown handler has the last word.
+    if (move != 0)
+        FocusValidation::moveFocus(m_box, move > 0);
     const int original = down.keyCode;
     if (down.keyCode != 0)
         emit KeyDown(down);
-    if (move != 0) {
-        FocusValidation::moveFocus(m_box, move > 0);
+    if (move != 0)
         return true;
-    }
     const bool keyCodeKept = original == 0 || down.keyCode == original;
 
     const int ch = winKeyAscii(e, true);
@@ -423,7 +426,9 @@ void HCText::keyRelease(QKeyEvent* e)
 
 void HCText::cutToMaxLength()
 {
-    const QString t = m_box->text();
+    // In a number box with separators the limit counts what was typed; the
+    // separators are put back when the cut text is shown.
+    const QString t = isNumber() && m_showSeparate ? text() : m_box->text();
     if (m_maxLength > 0 && !t.isEmpty() && cp949ByteLength(t) > m_maxLength) {
         m_box->setText(cp949Left(t, m_maxLength));
         m_box->end(false);

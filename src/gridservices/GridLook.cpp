@@ -142,6 +142,8 @@ void DeleteSpreadRow(GridStore& sp, int nRow, bool bNotice, bool bShrink)
 {
     if (nRow == GridAddr::Active)
         nRow = sp.activeRow();
+    if (nRow < 1)
+        return;   // the header rows are never a line to delete
     sp.deleteRows(nRow, 1);
     if (bShrink)
         sp.setMaxRows(sp.dataRowCnt());
@@ -154,6 +156,8 @@ int DeleteSpreadRowGroup(GridStore& sp, int nCol, int nRow, bool bNotice, bool b
 {
     if (nRow == GridAddr::Active)
         nRow = sp.activeRow();
+    if (nRow < 1)
+        return nRow;   // the header rows are never a line to delete
     const QString key = GetCellText(sp, nCol, nRow);
     int first = nRow;
     while (first - 1 >= 1 && GetCellText(sp, nCol, first - 1) == key)

@@ -39,6 +39,8 @@ void SetRowLock(GridStore& sp, int nRow, bool bColor, bool bLock);
 void ApplyGridDefaults(GridStore& sp);
 // The same with given defaults (nothing when either is 0).
 void ApplyGridDefaults(GridStore& sp, double defaultRowHeight, double defaultFontSize);
+// Deleting a row (-2: the active one) or the run of rows that share its text
+// in nCol (the run's first row is returned); a row below 1 deletes nothing.
 void DeleteSpreadRow(GridStore& sp, int nRow, bool bNotice, bool bShrink);
 int DeleteSpreadRowGroup(GridStore& sp, int nCol, int nRow, bool bNotice, bool bShrink);
 

@@ -10,9 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <cmath>
 
 namespace {
 const QString kPosition = QStringLiteral("FormPosition");
+// QWIDGETSIZE_MAX pixels at 15 twips a pixel.
+constexpr double kMaxTwips = 16777215.0 * 15;
 
 QString formIniFolder()
 {
@@ -58,8 +61,8 @@ bool IsNumericText(const QString& text)
 {
     bool ok = false;
     const QString t = text.trimmed();
-    t.toDouble(&ok);
-    return ok && !t.isEmpty();
+    const double v = t.toDouble(&ok);
+    return ok && !t.isEmpty() && std::isfinite(v);
 }
 
 void LoadSpreadIni(GridStore& grid, const QString& gridName, const IniFile& file)
@@ -67,7 +70,7 @@ void LoadSpreadIni(GridStore& grid, const QString& gridName, const IniFile& file
     const QString widths = gridName + QStringLiteral("_ColsWidth");
     for (int c = 1; c <= grid.maxCols(); ++c) {
         const QString v = FormIniValue(file, widths, QString::number(c));
-        if (IsNumericText(v) && v.toDouble() >= 0)
+        if (IsNumericText(v) && v.toDouble() >= 0 && v.toDouble() <= GridUnits::kMaxColWidth)
             grid.setColWidth(c, v.toDouble());
     }
     const QString general = gridName + QStringLiteral("_General");
@@ -78,7 +81,7 @@ void LoadSpreadIni(GridStore& grid, const QString& gridName, const IniFile& file
             grid.setFontSize(-1, GridAddr::headerRow(n), 10);
     }
     const double rowHeight = LeadingNumber(FormIniValue(file, general, QStringLiteral("RowHeight")));
-    if (rowHeight <= 0)
+    if (rowHeight <= 0 || rowHeight > GridUnits::kMaxRowHeight)
         return;
     grid.setRowHeight(-1, rowHeight);
     grid.setRowHeight(0, rowHeight >= 18 ? 20 : rowHeight + 2);
@@ -98,7 +101,8 @@ void LoadFormIni(QWidget* form, bool positionOnly, const QString& suffix)
     QWidget* frame = frameOf(form);
     auto positive = [&](const QString& key, int& out, int (*toPixels)(int)) {
         const QString v = FormIniValue(file, kPosition, key);
-        if (!IsNumericText(v) || v.toDouble() <= 0)
+        // Up to the largest size a window can have, in twips.
+        if (!IsNumericText(v) || v.toDouble() <= 0 || v.toDouble() > kMaxTwips)
             return false;
         out = toPixels(int(v.toDouble()));
         return true;

@@ -34,5 +34,5 @@ void DelFormIni(const QString& name);
 QString FormIniValue(const IniFile& file, const QString& section, const QString& key);
 // The number at the start of a text (0 when it does not start with one).
 double LeadingNumber(const QString& text);
-// True when the whole text reads as a number.
+// True when the whole text reads as a finite number ("inf" and "nan" do not).
 bool IsNumericText(const QString& text);

@@ -5,13 +5,28 @@
 
 namespace PasswordHash {
 
+namespace {
+std::function<QString(const QString&)>& hashHook()
+{
+    static std::function<QString(const QString&)> hook;
+    return hook;
+}
+}
+
 bool init()
 {
     return sodium_init() >= 0;
 }
 
+void setHashHook(std::function<QString(const QString&)> hook)
+{
+    hashHook() = std::move(hook);
+}
+
 QString hash(const QString& password)
 {
+    if (hashHook())
+        return hashHook()(password);
     init();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];

@@ -219,10 +219,27 @@ std::optional<QString> readSecretSetting(Settings& settings, const SecretStore& 
     return legacy;
 }
 
+std::optional<QString> readSecretOrPlainSetting(Settings& settings, const SecretStore& store,
+                                                const QString& app, const QString& section,
+                                                const QString& key)
+{
+    const QString stored = settings.value(app, section, key);
+    if (stored.isEmpty())
+        return QString();
+    if (SecretStore::isProtected(stored))
+        return store.unprotect(stored);
+    if (const std::optional<QString> protectedText = store.protect(stored))
+        settings.save(app, section, key, *protectedText);
+    return stored;
+}
+
 bool saveSecretSetting(Settings& settings, const SecretStore& store, const QString& app,
-                       const QString& section, const QString& key, const QString& plain)
+                       const QString& section, const QString& key, const QString& plain,
+                       bool* written)
 {
     const std::optional<QString> protectedText = store.protect(plain);
-    settings.save(app, section, key, protectedText.value_or(QString()));
-    return protectedText.has_value();
+    const bool saved = settings.save(app, section, key, protectedText.value_or(QString()));
+    if (written)
+        *written = saved;
+    return saved && protectedText.has_value();
 }

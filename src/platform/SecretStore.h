@@ -47,7 +47,16 @@ std::optional<QString> decodeLegacyBase64(const QString& text);
 std::optional<QString> readSecretSetting(Settings& settings, const SecretStore& store,
                                          const QString& app, const QString& section,
                                          const QString& key);
+// A secret that an administrator may write into the setting as plain text.
+// Reading accepts the protected form, or any other text as the secret itself
+// (never guessed to be Base64), which it then rewrites protected when
+// protection works and leaves as it is otherwise.
+std::optional<QString> readSecretOrPlainSetting(Settings& settings, const SecretStore& store,
+                                                const QString& app, const QString& section,
+                                                const QString& key);
 // Saves the protected form; when protection cannot work the empty text is
-// saved instead and the result is false.
+// saved instead and the result is false. written (when given) tells whether
+// the settings file took the value; the result is false when it did not.
 bool saveSecretSetting(Settings& settings, const SecretStore& store, const QString& app,
-                       const QString& section, const QString& key, const QString& plain);
+                       const QString& section, const QString& key, const QString& plain,
+                       bool* written = nullptr);

@@ -50,18 +50,38 @@ bool Settings::contains(const QString& app, const QString& section, const QStrin
     return find(app, section, key).has_value();
 }
 
+namespace {
+// Writes one change; when the file cannot be written the change is taken
+// back, because QSettings keeps unwritten changes for the next reader of the
+// same file and would show a value that never reached the disk.
+bool writeChange(const QString& file, const QString& key, const std::optional<QString>& value)
+{
+    QSettings s(file, QSettings::IniFormat);
+    std::optional<QString> before;
+    if (s.contains(key))
+        before = s.value(key).toString();
+    if (value)
+        s.setValue(key, *value);
+    else
+        s.remove(key);
+    s.sync();
+    if (s.status() == QSettings::NoError)
+        return true;
+    if (before)
+        s.setValue(key, *before);
+    else
+        s.remove(key);
+    return false;
+}
+}
+
 bool Settings::save(const QString& app, const QString& section, const QString& key,
                     const QString& value)
 {
-    QSettings s(filePath(app), QSettings::IniFormat);
-    s.setValue(groupKey(section, key), value);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    return writeChange(filePath(app), groupKey(section, key), value);
 }
 
-void Settings::remove(const QString& app, const QString& section, const QString& key)
+bool Settings::remove(const QString& app, const QString& section, const QString& key)
 {
-    QSettings s(filePath(app), QSettings::IniFormat);
-    s.remove(groupKey(section, key));
-    s.sync();
+    return writeChange(filePath(app), groupKey(section, key), std::nullopt);
 }

@@ -23,11 +23,11 @@ public:
                   const QString& defaultValue = QString()) const;
     bool contains(const QString& app, const QString& section, const QString& key) const;
 
-    // Saves and writes the file at once; false when the file could not be
-    // written.
+    // Saves and writes the file at once. False when the file could not be
+    // written; the value read back is then still the one on disk.
     bool save(const QString& app, const QString& section, const QString& key,
               const QString& value);
-    void remove(const QString& app, const QString& section, const QString& key);
+    bool remove(const QString& app, const QString& section, const QString& key);
 
     QString filePath(const QString& app) const;
 

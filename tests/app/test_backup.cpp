@@ -123,6 +123,18 @@ private slots:
                                             QStringLiteral("경로")));
     }
 
+    void unwritablePathSettingStopsTheBackup()
+    {
+        touchProgram();
+        // A folder in place of the settings file: no write can reach it.
+        QVERIFY(QDir().mkpath(m_app->settings().filePath(QStringLiteral("Backup"))));
+        QVERIFY(!ExecBackUp(0, true, m_folder));
+        QCOMPARE(m_app->messages().count(), 1);
+        QVERIFY(m_app->messages().last().text.startsWith(QStringLiteral("설정을 저장하지 못했습니다.")));
+        QVERIFY(m_app->launcher().started.isEmpty());
+        QVERIFY(!m_app->context().gBackUpStarted);
+    }
+
     void startFailureIsReported()
     {
         touchProgram();

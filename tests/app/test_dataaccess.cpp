@@ -2,6 +2,7 @@
 #include "app/db/DatabaseCreator.h"
 #include "app/core/UserPassword.h"
 #include "platform/Launcher.h"
+#include "platform/PasswordHash.h"
 #include "support/TestApp.h"
 
 #include <QFile>
@@ -197,6 +198,29 @@ private slots:
                  QString("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다."));
     }
 
+    void systemUserNeedsAHash()
+    {
+        CloseDB();
+        const QString file = t->path("DBS/new.db");
+        DatabaseCreator::create(file, schemaDir() + "/schema.sql");
+        PasswordHash::setHashHook([](const QString&) { return QString(); });
+        bool failed = false;
+        try {
+            DatabaseCreator::addSystemUser(file, "PASS1234");
+        } catch (const AppError& e) {
+            failed = !e.description().isEmpty();
+        }
+        PasswordHash::setHashHook({});
+        QVERIFY(failed);
+        QVERIFY(OpenDB(file, QString()));
+        QCOMPARE(GetRecordCount("local_user"), 0L);
+
+        CloseDB();
+        DatabaseCreator::addSystemUser(file, "PASS1234");
+        QVERIFY(OpenDB(file, QString()));
+        QVERIFY(UserPassword::verify(GetSQLValue("SELECT loginpwd FROM local_user").toString(), "pass1234"));
+    }
+
     void codeGenerators()
     {
         QCOMPARE(GetNextNo("sale_d", "seq", "mno = 1"), 1L);
@@ -224,6 +248,38 @@ private slots:
         QCOMPARE(t->messages().last().text,
                  QString("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다.(local_user.code)"));
         QCOMPARE(t->messages().last().icon, MsgIcon::Information);
+    }
+
+    // ISNUMERIC and the code generator read a code by the same rule: what
+    // the one counts as a number the other can go on from.
+    void numberRuleOfCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("numeric");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("plain") << "0041" << true << "0042";
+        QTest::newRow("blanks") << " 12 " << true << "0013";
+        QTest::newRow("separator") << "1,23" << true << "0124";
+        QTest::newRow("hex") << "&H1F" << true << "0032";
+        QTest::newRow("octal") << "&O17" << true << "0016";
+        QTest::newRow("sign behind") << "005-" << true << "-0004";
+        QTest::newRow("sign before") << "+007" << true << "0008";
+        QTest::newRow("exponent") << "1E02" << true << "0101";
+        QTest::newRow("exponent D") << "2d01" << true << "0021";
+        QTest::newRow("fraction") << "12.5" << true << "0013";
+        QTest::newRow("letters") << "12AB" << false << "0001";
+        QTest::newRow("two signs") << "-12-" << false << "0001";
+        QTest::newRow("separator first") << ",123" << false << "0001";
+    }
+    void numberRuleOfCodes()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, numeric);
+        QFETCH(QString, next);
+        QCOMPARE(ExecSQL("INSERT INTO station (code) VALUES (?)", SqlParams{code}), 1L);
+        QCOMPARE(GetSQLValue("SELECT ISNUMERIC(code) FROM station").toInt(), numeric ? 1 : 0);
+        QCOMPARE(GetNextCode("station", "code", 4), next);
+        QCOMPARE(t->messages().count(), 0);
     }
 
     void sqlTextAndDuplicates()

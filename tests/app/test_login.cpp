@@ -6,6 +6,7 @@
 #include "app/login/LoginCheck.h"
 #include "app/startup/Startup.h"
 #include "gridservices/print/cFpPreview.h"
+#include "platform/PasswordHash.h"
 #include "platform/SecretStore.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ private slots:
     void passwordsIgnoreCase();
     void plainPasswordIsRewrittenOnce();
     void storedHashTextIsNoPassword();
+    void failedRehashKeepsTheStoredPassword();
     void caseDifferingIdsLogInTheAcceptedRow();
     void threeTries();
     void correctThirdTry();
@@ -39,6 +41,7 @@ private slots:
     void legacyRememberedPassword();
     void unreadableRememberedPassword();
     void unprotectablePasswordIsNotRemembered();
+    void unwritableSettingsAreReported();
     void oddIdsDoNoHarm_data();
     void oddIdsDoNoHarm();
     void unreadableUserTableCountsAsFailure();
@@ -310,6 +313,18 @@ void TestLogin::storedHashTextIsNoPassword()
     QVERIFY(UserPassword::isHash(storedPassword(QStringLiteral("02"))));
 }
 
+void TestLogin::failedRehashKeepsTheStoredPassword()
+{
+    addUser(QStringLiteral("01"), QStringLiteral("KIM"), QStringLiteral("old"));
+    // The library cannot get its memory: no hash comes back.
+    PasswordHash::setHashHook([](const QString&) { return QString(); });
+    const bool accepted = CheckLogin(QStringLiteral("KIM"), QStringLiteral("old"));
+    PasswordHash::setHashHook({});
+    QVERIFY(accepted);
+    QCOMPARE(storedPassword(QStringLiteral("01")), QStringLiteral("old"));
+    QVERIFY(!CheckLogin(QStringLiteral("KIM"), QString()));
+}
+
 void TestLogin::caseDifferingIdsLogInTheAcceptedRow()
 {
     addUser(QStringLiteral("01"), QStringLiteral("kim"), UserPassword::hash(QStringLiteral("first")),
@@ -524,6 +539,21 @@ void TestLogin::unprotectablePasswordIsNotRemembered()
     QVERIFY(m_login->loginOK());
     QCOMPARE(config(QStringLiteral("SavePWD")), QStringLiteral("1"));
     QCOMPARE(config(QStringLiteral("passwd")), QString());
+}
+
+void TestLogin::unwritableSettingsAreReported()
+{
+    addUser(QStringLiteral("01"), QStringLiteral("KIM"), UserPassword::hash(QStringLiteral("pw")));
+    QVERIFY(QDir().mkpath(t().settings().filePath(QStringLiteral("Tessara"))));
+    openLogin();
+    QTest::mouseClick(save(), Qt::LeftButton);
+    QCOMPARE(t().messages().count(), 1);
+    login(QStringLiteral("KIM"), QStringLiteral("pw"));
+    QVERIFY(m_login->loginOK());
+    // The id and the password could not be remembered either.
+    QCOMPARE(t().messages().count(), 3);
+    for (const MessageRequest& box : t().messages().shown())
+        QVERIFY(box.text.startsWith(QStringLiteral("설정을 저장하지 못했습니다.")));
 }
 
 void TestLogin::oddIdsDoNoHarm_data()

@@ -35,12 +35,15 @@ private slots:
     void serverWithoutFolderEnds();
     void clientFolderSetting();
     void clientUnreachableWithoutNetworkSettings();
+    void unwritableFolderSettingIsReported();
     void clientReconnectsOnItsLetter_data();
     void clientReconnectsOnItsLetter();
     void staleDriveIsReconnected();
     void failedReconnectionEnds();
 
     void databasePasswordFromProtectedSetting();
+    void databasePasswordTypedInPlain_data();
+    void databasePasswordTypedInPlain();
     void startAppShowsLoginOnlyWhenOpen();
     void destroyAppReleasesInOrder();
     void loginUserInfo();
@@ -215,6 +218,18 @@ void TestStartup::clientUnreachableWithoutNetworkSettings()
     QVERIFY(!app().conn());
 }
 
+void TestStartup::unwritableFolderSettingIsReported()
+{
+    QVERIFY(QDir().mkpath(t().settings().filePath(QStringLiteral("Tessara"))));
+    QVERIFY(!SetDBPath(QStringLiteral("/srv/DBS")));
+    QCOMPARE(app().gDBPath, QStringLiteral("/srv/DBS"));
+    QCOMPARE(t().messages().count(), 1);
+    QCOMPARE(t().messages().last().icon, MsgIcon::Exclamation);
+    QVERIFY(t().messages().last().text.startsWith(QStringLiteral("설정을 저장하지 못했습니다.\r\n")));
+    QVERIFY(!t().settings().contains(QStringLiteral("Tessara"), QStringLiteral("Config"),
+                                     QStringLiteral("DB경로")));
+}
+
 void TestStartup::clientReconnectsOnItsLetter_data()
 {
     QTest::addColumn<QString>("savedDrive");
@@ -326,12 +341,44 @@ void TestStartup::databasePasswordFromProtectedSetting()
     QCOMPARE(t().messages().count(), 0);
     DestroyApp();
 
-    // A value in the older Base64 form opens once and is protected from then on.
-    setSetting(QStringLiteral("Config"), QStringLiteral("DB암호"), QStringLiteral("czNjcmV0"));
+}
+
+void TestStartup::databasePasswordTypedInPlain_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("protectable");
+    QTest::newRow("reads as Base64") << QStringLiteral("czNjcmV0") << true;
+    QTest::newRow("Hangul and signs") << QStringLiteral("비밀!번호#1") << true;
+    QTest::newRow("blank inside") << QStringLiteral("two words") << true;
+    QTest::newRow("no key file can be made") << QStringLiteral("czNjcmV0") << false;
+}
+
+void TestStartup::databasePasswordTypedInPlain()
+{
+    // The administrator writes the password into the setting as it is; the
+    // program keeps it protected from the first start on.
+    QFETCH(QString, password);
+    QFETCH(bool, protectable);
+    if (!protectable)   // a folder stands where the key file would go
+        QVERIFY(QDir().mkpath(SecretStore(t().settings().folder()).keyFile()));
+    createDb(t().mainDbPath());
+    {
+        auto c = Connection::open(t().mainDbPath());
+        c->exec(QStringLiteral("UPDATE dbinfo SET pwdhash = ?"), {PasswordHash::hash(password)});
+    }
+    setSetting(QStringLiteral("Config"), QStringLiteral("DB암호"), password);
     QVERIFY(InitApp());
-    QVERIFY(SecretStore::isProtected(setting(QStringLiteral("Config"), QStringLiteral("DB암호"))));
+    QCOMPARE(t().messages().count(), 0);
+    const QString stored = setting(QStringLiteral("Config"), QStringLiteral("DB암호"));
+    if (protectable) {
+        QVERIFY(SecretStore::isProtected(stored));
+        QVERIFY(!stored.contains(password));
+    } else {
+        QCOMPARE(stored, password);   // kept as written, never lost
+    }
     DestroyApp();
     QVERIFY(InitApp());
+    QCOMPARE(t().messages().count(), 0);
 }
 
 void TestStartup::startAppShowsLoginOnlyWhenOpen()

@@ -24,6 +24,10 @@ private slots:
         QTest::newRow("dashed") << "02-1234-5678" << "02-1234-5678" << "1234-5678";
         QTest::newRow("parenthesis") << "02)123-4567" << "02-123-4567" << "123-4567";
         QTest::newRow("short seoul") << "0212345" << "02-1-2345" << "1-2345";
+        // Too short to have a part between the area code and the last four.
+        QTest::newRow("seoul, five digits") << "02-123" << "02-123" << "unset";
+        QTest::newRow("seoul, six digits") << "02)1234" << "02)1234" << "unset";
+        QTest::newRow("seoul, seven digits typed") << "02 12345" << "02-1-2345" << "1-2345";
         QTest::newRow("four") << "1234" << "1234" << "unset";
         QTest::newRow("five") << "12-34" << "12-34" << "unset";
         QTest::newRow("letters") << "abcdefg" << "" << "unset";

@@ -74,6 +74,16 @@ void TestHCCombo::itemWithCodeAndClickOnListIndex()
     QCOMPARE(combo.text2(), QStringLiteral("u.code"));
     QCOMPARE(combo.itemData(), 0);
     QCOMPARE(click.count(), 1);
+    // Setting the item that is already current is a Click too: a window's
+    // load code relies on it.
+    combo.setListIndex(0);
+    QCOMPARE(click.count(), 2);
+    combo.setText(QStringLiteral("코드"));
+    QCOMPARE(click.count(), 3);
+    QCOMPARE(combo.FindCODE(QStringLiteral("u.code"), true), 0);
+    QCOMPARE(click.count(), 4);
+    combo.setListIndex(5);   // no such item: nothing is set
+    QCOMPARE(click.count(), 4);
 
     // Inserted in front: both lists stay parallel.
     combo.AddItem(QStringLiteral("첫째"), 0, QStringLiteral("first"));

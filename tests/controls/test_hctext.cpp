@@ -77,6 +77,7 @@ private slots:
     void timeThatIsNoTimeShowsTheMessage();
     void byteLimitCutsOnKeyRelease();
     void byteLimitOnLeavingShowsTheMessage();
+    void byteLimitNeverCutsTextWrittenByCode();
     void enterAndArrowsMoveTheFocus();
     void enterWithoutAutoTabIsSwallowed();
     void keyFilterOfTheKinds_data();
@@ -287,6 +288,31 @@ void TestHCText::byteLimitOnLeavingShowsTheMessage()
     QVERIFY(f.after->hasFocus());
 }
 
+void TestHCText::byteLimitNeverCutsTextWrittenByCode()
+{
+    // An edit window shows a stored value longer than the box's limit.
+    HCTextDesign d;
+    d.maxLength = 4;
+    Form plain(d);
+    plain.text->setText(QStringLiteral("ABCDEFG"));
+    QCOMPARE(plain.text->text(), QStringLiteral("ABCDEFG"));
+
+    // The separators are the box's own: they do not count against the limit.
+    d = numberDesign(true, 0);
+    d.maxLength = 10;
+    d.text = QStringLiteral("123456789");
+    Form number(d);
+    QCOMPARE(number.box()->text(), QStringLiteral("123,456,789"));
+    number.text->setText(QStringLiteral("987654321"));
+    QCOMPARE(number.box()->text(), QStringLiteral("987,654,321"));
+    QVERIFY(number.show());
+    QTest::keyClick(number.box(), Qt::Key_End);
+    QCOMPARE(number.text->text(), QStringLiteral("987654321"));
+    number.type(QStringLiteral("01"));   // the eleventh digit goes
+    QCOMPARE(number.box()->text(), QStringLiteral("9,876,543,210"));
+    QCOMPARE(m_app->messages().count(), 0);
+}
+
 void TestHCText::enterAndArrowsMoveTheFocus()
 {
     Form f;
@@ -427,7 +453,17 @@ void TestHCText::keyDownComesAfterTheBoxMovedOn()
     QTest::keyClick(f.box(), Qt::Key_Down);
     QCOMPARE(downs, (QList<int>{'A', 'B', WinKey::Home, WinKey::Delete, WinKey::F5, WinKey::Down}));
     QCOMPARE(ups.mid(0, 5), (QList<int>{'A', 'B', WinKey::Home, WinKey::Delete, WinKey::F5}));
-    QCOMPARE(focusAtDown, f.box());
+    // The box moved on before the window heard of the key.
+    QCOMPARE(focusAtDown, static_cast<QWidget*>(f.after));
+    QVERIFY(f.after->hasFocus());
+
+    // A window that moves the focus itself has the last word.
+    f.box()->setFocus();
+    connect(f.text, &HCText::KeyDown, this, [&](KeyArgs& a) {
+        if (a.keyCode == WinKey::Up)
+            f.after->setFocus();
+    });
+    QTest::keyClick(f.box(), Qt::Key_Up);
     QVERIFY(f.after->hasFocus());
 }
 

@@ -107,6 +107,8 @@ void TestFormIni::valuesAreReadAsTheirFirstNineCharacters()
     QVERIFY(IsNumericText("9.08"));
     QVERIFY(!IsNumericText("9.08x"));
     QVERIFY(!IsNumericText(""));
+    for (const char* text : {"inf", "-inf", "infinity", "nan", "1e999"})
+        QVERIFY2(!IsNumericText(text), text);
 }
 
 void TestFormIni::placeSizeAndStateRoundTrip()
@@ -164,6 +166,11 @@ void TestFormIni::leftOrTopZeroIsNotApplied()
     QWidget* form = openWindow("FR21130");
     LoadFormIni(form, false, "");
     QCOMPARE(form->parentWidget()->geometry(), QRect(30, 20, 600, 400));
+
+    // Sizes no window can take are not numbers to it either.
+    writeFile(iniPath("FR21130"), "[FormPosition]\nLeft=inf\nTop=1e99\nWidth=1e300\nHeight=infinity\n");
+    LoadFormIni(form, false, "");
+    QCOMPARE(form->parentWidget()->geometry(), QRect(30, 20, 600, 400));
 }
 
 void TestFormIni::gridSections_data()
@@ -182,6 +189,7 @@ void TestFormIni::gridSections_data()
     QTest::newRow("height 30") << QByteArray("RowHeight=30") << 30.0 << 20.0 << fs << fs;
     QTest::newRow("height 0") << QByteArray("RowHeight=0") << rh << hh << fs << fs;
     QTest::newRow("height as typed") << QByteArray("RowHeight=12abc") << 12.0 << 14.0 << fs << fs;
+    QTest::newRow("height out of range") << QByteArray("RowHeight=999999999") << rh << hh << fs << fs;
 }
 
 void TestFormIni::gridSections()
@@ -224,6 +232,15 @@ void TestFormIni::columnWidthsAreSavedPerColumnAndRoundTrip()
     g2->store().setColWidth(1, 6.5);
     LoadFormIni(again, false, "");
     QCOMPARE(g2->store().colWidth(1), 6.5);
+    QCOMPARE(g2->store().colWidth(2), 0.0);
+    QCOMPARE(g2->store().colWidth(3), 10.37);
+    QCOMPARE(g2->store().colWidth(4), 45.25);
+
+    // Widths that are no finite number within the grid's range are ignored.
+    IniFile(iniPath("FR31100")).setValue("spList_ColsWidth", "2", "inf");
+    IniFile(iniPath("FR31100")).setValue("spList_ColsWidth", "3", "1e300");
+    IniFile(iniPath("FR31100")).setValue("spList_ColsWidth", "4", "nan");
+    LoadFormIni(again, false, "");
     QCOMPARE(g2->store().colWidth(2), 0.0);
     QCOMPARE(g2->store().colWidth(3), 10.37);
     QCOMPARE(g2->store().colWidth(4), 45.25);

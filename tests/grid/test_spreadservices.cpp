@@ -22,6 +22,8 @@ private slots:
     void gridDefaults();
     void cellTextOfActiveAndEmptyCells();
     void deleteActiveRowShrinksToData();
+    void rowBelowOneDeletesNothing_data();
+    void rowBelowOneDeletesNothing();
     void deleteRowGroup_data();
     void deleteRowGroup();
 
@@ -191,6 +193,38 @@ void TestSpreadServices::deleteActiveRowShrinksToData()
     QCOMPARE(g.maxRows(), 2);
     QCOMPARE(g.text(1, 1), QString("c"));
     QCOMPARE(m_notices.size(), 1);
+}
+
+void TestSpreadServices::rowBelowOneDeletesNothing_data()
+{
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("activeRow");
+    QTest::newRow("row 0") << false << 0 << 1;
+    QTest::newRow("active row 0") << false << -2 << 0;
+    QTest::newRow("group, row 0") << true << 0 << 1;
+    QTest::newRow("group, active row 0") << true << -2 << 0;
+}
+
+void TestSpreadServices::rowBelowOneDeletesNothing()
+{
+    QFETCH(bool, group);
+    QFETCH(int, row);
+    QFETCH(int, activeRow);
+    GridStore g;
+    g.setMaxCols(2);
+    fillRows(g, {"a|1", "b|2"});
+    g.setText(1, 0, "이름");
+    g.setActiveCell(1, activeRow);
+    QCOMPARE(g.activeRow(), activeRow);
+    if (group)
+        DeleteSpreadRowGroup(g, 1, row, true, true);
+    else
+        DeleteSpreadRow(g, row, true, true);
+    QCOMPARE(g.text(1, 0), QString("이름"));
+    QCOMPARE(g.maxRows(), 2);
+    QCOMPARE(g.text(1, 1), QString("a"));
+    QVERIFY(m_notices.isEmpty());
 }
 
 void TestSpreadServices::deleteRowGroup_data()

@@ -23,6 +23,7 @@ private slots:
     void netColumnFormulaAndFrozenTotals();
     void spacerRowsSumEveryRowOnce();
     void nextQueryAfterSubtotals();
+    void sumsStripFollowsFormulaChanges_data();
     void sumsStripFollowsFormulaChanges();
 
 private:
@@ -269,8 +270,18 @@ void TestTotalRows::nextQueryAfterSubtotals()
     QCOMPARE(g.text(3, 2), QString("5"));
 }
 
+void TestTotalRows::sumsStripFollowsFormulaChanges_data()
+{
+    // How the voucher window comes back to sums of 0.
+    QTest::addColumn<QString>("sequence");
+    QTest::newRow("F4 deletes every line") << "delete";
+    QTest::newRow("new voucher") << "new";
+    QTest::newRow("voucher whose sums are 0") << "zero";
+}
+
 void TestTotalRows::sumsStripFollowsFormulaChanges()
 {
+    QFETCH(QString, sequence);
     // The voucher entry grid and its strip: columns 10..13 hold the column
     // sums in row 1; each change there is copied into the strip.
     GridStore list, strip;
@@ -315,15 +326,26 @@ void TestTotalRows::sumsStripFollowsFormulaChanges()
     list.setTextByUser(7, 2, "100");
     QCOMPARE(strip.text(5, 1), QString("5"));
     QCOMPARE(strip.text(8, 1), QString("4100"));
-    // Deleting the only line leaves one entry row.
-    list.setMaxRows(1);
-    list.setText(4, 1, "");
-    list.setText(5, 1, "");
-    DeleteSpreadRow(list, 1, false, true);
-    QCOMPARE(list.maxRows(), 0);
-    addEmptyRow();
-    QCOMPARE(list.maxRows(), 1);
-    QCOMPARE(strip.text(8, 1), QString("0"));
+
+    if (sequence == "delete") {
+        // Deleting the last line leaves one entry row.
+        DeleteSpreadRow(list, 2, false, true);
+        QCOMPARE(strip.text(8, 1), QString("3000"));
+        DeleteSpreadRow(list, 1, false, true);
+        QCOMPARE(list.maxRows(), 0);
+        addEmptyRow();
+    } else if (sequence == "new") {
+        list.setMaxRows(0);
+        addEmptyRow();
+    } else {
+        list.setMaxRows(0);
+        addEmptyRow();
+        list.setText(4, 1, "0");
+        list.setText(5, 1, "0");
+        addEmptyRow();
+    }
+    for (int c = 5; c <= 8; ++c)
+        QCOMPARE(strip.text(c, 1), QString("0"));
 }
 
 QTEST_MAIN(TestTotalRows)

@@ -1,5 +1,6 @@
 #include "platform/Settings.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +26,27 @@ private slots:
         QVERIFY(!again.contains("Tessara", "메인배경", "색"));
         again.remove("Tessara", "환경설정", "네트웍드라이브");
         QVERIFY(!again.contains("Tessara", "환경설정", "네트웍드라이브"));
+    }
+
+    void failedWriteIsReportedAndNotReadBack()
+    {
+        QTemporaryDir dir;
+        Settings s(dir.path());
+        // A name so long that no temporary file can be made beside it: the
+        // write fails even for the superuser.
+        const QString app(249, QLatin1Char('a'));
+        QFile file(s.filePath(app));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Config]\nSavePWD=1\n");
+        file.close();
+
+        QVERIFY(!s.save(app, "Config", "DB경로", "new"));
+        QVERIFY(!s.contains(app, "Config", "DB경로"));
+        QVERIFY(!s.save(app, "Config", "SavePWD", "0"));
+        QCOMPARE(s.value(app, "Config", "SavePWD"), QString("1"));
+        QVERIFY(!s.remove(app, "Config", "SavePWD"));
+        QCOMPARE(s.value(app, "Config", "SavePWD"), QString("1"));
+        QCOMPARE(Settings(dir.path()).value(app, "Config", "SavePWD"), QString("1"));
     }
 };
 

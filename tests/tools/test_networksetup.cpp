@@ -421,7 +421,7 @@ void TestNetworkSetup::unwritableSettingsAreNotReportedSaved()
     FrmTool_NTSetup& d = dialog();
     d.btnSave()->click();
     QCOMPARE(m_app->messages().count(), 1);
-    QVERIFY(m_app->messages().last().text.startsWith(QStringLiteral("설정을 저장할 수 없습니다.")));
+    QVERIFY(m_app->messages().last().text.startsWith(QStringLiteral("설정을 저장하지 못했습니다.")));
     QVERIFY(notices().isEmpty());
     QCOMPARE(d.result(), int(QDialog::Rejected));
 }

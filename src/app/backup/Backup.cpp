@@ -3,6 +3,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/AppError.h"
 #include "app/core/Messages.h"
+#include "app/core/SettingsWrite.h"
 #include "app/forms/FormRegistry.h"
 #include "app/mainwindow/ShellPictures.h"
 #include "platform/Launcher.h"
@@ -48,9 +49,12 @@ bool ExecBackUp(int mode, bool noQuestion, const QString& backupFolder)
             if (answer != MsgYes)
                 return false;
         }
-        if (!backupFolder.isEmpty())
-            a.settings().save(QStringLiteral("Backup"), QStringLiteral("DB경로"),
-                              QStringLiteral("경로"), QDir::toNativeSeparators(backupFolder));
+        // The backup program finds the database through this setting: it
+        // must not start on an old one.
+        if (!backupFolder.isEmpty()
+            && !SaveSetting(QStringLiteral("Backup"), QStringLiteral("DB경로"),
+                            QStringLiteral("경로"), QDir::toNativeSeparators(backupFolder)))
+            return false;
         const QStringList arguments = GetBackUpArg(mode).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (!a.launcher().startDetached(program, arguments))
             throw AppError(75, QStringLiteral("Path/File access error"));

@@ -2,10 +2,13 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
+#include "app/core/SettingsWrite.h"
+#include "app/text/NumberText.h"
 #include "platform/Launcher.h"
 #include "platform/PasswordHash.h"
 #include "platform/Settings.h"
 
+#include <cmath>
 #include <sqlite3.h>
 
 namespace {
@@ -83,8 +86,8 @@ bool componentsAccepted()
     }
     if (answer == MsgNo)
         return false;
-    s.save(app().gAppTitle, QStringLiteral("Config"), QStringLiteral("MDAC_SKIP"),
-           QStringLiteral("1"));
+    SaveSetting(app().gAppTitle, QStringLiteral("Config"), QStringLiteral("MDAC_SKIP"),
+                QStringLiteral("1"));
     return true;
 }
 
@@ -122,16 +125,20 @@ void showRecordsetError(const AppError& e, const QString& sql)
 
 QString digits(long long n, int width)
 {
-    return QString::number(n).rightJustified(width, QLatin1Char('0'));
+    // The sign stands before the zeros.
+    const QString padded = QString::number(n < 0 ? -n : n).rightJustified(width, QLatin1Char('0'));
+    return n < 0 ? QLatin1Char('-') + padded : padded;
 }
 
+// A code's value by the rule ISNUMERIC chose it with.
 long long readNumber(const QVariant& v)
 {
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    if (!ok)
+    const std::optional<double> d = readLenientNumber(v.toString());
+    if (!d)
         throw AppError(13, QStringLiteral("형식이 일치하지 않습니다."));
-    return static_cast<long long>(d);
+    if (std::fabs(*d) >= 9.0e18)
+        throw AppError(6, QStringLiteral("오버플로입니다."));
+    return static_cast<long long>(*d);
 }
 }
 

@@ -39,9 +39,13 @@ void create(const QString& file, const QString& schemaFile)
 
 void addSystemUser(const QString& file, const QString& password)
 {
+    const QString hashed = UserPassword::hash(password);
+    if (!UserPassword::isHash(hashed))
+        throw AppError(SQLITE_NOMEM, QStringLiteral("관리자 비밀번호를 암호화하지 못했습니다. "
+                                                    "메모리가 넉넉할 때 다시 만드세요."));
     auto conn = Connection::open(file);
     conn->exec(QStringLiteral("INSERT INTO local_user (code, loginid, name, loginpwd, bigo, hidden) "
                               "VALUES ('00', 'ADMIN', ?, ?, '', 0)"),
-               {QStringLiteral("관리자"), UserPassword::hash(password)});
+               {QStringLiteral("관리자"), hashed});
 }
 }

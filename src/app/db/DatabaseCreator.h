@@ -9,5 +9,6 @@ namespace DatabaseCreator {
 // Throws AppError; a half-made file is removed.
 void create(const QString& file, const QString& schemaFile);
 // Inserts the system user "00" with login id "ADMIN" and the given password.
+// Throws AppError, and inserts nothing, when the password cannot be hashed.
 void addSystemUser(const QString& file, const QString& password);
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
+#include "app/core/SettingsWrite.h"
 #include "app/login/LoginCheck.h"
 #include "app/startup/Startup.h"
 #include "platform/SecretStore.h"
@@ -210,8 +211,11 @@ void FrmLogin::rememberPassword(const QString& password)
 {
     Settings& s = app().settings();
     // When the password cannot be protected it is not remembered at all.
+    bool written = true;
     saveSecretSetting(s, SecretStore(s.folder()), app().gAppTitle, QStringLiteral("Config"),
-                      QStringLiteral("passwd"), password);
+                      QStringLiteral("passwd"), password, &written);
+    if (!written)
+        ShowSettingsNotSaved(app().gAppTitle);
 }
 
 void FrmLogin::txtUser_Change()
@@ -265,11 +269,10 @@ void FrmLogin::chkSavePwd_Click()
 {
     if (!isVisible())
         return;
-    Settings& s = app().settings();
     const bool on = chkSavePwd->isChecked();
-    s.save(app().gAppTitle, QStringLiteral("Config"), QStringLiteral("SavePWD"),
-           on ? QStringLiteral("1") : QStringLiteral("0"));
-    rememberPassword(on ? passwordValue() : QString());
+    if (SaveSetting(app().gAppTitle, QStringLiteral("Config"), QStringLiteral("SavePWD"),
+                    on ? QStringLiteral("1") : QStringLiteral("0")))
+        rememberPassword(on ? passwordValue() : QString());
 }
 
 void FrmLogin::DoLogin()
@@ -292,8 +295,8 @@ void FrmLogin::DoLogin()
 
     if (m_bLoginOK) {
         if (m_bIDChanged)
-            app().settings().save(app().gAppTitle, QStringLiteral("Config"),
-                                  QStringLiteral("RecentID"), txtUser->text());
+            SaveSetting(app().gAppTitle, QStringLiteral("Config"), QStringLiteral("RecentID"),
+                        txtUser->text());
         if (chkSavePwd->isChecked() && m_bPwdChanged)
             rememberPassword(passwordValue());
     } else if (m_nTryCount >= 3) {

@@ -37,9 +37,12 @@ bool CheckLogin(const QString& id, const QString& password, QString* acceptedCod
             accepted = UserPassword::verify(stored, password);
         } else if (stored.toUpper() == password.toUpper()) {
             accepted = true;
-            // Replace the plain password now that it has been seen to work.
-            ExecSQL(QStringLiteral("UPDATE local_user SET loginpwd = ? WHERE code = ?"),
-                    SqlParams{UserPassword::hash(password), code});
+            // Replace the plain password now that it has been seen to work;
+            // when no hash could be made the plain one stays for next time.
+            const QString hashed = UserPassword::hash(password);
+            if (UserPassword::isHash(hashed))
+                ExecSQL(QStringLiteral("UPDATE local_user SET loginpwd = ? WHERE code = ?"),
+                        SqlParams{hashed, code});
         }
         if (accepted) {
             if (acceptedCode)

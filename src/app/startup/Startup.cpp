@@ -6,6 +6,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
+#include "app/core/SettingsWrite.h"
 #include "app/db/DataAccess.h"
 #include "app/login/FrmLogin.h"
 #include "app/startup/NetworkDrives.h"
@@ -95,9 +96,9 @@ bool resolveClientFolder(const QString& defaultFolder)
         return false;
     }
     if (letter != savedDrive) {
-        SetDBPath(letter + QStringLiteral("/DBS"));
-        app().settings().save(app().gAppTitle, QStringLiteral("환경설정"),
-                              QStringLiteral("네트웍드라이브"), letter);
+        if (SetDBPath(letter + QStringLiteral("/DBS")))
+            SaveSetting(app().gAppTitle, QStringLiteral("환경설정"),
+                        QStringLiteral("네트웍드라이브"), letter);
     }
     return true;
 }
@@ -223,10 +224,10 @@ void DestroyApp()
     }
 }
 
-void SetDBPath(const QString& folder)
+bool SetDBPath(const QString& folder)
 {
     app().gDBPath = folder;
-    app().settings().save(app().gAppTitle, QStringLiteral("Config"), QStringLiteral("DB경로"), folder);
+    return SaveSetting(app().gAppTitle, QStringLiteral("Config"), QStringLiteral("DB경로"), folder);
 }
 
 void GetLoginUserInfo(const QString& userCode)
@@ -298,8 +299,8 @@ QString serverNotFoundText(const QString& appFolder)
 QString DatabasePassword()
 {
     Settings& s = app().settings();
-    return readSecretSetting(s, SecretStore(s.folder()), app().gAppTitle, QStringLiteral("Config"),
-                             QStringLiteral("DB암호"))
+    return readSecretOrPlainSetting(s, SecretStore(s.folder()), app().gAppTitle,
+                                    QStringLiteral("Config"), QStringLiteral("DB암호"))
         .value_or(QString());
 }
 

@@ -18,8 +18,9 @@ bool StartApp();
 bool InitApp();
 // Closes the connection and releases the print-preview service.
 void DestroyApp();
-// Sets gDBPath and saves it as "Config" / "DB경로".
-void SetDBPath(const QString& folder);
+// Sets gDBPath and saves it as "Config" / "DB경로". False (after a warning)
+// when the setting could not be written; gDBPath holds the folder even then.
+bool SetDBPath(const QString& folder);
 // Fills gUserCode and gUserName from the local_user row of gLoginID, or,
 // when given, from the row with that code (the row whose password the login
 // accepted: ids may differ only in letter case).
@@ -37,7 +38,8 @@ int settingNumber(const QString& text);
 // The box shown after a failed reconnection of the server's drive.
 QString serverNotFoundText(const QString& appFolder);
 
-// The database password: a protected per-user setting, empty by default.
+// The database password: a per-user setting, empty by default, that an
+// administrator may write in plain text; it is kept protected once read.
 QString DatabasePassword();
 
 // Korean Windows font names as the windows ask for them, mapped to the

@@ -27,6 +27,11 @@ QString FormatPhoneNo(const QString& number, QString* localPart)
     else if (s.size() > 8 && s.startsWith(QLatin1Char('0')))
         area = 3;
 
+    // A number too short to have digits between the area code and the last
+    // four stays as typed: no pattern may repeat or invent digits.
+    if (area > 0 && s.size() <= area + 4)
+        return number;
+
     QString result;
     if (area > 0) {
         result = s.left(area) + QLatin1Char('-') + s.mid(area, s.size() - area - 4)

@@ -17,8 +17,11 @@
 //                           [](QWidget* parent) { return new FBStop_save(parent); });
 //
 // Whoever needs the dialog then calls CreateEditDialog(kind, parent), which
-// gives null while no dialog is registered for the kind. Pickers register
-// themselves the same way (RegisterPicker / CreatePicker).
+// gives null while no dialog is registered for the kind, calls SetFormMode
+// with itself as the opener, and shows it with exec(). A window that opens
+// dialogs and keeps a list derives from MasterSyncTarget and overrides the
+// callback of its kind. Pickers register themselves the same way
+// (RegisterPicker / CreatePicker, MasterPicker.h).
 
 #include <QString>
 

@@ -37,3 +37,20 @@ QString GetStopName(const QString& code)
 {
     return lookup(QStringLiteral("SELECT stname FROM station WHERE code = ?"), code);
 }
+
+QString LookupName(RecordKind kind, const QString& key)
+{
+    switch (kind) {
+    case RecordKind::Driver:
+        return GetDrivName(key);
+    case RecordKind::User:
+        return GetUserName(key);
+    case RecordKind::Vehicle:
+        return GetCarNo(key);
+    case RecordKind::Route:
+        return GetRuteName(key);
+    case RecordKind::Stop:
+        return GetStopName(key);
+    }
+    return QString();
+}

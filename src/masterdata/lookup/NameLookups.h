@@ -1,5 +1,7 @@
 #pragma once
 
+#include "masterdata/kinds/RecordKinds.h"
+
 #include <QString>
 
 // The name a lookup box shows for a stored key: empty when no row has the key
@@ -11,3 +13,6 @@ QString GetCarNo(const QString& code);
 QString GetRuteName(const QString& sn);
 QString GetUserName(const QString& code);
 QString GetStopName(const QString& code);
+
+// The name lookup of a kind.
+QString LookupName(RecordKind kind, const QString& key);

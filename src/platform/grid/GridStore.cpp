@@ -1072,9 +1072,9 @@ bool GridStore::setFormula(int col, int row, const QString& formula)
             freezeCell(r, c);
         } else {
             r.ex().formulas.insert(c, f);
-            Cell& cell = cellFor(r, c);
-            releaseCell(cell);
-            cell.kind = Cell::Formula;
+            // The cell becomes a formula cell at its first evaluation, which
+            // therefore raises change even when the result is 0.
+            releaseCell(cellFor(r, c));
             registerFormulaRow(&r);
         }
     }
@@ -1814,7 +1814,7 @@ void GridStore::setActiveCell(int col, int row)
 
 GridBlock GridStore::selection() const
 {
-    if (m_settings.operationMode == 3 && m_activeRow >= 1)
+    if (m_settings.rowMode() && m_activeRow >= 1)
         return {1, m_activeRow, m_maxCols, m_activeRow};
     if (m_selection.isValid())
         return m_selection;

@@ -43,7 +43,8 @@ public:
 struct GridSettings {
     bool rowHeadersShow = true;
     bool colHeadersShow = true;
-    int operationMode = 0;          // 0 normal, 3 one whole row selected at a time
+    int operationMode = 0;          // 0 normal, 2 the active row highlighted whole,
+                                    // 3 one whole row selected at a time
     int selectBlockOptions = 15;    // 0: no block of cells, rows or columns
     int userColAction = 0;          // 1: a click on a column header sorts by it
     bool editModePermanent = false;
@@ -64,6 +65,9 @@ struct GridSettings {
     QColor gridLineColor = QColor(192, 192, 192);
     bool oddEven = false;
     QColor oddBack, oddFore, evenBack, evenFore;
+
+    // Modes 2 and 3 select and show the active row whole.
+    bool rowMode() const { return operationMode == 2 || operationMode == 3; }
 };
 
 // The grid without a widget: cells with values, types, formats, formulas

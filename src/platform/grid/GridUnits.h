@@ -9,6 +9,10 @@
 //  - Row heights are in points: units x logical dpi / 72.
 namespace GridUnits {
 constexpr int kCellPadding = 5;   // pixels beside the characters of a column
+// The widest column and the tallest row the grid takes from a layout file:
+// far beyond any screen, and small enough for the pixel arithmetic.
+constexpr double kMaxColWidth = 1000;
+constexpr double kMaxRowHeight = 1000;
 
 
 // The advance of "0" in the font, in pixels at the given dpi (96 when 0).

@@ -6,6 +6,7 @@
 #include "platform/PasswordHash.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 #include <cstdio>
 
@@ -21,7 +22,13 @@ int main(int argc, char** argv)
         DatabaseCreator::create(args[3], args[2]);
         if (args[1] == QLatin1String("main")) {
             const QString password = PasswordHash::randomPassword();
-            DatabaseCreator::addSystemUser(args[3], password);
+            try {
+                DatabaseCreator::addSystemUser(args[3], password);
+            } catch (const AppError&) {
+                // A database nobody can log in to is no use; the next run starts afresh.
+                QFile::remove(args[3]);
+                throw;
+            }
             // Shown this once only; the administrator changes it in the user dialog.
             std::printf("새 데이터베이스를 만들었습니다: %s\n"
                         "  로그인 아이디: ADMIN\n"

@@ -2,6 +2,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
+#include "app/core/SettingsWrite.h"
 #include "app/forms/FormHelpers.h"
 #include "app/notice/TransientNotice.h"
 #include "app/startup/NetworkDrives.h"
@@ -227,11 +228,7 @@ void FrmTool_NTSetup::btnAutoNTDrv_Click()
 
 bool FrmTool_NTSetup::saveSetting(const QString& section, const QString& key, const QString& value)
 {
-    if (app().settings().save(app().gAppTitle, section, key, value))
-        return true;
-    MsgInfo(QStringLiteral("설정을 저장할 수 없습니다.\r\n")
-            + QDir::toNativeSeparators(app().settings().filePath(app().gAppTitle)));
-    return false;
+    return SaveSetting(app().gAppTitle, section, key, value);
 }
 
 void FrmTool_NTSetup::btnSave_Click()
@@ -263,7 +260,8 @@ void FrmTool_NTSetup::btnSave_Click()
     } else {
         base = app().appFolder();
     }
-    SetDBPath(base + QStringLiteral("/DBS"));
+    if (!SetDBPath(base + QStringLiteral("/DBS")))
+        return;   // the failure has been shown
     app().gCSType = GetSelOptionIdx(QList<QRadioButton*>{m_opt[0], m_opt[1]});
     if (!saveSetting(kSection, QStringLiteral("CSType"), QString::number(app().gCSType)))
         return;
