@@ -102,10 +102,8 @@ void TestGridViewTabLeave::editUnderWayEndsBeforeLeaving()
     QTest::keyClick(focused(), Qt::Key_Tab);
     QCOMPARE(focused(), m_after);
     QCOMPARE(m_grid->store().text(2, 2), QString("x"));
-    QVERIFY(!edits.isEmpty());
-    const QList<QVariant> last = edits.last();
-    QCOMPARE(last.at(2).toInt(), 0);
-    QCOMPARE(last.at(3).toBool(), true);
+    const QList<QVariant> ended{2, 2, 0, true};
+    QVERIFY(edits.contains(ended));
 }
 
 QTEST_MAIN(TestGridViewTabLeave)

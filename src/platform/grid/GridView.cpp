@@ -465,10 +465,17 @@ bool GridView::tabLeavesOnClose(QWidget* editor, QAbstractItemDelegate::EndEditH
     if (!m_tabLeavesAtEnds || (!forward && hint != QAbstractItemDelegate::EditPreviousItem)
         || !atTabEnd(forward))
         return false;
-    // The edit ends as any other, then the focus moves on.
+    // The edit ends as any other, then the focus moves on to the nearest
+    // control outside the grid that Tab can reach.
     closeEditor(editor, QAbstractItemDelegate::NoHint);
-    setFocus(Qt::OtherFocusReason);
-    QWidget::focusNextPrevChild(forward);
+    for (QWidget* w = forward ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+            && w->isVisibleTo(window())) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            break;
+        }
+    }
     return true;
 }
 
