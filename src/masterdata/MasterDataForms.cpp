@@ -1,8 +1,10 @@
 #include "masterdata/MasterDataForms.h"
 
 #include "masterdata/pickers/MasterSelForm.h"
+#include "masterdata/routes/RouteAndUserForms.h"
 
 void RegisterMasterDataForms()
 {
     RegisterPickers();
+    RegisterRouteAndUserForms();
 }
