@@ -223,6 +223,8 @@ void TestRoutesDialog::failedStopRowKeepsTheDialogOpen()
     QVERIFY(d->AddedRec().isEmpty());
     QCOMPARE(d->stops().state(1), QString("I"));
     QCOMPARE(d->stops().text(RouteStopRows::Code, 1), QString("02"));
+    // The stored header keeps its numbers: the boxes now refuse typing.
+    QVERIFY(d->htField(FBRute_save::Course)->locked());
 }
 
 void TestRoutesDialog::editingAStoredRoute()

@@ -176,6 +176,14 @@ void FBRute_save::designGrid()
     spList->setTabLeavesAtEnds(true);
 }
 
+void FBRute_save::setNumbersLocked(bool locked)
+{
+    for (int n : {int(Course), int(Route)}) {
+        htField(n)->setLocked(locked);
+        htField(n)->txtBox()->setFocusPolicy(locked ? Qt::ClickFocus : Qt::StrongFocus);
+    }
+}
+
 void FBRute_save::SetFormMode(int mode, QWidget* opener, const QString& param)
 {
     m_record.mode = mode;
@@ -185,10 +193,7 @@ void FBRute_save::SetFormMode(int mode, QWidget* opener, const QString& param)
         setWindowTitle(QStringLiteral("코스 - 『신규입력』"));
     } else if (mode == 2) {
         setWindowTitle(QStringLiteral("코스 - 『수정』"));
-        for (int n : {int(Course), int(Route)}) {
-            htField(n)->setLocked(true);
-            htField(n)->setFocusPolicy(Qt::ClickFocus);
-        }
+        setNumbersLocked(true);
         DispRec(param.trimmed().toLong());
     }
 }
@@ -248,6 +253,8 @@ void FBRute_save::ClearForm(bool keep)
     }
     m_rows->clear();
     m_record.m_nCode = 0;
+    if (m_record.mode == 1)
+        setNumbersLocked(false);
     if (isVisible())
         focusFirst();
 }
@@ -354,8 +361,12 @@ bool FBRute_save::Save()
         return false;
     }
     try {
-        if (!m_record.SaveRec(header(), *m_rows))
+        if (!m_record.SaveRec(header(), *m_rows)) {
+            // A new route whose header is stored keeps its numbers from now on.
+            if (m_record.mode == 1 && m_record.m_nCode != 0)
+                setNumbersLocked(true);
             return false;
+        }
     } catch (const std::exception& e) {
         ShowUnexpectedError(e, QStringLiteral("SaveRec"), OwnerKind::Form, kForm);
         return false;

@@ -80,6 +80,7 @@ private:
     void showHeader(const RouteHeader& h);
     void proposeRouteNo();
     void focusFirst();
+    void setNumbersLocked(bool locked);
     EditOutcome cellEdited(const CellEdit& e);
     bool lookupStop(const QString& text, QString& code, QString& name);
     void regainFocus();
