@@ -7,6 +7,7 @@
 #include "app/db/DatabaseCreator.h"
 #include "gridservices/entrygrid/EntryGrid.h"
 #include "platform/grid/GridView.h"
+#include "vouchers/trip/FSSale_save.h"
 #include "vouchers/trip/TripLineEngine.h"
 
 #include <QApplication>
@@ -176,6 +177,20 @@ void BM_OpenVoucher30(benchmark::State& state)
     }
     state.counters["rows"] = w.grid.store().maxRows();
 }
+
+// The same through the window: DispData shows the header (date, route,
+// vehicle and driver boxes by key) and the lines, as the list calls it.
+void BM_DispData30(benchmark::State& state)
+{
+    FSSale_save window;
+    window.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        window.DispData(kLongVoucher);
+        QCoreApplication::processEvents();   // and drawn
+    }
+    state.counters["rows"] = window.spList->store().maxRows();
+}
 }
 
 int main(int argc, char** argv)
@@ -189,6 +204,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("SaveFareCellBare", BM_SaveFareCellBare)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SaveNewLine", BM_SaveNewLine)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("OpenVoucher30", BM_OpenVoucher30)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DispData30", BM_DispData30)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -265,6 +265,8 @@ void TestGridView::tabTellsTheEndBeforeTheNextBegins()
         events << QList<int>{c, r, mode, changed ? 1 : 0};
         if (mode == 0 && c == 4)
             st.setActiveCell(1, r);   // the handler moves on itself: Tab does not
+        if (mode == 0 && c == 2 && changed)
+            st.setActiveCell(2, r);   // the handler keeps the cell: Tab does not move
     });
     st.setActiveCell(1, 1);
     QTest::keyClicks(QApplication::focusWidget(), "a");
@@ -276,6 +278,13 @@ void TestGridView::tabTellsTheEndBeforeTheNextBegins()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCoreApplication::processEvents();
     QCOMPARE(events, (QList<QList<int>>{{2, 1, 0, 0}, {1, 1, 1, 0}}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "b");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(st.activeCol(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCoreApplication::processEvents();
     // Into a locked cell no edit begins; Tab goes on from there.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

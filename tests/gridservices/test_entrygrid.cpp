@@ -193,6 +193,10 @@ void TestEntryGrid::sumsStripFollowsAndRefreshes()
     st.setMaxRows(0);
     sums.refresh();
     QCOMPARE(strip.text(5, 1), QString());
+
+    st.setColWidth(3, 17.5);
+    sums.followWidths();
+    QCOMPARE(strip.colWidth(3), 17.5);
 }
 
 QTEST_MAIN(TestEntryGrid)

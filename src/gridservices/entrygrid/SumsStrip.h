@@ -18,6 +18,9 @@ public:
               QObject* parent = nullptr);
 
     void refresh();
+    // The strip takes the grid's column widths, so that each sum stands
+    // under its column (after a layout was restored or a width dragged).
+    void followWidths();
 
 private:
     void copy(int gridCol, int stripCol);

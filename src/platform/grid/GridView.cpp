@@ -303,6 +303,7 @@ void GridView::applySettings()
 
 void GridView::syncActiveCell()
 {
+    ++m_activeCellSets;
     if (m_syncing)
         return;
     const int c = m_store->activeCol(), r = m_store->activeRow();
@@ -404,13 +405,15 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     m_editIndex = QPersistentModelIndex();
     m_editChanged = false;
     // Tab and Shift+Tab: the edit's end is told before the next cell's edit
-    // begins, and a window that moved the active cell in its handler keeps it.
+    // begins, and a window that set the active cell in its handler (the same
+    // cell included) keeps it.
     const bool moveOn = hint == QAbstractItemDelegate::EditNextItem
                         || hint == QAbstractItemDelegate::EditPreviousItem;
     QTableView::closeEditor(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);
+    const int setsBefore = m_activeCellSets;
     if (index.isValid())
         emit editMode(index.column() + 1, index.row() + 1, 0, changed);
-    if (moveOn && index.isValid() && currentIndex() == index) {
+    if (moveOn && index.isValid() && m_activeCellSets == setsBefore && currentIndex() == index) {
         const QModelIndex next = moveCursor(
             hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
         if (next.isValid())

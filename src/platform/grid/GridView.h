@@ -104,5 +104,6 @@ private:
     QPersistentModelIndex m_editIndex;
     QString m_editOldText;
     bool m_editChanged = false;
+    int m_activeCellSets = 0;   // the store's active cell set (by anyone), counted
     bool m_tabLeavesAtEnds = false;
 };

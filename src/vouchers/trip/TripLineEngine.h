@@ -58,6 +58,7 @@ public:
     void setStopLookup(StopLookup lookup) { m_findStop = std::move(lookup); }
 
     EntryGrid& grid() const { return m_grid; }
+    SumsStrip* sumsStrip() const { return m_strip.get(); }
 
     // The edit-end handler of the grid (spList_EditMode, edit ended).
     EditOutcome editEnded(const CellEdit& e);
