@@ -32,8 +32,6 @@ private slots:
     void newUserAndDuplicates();
     void otherUserWritesOnlyPasswordAndClosedFlag();
     void otherUserCannotSaveAnotherRecord();
-    void deleteGuards_data();
-    void deleteGuards();
 
 private:
     QString storedHash(const QString& code)
@@ -199,57 +197,6 @@ void TestUsersRecord::otherUserCannotSaveAnotherRecord()
     QCOMPARE(storedHash("02"), before);
     QVERIFY(!fieldsOf("02").hidden);
     QCOMPARE(GetRecordCount("local_user"), 3L);
-}
-
-void TestUsersRecord::deleteGuards_data()
-{
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("window");
-    QTest::newRow("vehicle") << "car" << "차량코드 관리";
-    QTest::newRow("route") << "course_m" << "코스노선 관리";
-    QTest::newRow("driver") << "driver" << "운전자코드 관리";
-    QTest::newRow("expense") << "expense_m" << "여비지출 등록";
-    QTest::newRow("trip voucher") << "sale_m" << "운행전표 등록";
-    QTest::newRow("stop") << "station" << "정류장코드 관리";
-}
-
-void TestUsersRecord::deleteGuards()
-{
-    QFETCH(QString, table);
-    QFETCH(QString, window);
-    auto& msgs = m_app->messages();
-    const UserRights sys(QStringLiteral("00"));
-    // The user wrote a row of this table and of every later one: the first names it.
-    const QStringList order{"car", "course_m", "driver", "expense_m", "sale_m", "station"};
-    for (qsizetype i = order.indexOf(table); i < order.size(); ++i) {
-        const QString keyCol = order[i] == "course_m" ? "code3"
-                               : order[i].endsWith("_m") ? "bigo" : "code";
-        app().conn()->exec(QStringLiteral("INSERT INTO %1 (writer, %2) VALUES ('01', 'X')")
-                               .arg(order[i], keyCol));
-    }
-    QVERIFY(!UserRecord::DeleteRec("01", sys));
-    QCOMPARE(msgs.last().text, QStringLiteral("해당 데이터가 「") + window
-                                   + QStringLiteral("」에서 사용중이기 때문에 삭제할 수 없습니다."));
-    QCOMPARE(GetRecordCount("local_user", "code = '01'"), 1L);
-
-    if (table != "car")
-        return;
-    // The rest of the flow, once: "00", the question, a user who wrote nothing, another user.
-    msgs.clear();
-    QVERIFY(!UserRecord::DeleteRec("00", sys));
-    QCOMPARE(msgs.last().text, QString("시스템의 기본자료이므로 삭제할 수 없습니다.\r\n"
-                                       "현재자료를 수정후 사용하세요."));
-    QCOMPARE(msgs.count(), 1);
-    msgs.queueAnswer(MsgNo);
-    QVERIFY(!UserRecord::DeleteRec("02", sys));
-    QCOMPARE(msgs.last().text, QString("선택된 자료를 정말로 삭제 하시겠습니까?"));
-    QCOMPARE(msgs.last().defaultButton, 0);
-    QVERIFY(UserRecord::DeleteRec("02", sys));
-    QCOMPARE(GetRecordCount("local_user", "code = '02'"), 0L);
-    msgs.clear();
-    QVERIFY(!UserRecord::DeleteRec("01", UserRights(QStringLiteral("01"))));
-    QVERIFY(!UserRecord::DeleteRec("02", UserRights(QStringLiteral("01"))));
-    QCOMPARE(msgs.count(), 0);
 }
 
 QTEST_MAIN(TestUsersRecord)

@@ -3,6 +3,7 @@
 #include "app/core/AppError.h"
 #include "app/core/Messages.h"
 #include "app/forms/FormHelpers.h"
+#include "app/forms/KeyPreview.h"
 #include "app/notice/TransientNotice.h"
 #include "controls/HCText.h"
 #include "masterdata/lookup/PickerDrivers.h"
@@ -61,7 +62,7 @@ FBRute_save::FBRute_save(QWidget* parent) : MasterEditDialog(parent)
     buildControls();
     SetFormStyle(this, true, false);
     designGrid();
-    connect(spList, &GridView::keyDown, this, [this](KeyArgs& k) {
+    SetKeyPreview(this, [this](KeyArgs& k) {
         if (k.keyCode == WinKey::F2) {
             k.keyCode = 0;
             Save();
@@ -274,11 +275,6 @@ void FBRute_save::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {   // Esc has no function here
         e->accept();
-        return;
-    }
-    if (e->key() == Qt::Key_F2) {
-        e->accept();
-        Save();
         return;
     }
     MasterEditDialog::keyPressEvent(e);

@@ -1,26 +1,11 @@
 #include "masterdata/users/UserRecord.h"
 
-#include "app/core/AppError.h"
 #include "app/core/Messages.h"
 #include "app/core/UserPassword.h"
 #include "app/db/DataAccess.h"
-#include "gridservices/search/SearchConditions.h"
 
 namespace {
 const QString kSaveFailed = QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
-const QString kDeleteFailed = QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n"
-                                             "이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
-
-// The tables whose writer column names a user, and the window each stands for.
-struct WriterGuard {
-    const char* table;
-    const char* window;
-};
-constexpr WriterGuard kWriterGuards[] = {
-    {"car", "차량코드 관리"},      {"course_m", "코스노선 관리"}, {"driver", "운전자코드 관리"},
-    {"expense_m", "여비지출 등록"}, {"sale_m", "운행전표 등록"},   {"station", "정류장코드 관리"},
-};
-
 void setFocus(UserRecord::Focus* out, UserRecord::Focus f)
 {
     if (out)
@@ -112,32 +97,4 @@ bool UserRecord::SaveRec(const UserFields& fields, Focus* focus)
         return false;
     }
     return true;
-}
-
-bool UserRecord::DeleteRec(const QString& code, const UserRights& rights)
-{
-    if (!rights.canDelete())
-        return false;
-    if (code.isEmpty()) {
-        MsgInfo(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
-        return false;
-    }
-    if (!rights.canDelete(code)) {
-        MsgInfo(QStringLiteral("시스템의 기본자료이므로 삭제할 수 없습니다.\r\n현재자료를 수정후 사용하세요."));
-        return false;
-    }
-    if (MsgYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), QString(), true) != MsgYes)
-        return false;
-    try {
-        for (const WriterGuard& g : kWriterGuards)
-            if (IsDataInUse(QString::fromLatin1(g.table), QStringLiteral("writer"), code, true,
-                            QString::fromUtf8(g.window)))
-                return false;
-        if (ExecSQL(QStringLiteral("DELETE FROM local_user WHERE code = ?"), SqlParams{code}) > 0)
-            return true;
-        MsgWarn(kDeleteFailed);
-    } catch (const AppError& e) {
-        MsgErr(kDeleteFailed, e);
-    }
-    return false;
 }

@@ -33,10 +33,6 @@ public:
     // False after its message; focus names the box to go to.
     bool SaveRec(const UserFields& fields, Focus* focus = nullptr);
 
-    // Deletes the user code after the question and the writer guards. False
-    // when nothing was deleted (after its message).
-    static bool DeleteRec(const QString& code, const UserRights& rights);
-
 private:
     bool allowed(const UserFields& fields) const;
 
