@@ -8,6 +8,7 @@
 #include "controls/HCText.h"
 #include "masterdata/lookup/PickerDrivers.h"
 #include "platform/Twips.h"
+#include "platform/WinColor.h"
 #include "platform/grid/GridView.h"
 #include "platform/widgets/Panel3D.h"
 #include "platform/widgets/PictureButton.h"
@@ -24,17 +25,14 @@ namespace {
 const QLatin1String kForm("FBRute_save");
 constexpr int kYellow = 8454143;   // the number boxes' background (BGR)
 
-QColor winColor(int bgr)
-{
-    return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
-}
-
 // A label panel in front of a box, as every edit dialog shows it.
 Panel3D* labelPanel(const QString& caption, QWidget* parent, const QRect& twips)
 {
     auto* p = new Panel3D(caption, parent);
     p->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    p->setBevelOuter(Panel3D::Bevel::Raised);
+    // The caption colours of the edit dialogs, which the form styling recolours.
+    p->setBackColor(winColor(winRgb(0, 128, 128)));
+    p->setForeColor(QColor(255, 255, 255));
     QFont f(QStringLiteral("굴림체"));
     f.setPointSizeF(9);
     p->setFont(f);
