@@ -50,3 +50,56 @@ inline void loadReportFixture()
 {
     app().conn()->execScript(QString::fromUtf8(kReportFixtureSql));
 }
+
+// Further vouchers for the average income and stop detail reports, all in
+// March 2025, so that nothing of the fixture above changes. Courses 3 to 6;
+// route 05-1 twice under one name (sn 23, 24) and once under another (25).
+//
+//   voucher  date        course (sn)     total    lines: stop time fare x tickets
+//   101      2025-03-03  03 (21)         10,000   S01 09:00 1000x6, S02 12:00 2000x2
+//   102      2025-03-04  03 (21)         20,000   S01 08:59 900x20 (+2,000 cash)
+//   103      2025-03-05  03 (21)         30,000   S01 12:01 2100x10, S03 13:00 1500x6
+//   104      2025-03-05  04 (22)          1,000   S02 10:00 1000x1
+//   105      2025-03-06  04 (22)          2,001   S02 11:30 1000x2 (+1 cash)
+//   106      2025-03-07  05 (23)          5,000   S03 07:30 1000x5
+//   107      2025-03-07  05 (24)          7,000   S03 07:40 1000x7
+//   108      2025-03-08  05 (25)          9,000   S01 09:30 1500x6
+//   109      2025-03-09  06 (26)          4,000   S02 15:00 2000x2
+//
+// March 2025 in total: 9 vouchers, 67 tickets, 86,000 ticket income, 2,001
+// cash, 88,001.
+inline const char* kMarch2025FixtureSql = R"SQL(
+INSERT INTO course_m (sn, code1, code2, code3, csname, totkm) VALUES
+    (21, 3, 1, '03-1', '남부순환', 20), (22, 4, 1, '04-1', '북부순환', 20),
+    (23, 5, 1, '05-1', '동부순환', 20), (24, 5, 2, '05-1', '동부순환', 20),
+    (25, 5, 3, '05-1', '동부급행', 20), (26, 6, 1, '06-1', '서부순환', 20);
+INSERT INTO sale_m (sno, writer, dealdate, csno, cacode, dvcode, sumqnt, sumsubtot, sumcash, sumtotal) VALUES
+    (101, '01', '2025-03-03', 21, '1001', 'D01', 8, 10000, 0, 10000),
+    (102, '01', '2025-03-04', 21, '1001', 'D01', 20, 18000, 2000, 20000),
+    (103, '01', '2025-03-05', 21, '1002', 'D02', 16, 30000, 0, 30000),
+    (104, '02', '2025-03-05', 22, '1002', 'D02', 1, 1000, 0, 1000),
+    (105, '02', '2025-03-06', 22, '1003', 'D03', 2, 2000, 1, 2001),
+    (106, '02', '2025-03-07', 23, '1003', 'D03', 5, 5000, 0, 5000),
+    (107, '01', '2025-03-07', 24, '1001', 'D01', 7, 7000, 0, 7000),
+    (108, '01', '2025-03-08', 25, '1002', 'D02', 6, 9000, 0, 9000),
+    (109, '02', '2025-03-09', 26, '1003', 'D03', 2, 4000, 0, 4000);
+INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total) VALUES
+    (101, 1, 'S01', '09:00', 1000, 6, 6000, 0, 6000),
+    (101, 2, 'S02', '12:00', 2000, 2, 4000, 0, 4000),
+    (102, 1, 'S01', '08:59', 900, 20, 18000, 2000, 20000),
+    (103, 1, 'S01', '12:01', 2100, 10, 21000, 0, 21000),
+    (103, 2, 'S03', '13:00', 1500, 6, 9000, 0, 9000),
+    (104, 1, 'S02', '10:00', 1000, 1, 1000, 0, 1000),
+    (105, 1, 'S02', '11:30', 1000, 2, 2000, 1, 2001),
+    (106, 1, 'S03', '07:30', 1000, 5, 5000, 0, 5000),
+    (107, 1, 'S03', '07:40', 1000, 7, 7000, 0, 7000),
+    (108, 1, 'S01', '09:30', 1500, 6, 9000, 0, 9000),
+    (109, 1, 'S02', '15:00', 2000, 2, 4000, 0, 4000);
+)SQL";
+
+// Adds the March 2025 vouchers; their stops are those of the fixture above,
+// which must be loaded first.
+inline void loadMarch2025Fixture()
+{
+    app().conn()->execScript(QString::fromUtf8(kMarch2025FixtureSql));
+}

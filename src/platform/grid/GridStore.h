@@ -102,6 +102,10 @@ public:
     // A header-row address (-1000 + n) inserts or removes header rows.
     void insertRows(int row, int count);
     void deleteRows(int row, int count);
+    // Inserts one empty data row before each of the given rows, numbered as
+    // before the call and ascending (a repeated number inserts that many; one
+    // past the last row appends), in one pass; MaxRows grows by their count.
+    void insertRowsBefore(const std::vector<int>& rows);
 
     // ---- content --------------------------------------------------------
     // True with the text of an existing cell; a number cell gives its plain
@@ -360,6 +364,7 @@ private:
     void forgetRow(Row* r);
     void appendRows(int count);
     void dropRows(int from, int count);   // from is 0-based
+    void dropAllRows();
     void freezeCell(Row& r, int col);
 
     void notifyCells(int c1, int r1, int c2, int r2);

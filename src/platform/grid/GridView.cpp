@@ -77,6 +77,12 @@ public:
         le->setFrame(false);
         le->setFont(m_view->gridModel().cellFont(col, row));
         le->setAlignment(lk.alignment());
+        // The cell's own colours, not those of the grey area the view's
+        // palette carries.
+        QPalette pal = le->palette();
+        pal.setColor(QPalette::Base, lk.back);
+        pal.setColor(QPalette::Text, lk.fore);
+        le->setPalette(pal);
         if (lk.type == CellType::Number || lk.type == CellType::Integer) {
             const int dec = lk.type == CellType::Integer ? 0 : lk.number.decPlaces;
             const QString pattern = dec > 0 ? QStringLiteral("-?[0-9,]*(\\.[0-9]{0,%1})?").arg(dec)

@@ -56,6 +56,12 @@ signals:
     // A cell's value changed by the user, or a formula's result changed.
     void change(int col, int row);
 
+public:
+    // Typing on a cell never searches the column for a matching row, as a
+    // list box would: the active cell moves only by the arrow keys, Tab,
+    // Enter and the mouse.
+    void keyboardSearch(const QString&) override {}
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

@@ -29,6 +29,7 @@
 //       ...};
 //   d.total = {1, {12, 13, 14, 15}};     // "[합 계]" in column 1, SUM columns
 //   d.subtotals = {{2, {12, 13, 14, 15}, 3, "[전표계]", 1, 1}};
+//   (a total cell that is no sum: d.total.formulas = {{3, "RC2/RC4"}})
 //   d.print = {PrintOrientation::Landscape, 0.6};
 //
 // Statement markers. The statement is SQL text with markers in braces; the
@@ -200,11 +201,21 @@ inline ReportColumn numberColumn(const QString& header, double width, const QStr
     return c;
 }
 
-// The "[합 계]" row: its label column and the columns that get a SUM.
+// A total-row cell that is no plain sum: an R1C1 formula set on that cell
+// of the "[합 계]" row after the sums, so it may read them ("RC2/RC4": the
+// row's total over its voucher count, an average over the whole period).
+struct TotalFormula {
+    int col = 0;
+    QString formula;
+};
+
+// The "[합 계]" row: its label column, the columns that get a SUM and the
+// cells that get a formula of their own.
 struct TotalRowDef {
     int labelCol = 1;
     QList<int> sumCols;
     bool present = true;
+    QList<TotalFormula> formulas = {};
 };
 
 // One InsertSubTotal level; the levels run in the order given.

@@ -93,6 +93,8 @@ long RunReport(const ReportDefinition& def, const ReportInputs& in, GridStore& s
             AddTotalRow(sp, def.total.labelCol, true, kTotalLabel);
             for (int c : def.total.sumCols)
                 SetTotalFormula(sp, c);
+            for (const TotalFormula& f : def.total.formulas)
+                sp.setFormula(f.col, sp.maxRows(), f.formula);
         }
         for (const SubtotalDef& s : def.subtotals) {
             const std::vector<int> sums = toVector(s.sumCols);
@@ -122,8 +124,8 @@ bool boxEmpty(const FilterBoxValue& v, BoxPart part)
 
 QString rangeText(const FilterDef& f, const ReportInputs& in)
 {
-    const FilterBoxValue a = in.box(f.name, 0);
-    const FilterBoxValue b = in.box(f.name, 1);
+    const FilterBoxValue a = EffectiveBoxValue(f.box, in.box(f.name, 0));
+    const FilterBoxValue b = EffectiveBoxValue(f.box, in.box(f.name, 1));
     if (f.box == FilterBox::Weekday) {
         const auto [from, to] = WeekdayRange(in, f.name);
         if (from == 1 && to == 7)

@@ -1,6 +1,7 @@
 #include "reports/engine/ReportStatement.h"
 
 #include "app/db/DataAccess.h"
+#include "controls/TextFormat.h"
 
 #include <stdexcept>
 
@@ -21,8 +22,20 @@ qint64 LeadingWholeNumber(const QString& text)
     return negative ? -n : n;
 }
 
-QVariant BoundValue(FilterBox box, const FilterBoxValue& value)
+FilterBoxValue EffectiveBoxValue(FilterBox box, const FilterBoxValue& value)
 {
+    if (box != FilterBox::Time)
+        return value;
+    auto time = [](const QString& typed) {
+        const QString t = typed.trimmed();
+        return t.isEmpty() ? QString() : validTimeText(timeShape(t));
+    };
+    return {time(value.code), time(value.text)};
+}
+
+QVariant BoundValue(FilterBox box, const FilterBoxValue& input)
+{
+    const FilterBoxValue value = EffectiveBoxValue(box, input);
     if (boundsNumber(box)) {
         const qint64 n = LeadingWholeNumber(value.code);
         return n == 0 ? QVariant() : QVariant(n);

@@ -20,6 +20,13 @@ struct BuiltStatement {
 BuiltStatement BuildStatement(const QString& text, const ReportDefinition& def,
                               const ReportInputs& in);
 
+// What a filter box yields to the range rule and the print header. A time
+// box gives its text as the box itself writes it on leaving ("9" reads
+// "09:00", "1425" "14:25", anything that is no time of day ""), so a query
+// started while the cursor is still in the box never sees a half-typed time.
+// Every other box gives its value unchanged.
+FilterBoxValue EffectiveBoxValue(FilterBox box, const FilterBoxValue& value);
+
 // The value a filter box binds, as the range rule reads it: null when the
 // box adds no bound (empty text, or a number box whose number is 0).
 QVariant BoundValue(FilterBox box, const FilterBoxValue& value);

@@ -1,11 +1,14 @@
 #include "reports/frame/ReportCatalog.h"
 
+#include "reports/management/AverageIncomeReports.h"
+#include "reports/management/StopDetailReports.h"
 #include "reports/status/TripLineReports.h"
 
 const QList<const report::ReportDefinition*>& AllReportDefinitions()
 {
     static const QList<const report::ReportDefinition*> all{
-        &FR21100Definition(), &FR21105Definition(), &FR21125Definition(), &FR21130Definition()};
+        &FR21100Definition(), &FR21105Definition(), &FR21125Definition(), &FR21130Definition(),
+        &FR31400Definition(), &FR31405Definition(), &FR31415Definition(), &FR31430Definition()};
     return all;
 }
 
