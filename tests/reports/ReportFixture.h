@@ -158,3 +158,54 @@ inline void loadMarch2025Fixture()
 {
     app().conn()->execScript(QString::fromUtf8(kMarch2025FixtureSql));
 }
+
+// More rows for the management reports, loaded after the fixture above by
+// their tests only (the trip-line reports never see them): other months of
+// 2026, a voucher of 2025, travel expenses, a Saturday, a course number 3
+// and a second stop named "시청".
+//
+//   voucher  date              route        vehicle  driver      line(s)             total
+//   8        2026-03-10 (Tue)  01-2, 40 km  1003     D02         S02 4 x 1,000       4,000
+//   9        2026-03-10 (Tue)  01-2, 45 km  1003     D04 박민수  S04 (시청) 4 x 1,000  4,000
+//   13       2026-03-10 (Tue)  01-1         1002     D03         S01 0 tickets           0
+//   10       2026-03-14 (Sat)  03-1 (no. 3) 1001     D01         S01 3 x 1,000       3,000
+//   11       2026-10-20 (Tue)  01-2, 40 km  1003     D04         S03 1 x 500           500
+//   12       2026-10-25 (Sun)  01-1         1002     D02         S03 -1 x 800 (refund) -800
+//   14       2025-12-31 (Wed)  01-1         1001     D01         S01 9 x 1,000       9,000
+//
+//   expense  date        lines (vehicle: amount)
+//   1        2026-12-01  1001: 1,500; 1004 (no vehicle row, no voucher): 700
+//   2        2026-11-15  1002: 300
+//   3        2025-12-20  1001: 5,000
+//   4        2027-01-05  1001: 100
+inline const char* kManagementFixtureSql = R"SQL(
+INSERT INTO driver (code, name) VALUES ('D04', '박민수');
+INSERT INTO station (code, stname) VALUES ('S04', '시청');
+INSERT INTO course_m (sn, code1, code2, code3, csname, totkm) VALUES (4, 3, 1, '03-1', '산업단지', 20);
+INSERT INTO sale_m (sno, writer, dealdate, csno, cacode, dvcode, totkm, sumqnt, sumsubtot, sumcash, sumtotal) VALUES
+    (8, '01', '2026-03-10', 2, '1003', 'D02', 40, 4, 4000, 0, 4000),
+    (9, '01', '2026-03-10', 2, '1003', 'D04', 45, 4, 4000, 0, 4000),
+    (13, '01', '2026-03-10', 1, '1002', 'D03', 12.5, 0, 0, 0, 0),
+    (10, '01', '2026-03-14', 4, '1001', 'D01', 20, 3, 3000, 0, 3000),
+    (11, '02', '2026-10-20', 2, '1003', 'D04', 40, 1, 500, 0, 500),
+    (12, '02', '2026-10-25', 1, '1002', 'D02', 12.5, -1, -800, 0, -800),
+    (14, '01', '2025-12-31', 1, '1001', 'D01', 12.5, 9, 9000, 0, 9000);
+INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total) VALUES
+    (8, 1, 'S02', '09:00', 1000, 4, 4000, 0, 4000),
+    (9, 1, 'S04', '09:30', 1000, 4, 4000, 0, 4000),
+    (13, 1, 'S01', '06:00', 1000, 0, 0, 0, 0),
+    (10, 1, 'S01', '10:00', 1000, 3, 3000, 0, 3000),
+    (11, 1, 'S03', '12:00', 500, 1, 500, 0, 500),
+    (12, 1, 'S03', '13:00', 800, -1, -800, 0, -800),
+    (14, 1, 'S01', '07:00', 1000, 9, 9000, 0, 9000);
+INSERT INTO expense_m (sno, writer, dealdate) VALUES
+    (1, '01', '2026-12-01'), (2, '01', '2026-11-15'), (3, '01', '2025-12-20'), (4, '01', '2027-01-05');
+INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, total) VALUES
+    (1, 1, '1001', 'D01', 1, 1500), (1, 2, '1004', '', 0, 700),
+    (2, 1, '1002', 'D02', 3, 300), (3, 1, '1001', 'D01', 1, 5000), (4, 1, '1001', 'D01', 1, 100);
+)SQL";
+
+inline void loadManagementFixture()
+{
+    app().conn()->execScript(QString::fromUtf8(kManagementFixtureSql));
+}

@@ -37,8 +37,9 @@
 // placeholders and binds the values, so nothing typed is ever spliced into
 // the text. A marker stands where its " AND ..." condition belongs:
 //   {period COL}      " AND COL BETWEEN ? AND ?"  the period box's two dates
-//   {year COL}        " AND COL LIKE ? ESCAPE '\'"  the year box's text + "%"
-//                     (its own % and _ match themselves)
+//   {year COL}        " AND COL BETWEEN ? AND ?"  the first and last day of
+//                     the year box's year ("2026-01-01", "2026-12-31"); the
+//                     engine runs no query for a text that is not four digits
 //   {weekday COL}     " AND WEEKDAY(COL) >= ? AND WEEKDAY(COL) <= ?", only
 //                     when the weekday range is not the whole week
 //   {range NAME COL}  " AND COL >= ?" when the start box of the filter NAME

@@ -1,6 +1,7 @@
 #include "reports/engine/ReportEngine.h"
 
 #include "app/core/AppContext.h"
+#include "app/core/Messages.h"
 #include "app/db/DataAccess.h"
 #include "gridservices/GridLook.h"
 #include "reports/engine/ReportFill.h"
@@ -11,6 +12,7 @@ namespace report {
 namespace {
 constexpr double kRowHeaderWidth = 3.5;
 const QString kTotalLabel = QStringLiteral("[합 계]");
+const QString kYearMessage = QStringLiteral("기준년도는 네 자리 숫자로 입력하세요. (예: 2026)");
 
 int decimalsOf(CellKind kind)
 {
@@ -69,6 +71,10 @@ void SetupReportGrid(const ReportDefinition& def, GridStore& sp)
 long RunReport(const ReportDefinition& def, const ReportInputs& in, GridStore& sp)
 {
     sp.setMaxRows(0);
+    if (def.period.input == PeriodInput::Year && !IsFourDigitYear(in.year)) {
+        MsgInfo(kYearMessage);
+        return -1;
+    }
     sp.setReDraw(false);
 
     const BuiltStatement st = BuildStatement(def.statement, def, in);

@@ -35,6 +35,9 @@ QVariant BoundValue(FilterBox box, const FilterBoxValue& value);
 // begins with none ("1a" reads 1, "a1" reads 0).
 qint64 LeadingWholeNumber(const QString& text);
 
+// True for a year box's text that is a year: exactly four digits 0-9.
+bool IsFourDigitYear(const QString& text);
+
 // The weekday range of a weekday filter: its start and end numbers (1..7),
 // 1 and 7 when the boxes hold nothing readable.
 std::pair<int, int> WeekdayRange(const ReportInputs& in, const QString& filter);

@@ -1,7 +1,10 @@
 #include "reports/frame/ReportCatalog.h"
 
 #include "reports/management/AverageIncomeReports.h"
+#include "reports/management/DriverYearRanking.h"
 #include "reports/management/StopDetailReports.h"
+#include "reports/management/WeekdayReports.h"
+#include "reports/management/YearCrosstabReports.h"
 #include "reports/status/ExpenseReports.h"
 #include "reports/status/TripGroupReports.h"
 #include "reports/status/TripLineReports.h"
@@ -13,7 +16,10 @@ const QList<const report::ReportDefinition*>& AllReportDefinitions()
         &FR21100Definition(), &FR21105Definition(), &FR21110Definition(), &FR21115Definition(),
         &FR21120Definition(), &FR21125Definition(), &FR21130Definition(), &FR21140Definition(),
         &FR22100Definition(), &FR22105Definition(), &FR22110Definition(),
-        &FR31400Definition(), &FR31405Definition(), &FR31415Definition(), &FR31430Definition()};
+        &FR31125Definition(), &FR31210Definition(), &FR31215Definition(), &FR31300Definition(),
+        &FR31305Definition(), &FR31310Definition(), &FR31315Definition(), &FR31320Definition(),
+        &FR31400Definition(), &FR31405Definition(), &FR31410Definition(), &FR31415Definition(),
+        &FR31430Definition()};
     return all;
 }
 
