@@ -31,10 +31,7 @@ function(tessara_add_tests dir)
     set(_target "${_folder}_${_name}")
     add_executable(${_target} ${_t})
     target_link_libraries(${_target} PRIVATE tessara_testsupport)
-    # Run from the top of the build, where the compiler ran: under ccache's
-    # base folder a test's source file is named relative to it, and
-    # QFINDTESTDATA finds the checked-in files beside it from there.
-    add_test(NAME ${_target} COMMAND ${_target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    add_test(NAME ${_target} COMMAND ${_target})
     set_tests_properties(${_target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARA_SCHEMA_DIR=${TESSARA_SCHEMA_DIR};QT_LOGGING_RULES=qt.qpa.*=false"
       TIMEOUT 300)

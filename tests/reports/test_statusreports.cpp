@@ -26,6 +26,7 @@ private slots:
         m_app = std::make_unique<TestApp>();
         QVERIFY(m_app->openMainDb());
         loadReportFixture();
+        loadStatusFixture();
     }
     void cleanup() { m_app.reset(); }
 

@@ -40,6 +40,7 @@ private slots:
         m_app = std::make_unique<TestApp>();
         QVERIFY(m_app->openMainDb());
         loadReportFixture();
+        loadStatusFixture();
         QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
         auto* preview = new cFpPreview;   // as at start-up; the main window releases it
         preview->SetAppName("Tessara");
