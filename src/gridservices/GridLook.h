@@ -59,6 +59,10 @@ void SetColSumFormula(GridStore& sp, int nSrcCol, int nDstCol);
 void ShowSpreadMenu(QWidget* frm, GridView& sp, bool bRptCol, const QString& sIniSuffix,
                     bool bShortcutKeys, bool bSubTotal);
 void ShowSheetShortcutKeys(GridView& sp);
+// The habit of a window's list grid: the right button opens the grid's menu
+// (without report columns, with the subtotal items), and every column width
+// the user drags is stored in the window's layout file.
+void ConnectSpreadMenuAndWidths(QWidget* frm, GridView& sp);
 // The report-column dialog that item 04 opens, when one is installed.
 using ReportColumnDialog = void (*)(QWidget* frm, GridView& sp);
 void setReportColumnDialog(ReportColumnDialog dialog);

@@ -137,3 +137,16 @@ void ShowSpreadMenu(QWidget* frm, GridView& sp, bool bRptCol, const QString& sIn
         return;
     }
 }
+
+void ConnectSpreadMenuAndWidths(QWidget* frm, GridView& sp)
+{
+    GridView* grid = &sp;
+    QObject::connect(grid, &GridView::colWidthChange, frm, [frm, grid](int c1, int c2) {
+        for (int c = c1; c <= c2; ++c)
+            SaveSpreadColWidth(frm, *grid, c, QString());
+    });
+    QObject::connect(grid, &GridView::mouseDown, frm, [frm, grid](int button, int, int, int) {
+        if (button == 2)
+            ShowSpreadMenu(frm, *grid, false, QString(), false, true);
+    });
+}

@@ -183,14 +183,7 @@ void FSExp_save::designGrid()
             deleteLine();
         }
     });
-    connect(spList, &GridView::colWidthChange, this, [this](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c)
-            SaveSpreadColWidth(this, *spList, c, QString());
-    });
-    connect(spList, &GridView::mouseDown, this, [this](int button, int, int, int) {
-        if (button == 2)
-            ShowSpreadMenu(this, *spList, false, QString(), false, true);
-    });
+    ConnectSpreadMenuAndWidths(this, *spList);
 }
 
 void FSExp_save::focusGrid()

@@ -123,14 +123,7 @@ void VoucherListWindow::wireGrid()
             chooseVoucher();
         }
     });
-    connect(spList, &GridView::colWidthChange, this, [this](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c)
-            SaveSpreadColWidth(this, *spList, c, QString());
-    });
-    connect(spList, &GridView::mouseDown, this, [this](int button, int, int, int) {
-        if (button == 2)
-            ShowSpreadMenu(this, *spList, false, QString(), false, true);
-    });
+    ConnectSpreadMenuAndWidths(this, *spList);
     if (QMdiArea* area = MainMdiArea())
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
             if (sub && sub->widget() == this && spList->store().maxRows() > 0)

@@ -168,14 +168,7 @@ void FSSale_save::buildControls()
             m_engine->deleteActiveLine();
         }
     });
-    connect(spList, &GridView::mouseDown, this, [this](int button, int, int, int) {
-        if (button == 2)
-            ShowSpreadMenu(this, *spList, false, QString(), false, true);
-    });
-    connect(spList, &GridView::colWidthChange, this, [this](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c)
-            SaveSpreadColWidth(this, *spList, c, QString());
-    });
+    ConnectSpreadMenuAndWidths(this, *spList);
 }
 
 // ---- the header ------------------------------------------------------------
