@@ -61,9 +61,8 @@ QString RouteCode3(const QString& displayText)
 }
 
 ExpenseVoucher::ExpenseVoucher(EntryGrid& grid, QObject* parent)
-    : QObject(parent), m_entry(grid), m_grid(grid.store())
+    : VoucherLineEngine(grid, ExpCol::Seq, parent), m_grid(grid.store())
 {
-    m_entry.setEditEndedHandler([this](const CellEdit& e) { return editEnded(e); });
 }
 
 void ExpenseVoucher::setVoucherNo(long sno)
@@ -151,15 +150,6 @@ void ExpenseVoucher::AddEmptyRow()
     const int row = m_grid.maxRows() + 1;
     m_grid.setMaxRows(row);
     m_grid.setText(ExpCol::Time, row, app().clock().now().time().toString(QStringLiteral("HH:mm")));
-}
-
-long ExpenseVoucher::GetRowSeq(int row) const
-{
-    if (row == -2)
-        row = m_grid.activeRow();
-    if (row < 1 || row > m_grid.maxRows())
-        return 0;
-    return long(numericValue(GetCellText(m_grid, ExpCol::Seq, row)));
 }
 
 bool ExpenseVoucher::InsertDetail(int row, long& seq)
@@ -290,38 +280,20 @@ EditOutcome ExpenseVoucher::editEnded(const CellEdit& e)
     default:
         break;
     }
-    t = GetCellText(m_grid, col, row);
-
-    if (e.entryRow) {
-        // The entry row becomes a line once vehicle, driver and route are set.
-        for (int c : {ExpCol::Car, ExpCol::Driver, ExpCol::RouteKey})
-            if (GetCellText(m_grid, c, row).isEmpty())
-                return EditOutcome::Kept;
-        long seq = 0;
-        if (!InsertDetail(row, seq))
-            return EditOutcome::Refused;
-        m_grid.setText(ExpCol::Seq, row, QString::number(seq));
-        m_entry.showStored(row);
-        AddEmptyRow();
-        m_grid.setTopRow(m_grid.topRow() + 1);
-        return EditOutcome::Kept;
-    }
-    if (!UpdateDetail(m_sno, GetRowSeq(row), col, t, row, e.oldText))
-        return EditOutcome::Refused;
-    m_entry.showStored(row);
-    return EditOutcome::Kept;
+    return storeEdit(e, GetCellText(m_grid, col, row));
 }
 
-QString ExpenseVoucher::LineDeleteRefusal() const
+bool ExpenseVoucher::entryRowComplete(int row) const
 {
-    if (m_sno == 0 || GetRowSeq(-2) == 0)
-        return QStringLiteral("삭제할 행을 먼저 선택하세요.");
-    return QString();
+    for (int c : {ExpCol::Car, ExpCol::Driver, ExpCol::RouteKey})
+        if (GetCellText(m_grid, c, row).isEmpty())
+            return false;
+    return true;
 }
 
 bool ExpenseVoucher::DeleteLine()
 {
-    const long seq = GetRowSeq(-2);
+    const long seq = GetRowSeq(GridAddr::Active);
     if (m_sno == 0 || seq == 0)
         return false;
     if (execCounted(QStringLiteral("DELETE FROM expense_d WHERE mno = ? AND seq = ?"),

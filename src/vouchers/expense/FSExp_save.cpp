@@ -281,20 +281,9 @@ void FSExp_save::deleteVoucher()
 
 void FSExp_save::deleteLine()
 {
-    const QString refusal = m_voucher->LineDeleteRefusal();
-    if (!refusal.isEmpty()) {
-        MsgInfo(refusal);
-        focusGrid();
+    if (!m_voucher->ConfirmLineDelete())
         return;
-    }
-    int answer;
-    {
-        EntryGrid::RowHighlight highlight(*m_entry);
-        answer = MsgYesNo(QStringLiteral("선택된 내역을 삭제하시겠습니까?"),
-                          QStringLiteral("전표내역 삭제"));
-    }
-    if (answer == MsgYes)
-        m_voucher->DeleteLine();
+    m_voucher->DeleteLine();
     focusGrid();
 }
 
