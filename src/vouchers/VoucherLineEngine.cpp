@@ -1,5 +1,6 @@
 #include "vouchers/VoucherLineEngine.h"
 
+#include "app/core/AppError.h"
 #include "app/core/Messages.h"
 #include "platform/grid/GridStore.h"
 
@@ -24,6 +25,34 @@ long VoucherLineEngine::GetRowSeq(int row) const
     if (row < 1 || row > s.maxRows())
         return 0;
     return long(s.leadingNumber(m_seqCol, row));
+}
+
+bool VoucherLineEngine::InsertDetail(int row, long& seq)
+{
+    seq = -1;
+    try {
+        long sno = voucherNo();
+        if (sno == 0) {
+            if (!CanInsertMaster())
+                return false;
+            sno = InsertMaster();
+            if (sno == 0) {
+                MsgWarn(QStringLiteral("자료 저장중 Master에서 오류가 발생했습니다."));
+                return false;
+            }
+            setVoucherNo(sno);
+        }
+        const long next = NextLineSeq(sno);
+        if (!InsertLine(sno, next, row)) {
+            MsgWarn(QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다."));
+            return false;
+        }
+        seq = next;
+        return true;
+    } catch (const AppError& ex) {
+        MsgErr(QStringLiteral("자료를 저장하는 중 오류가 발생했습니다."), ex);
+        return false;
+    }
 }
 
 bool VoucherLineEngine::entryRowComplete(int /*row*/) const

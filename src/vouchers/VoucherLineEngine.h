@@ -24,6 +24,8 @@ public:
 
     // The shown voucher's number; 0 while it is not stored.
     virtual long voucherNo() const = 0;
+    // The header was inserted: the voucher shows its number from now on.
+    virtual void setVoucherNo(long sno) = 0;
 
     // The line number of a row (GridAddr::Active: the active row); 0 for a
     // row without one, the entry row among them.
@@ -31,8 +33,9 @@ public:
 
     // Stores the entry row as a line, creating the header first for a
     // voucher not yet stored. The new line number in seq; false after the
-    // warning.
-    virtual bool InsertDetail(int row, long& seq) = 0;
+    // warning. A header created just now stays when its line fails: the
+    // voucher keeps its number.
+    bool InsertDetail(int row, long& seq);
     // Writes one edited cell of a stored line; false when the write was
     // refused or failed, so that the cell gets its old text back.
     virtual bool UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue,
@@ -64,6 +67,17 @@ protected:
     // True when the entry row holds what a line needs; until then an edit
     // in it is kept in the grid without storing anything.
     virtual bool entryRowComplete(int row) const;
+
+    // The steps of InsertDetail, each in the voucher's own tables. A data
+    // layer error thrown by any of them is told as a failed store.
+    // True when the header may be created now; false after telling why.
+    virtual bool CanInsertMaster() { return true; }
+    // Creates the header of the voucher: its number, 0 when it failed.
+    virtual long InsertMaster() = 0;
+    // The number the next line of voucher sno gets.
+    virtual long NextLineSeq(long sno) = 0;
+    // Writes the row as line seq of voucher sno; false when it failed.
+    virtual bool InsertLine(long sno, long seq, int row) = 0;
 
 private:
     EntryGrid& m_entry;

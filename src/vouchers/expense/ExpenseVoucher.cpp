@@ -152,41 +152,31 @@ void ExpenseVoucher::AddEmptyRow()
     m_grid.setText(ExpCol::Time, row, app().clock().now().time().toString(QStringLiteral("HH:mm")));
 }
 
-bool ExpenseVoucher::InsertDetail(int row, long& seq)
+long ExpenseVoucher::InsertMaster()
 {
-    seq = -1;
-    try {
-        if (!isStored()) {
-            const QString today = app().clock().today().toString(QStringLiteral("yyyy-MM-dd"));
-            const long added = execCounted(
-                QStringLiteral("INSERT INTO expense_m (writer, dealdate, bigo, regdate) VALUES (?, ?, '', ?)"),
-                SqlParams{app().gUserCode, m_date ? m_date() : QString(), today});
-            if (added <= 0) {
-                MsgWarn(QStringLiteral("자료 저장중 Master에서 오류가 발생했습니다."));
-                return false;
-            }
-            setVoucherNo(GetIdentity());
-        }
-        const long next = GetNextNo(QStringLiteral("expense_d"), QStringLiteral("seq"),
-                                    QStringLiteral("mno = ?"), SqlParams{qint64(m_sno)});
-        const auto cell = [&](int col) { return GetCellText(m_grid, col, row); };
-        const long added = execCounted(
-            QStringLiteral("INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, stime, remarks, total)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            SqlParams{qint64(m_sno), qint64(next), cell(ExpCol::Car), cell(ExpCol::Driver),
-                      qint64(numericValue(cell(ExpCol::RouteKey))), cell(ExpCol::Time),
-                      cell(ExpCol::Remark), wholeAmount(cell(ExpCol::Amount))});
-        if (added <= 0) {
-            // A header created just now stays: the voucher keeps its number.
-            MsgWarn(QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다."));
-            return false;
-        }
-        seq = next;
-        return true;
-    } catch (const AppError& e) {
-        MsgErr(QStringLiteral("자료를 저장하는 중 오류가 발생했습니다."), e);
-        return false;
-    }
+    const QString today = app().clock().today().toString(QStringLiteral("yyyy-MM-dd"));
+    const long added = execCounted(
+        QStringLiteral("INSERT INTO expense_m (writer, dealdate, bigo, regdate) VALUES (?, ?, '', ?)"),
+        SqlParams{app().gUserCode, m_date ? m_date() : QString(), today});
+    return added > 0 ? GetIdentity() : 0;
+}
+
+long ExpenseVoucher::NextLineSeq(long sno)
+{
+    return GetNextNo(QStringLiteral("expense_d"), QStringLiteral("seq"), QStringLiteral("mno = ?"),
+                     SqlParams{qint64(sno)});
+}
+
+bool ExpenseVoucher::InsertLine(long sno, long seq, int row)
+{
+    const auto cell = [&](int col) { return GetCellText(m_grid, col, row); };
+    return execCounted(
+               QStringLiteral("INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, stime, remarks, total)"
+                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+               SqlParams{qint64(sno), qint64(seq), cell(ExpCol::Car), cell(ExpCol::Driver),
+                         qint64(numericValue(cell(ExpCol::RouteKey))), cell(ExpCol::Time),
+                         cell(ExpCol::Remark), wholeAmount(cell(ExpCol::Amount))})
+           > 0;
 }
 
 bool ExpenseVoucher::UpdateDetail(long nBillNo, long nBillSEQ, int Col, const QString& vNewValue,

@@ -47,7 +47,7 @@ public:
 
     // 0 while the voucher is not stored.
     long voucherNo() const override { return m_sno; }
-    void setVoucherNo(long sno);
+    void setVoucherNo(long sno) override;
     bool isStored() const { return m_sno != 0; }
 
     // The voucher date that a new header gets; the window's date box.
@@ -73,7 +73,6 @@ public:
     // Appends the entry row, its time column holding the current time.
     void AddEmptyRow() override;
 
-    bool InsertDetail(int row, long& seq) override;
     bool UpdateDetail(long nBillNo, long nBillSEQ, int Col, const QString& vNewValue, int Row,
                       const QString& sOldValue) override;
 
@@ -93,6 +92,9 @@ signals:
 protected:
     // The entry row becomes a line once vehicle, driver and route are set.
     bool entryRowComplete(int row) const override;
+    long InsertMaster() override;
+    long NextLineSeq(long sno) override;
+    bool InsertLine(long sno, long seq, int row) override;
 
 private:
     bool lookupCell(int col, int row, const QString& text);

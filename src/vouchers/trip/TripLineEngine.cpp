@@ -136,46 +136,41 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
     return storeEdit(e, s.text(col, row));
 }
 
-bool TripLineEngine::InsertDetail(int row, long& seq)
+bool TripLineEngine::CanInsertMaster()
 {
-    seq = -1;
-    try {
-        long sno = m_header.voucherNo();
-        if (sno == 0) {
-            if (!m_header.isMasterReady()) {
-                MsgInfo(QStringLiteral("코스노선, 차량번호, 기사코드중 입력되지 않은 자료가 있습니다."));
-                return false;
-            }
-            TripVoucherData::Header h;
-            h.csno = m_header.routeKey().toLong();
-            h.totkm = TripVoucherData::RouteDistance(h.csno);
-            h.writer = app().gUserCode;
-            h.dealdate = m_header.dealDate();
-            h.cacode = m_header.carKey();
-            h.dvcode = m_header.driverKey();
-            h.regdate = app().clock().today().toString(QStringLiteral("yyyy-MM-dd"));
-            sno = TripVoucherData::InsertHeader(h);
-            if (sno == 0) {
-                MsgWarn(QStringLiteral("자료 저장중 Master에서 오류가 발생했습니다."));
-                return false;
-            }
-            m_header.setVoucherNo(sno);
-        }
-        const long next = TripVoucherData::NextSeq(sno);
-        const TripVoucherData::LineValues line = rowValues(row);
-        if (!TripVoucherData::InsertLine(sno, next, line)) {
-            MsgWarn(QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다."));
-            return false;
-        }
-        // Sums that could not be increased are rebuilt from the lines.
-        if (!TripVoucherData::AddToSums(sno, line))
-            TripVoucherData::RecalcMasterSum(sno);
-        seq = next;
+    if (m_header.isMasterReady())
         return true;
-    } catch (const AppError& ex) {
-        MsgErr(QStringLiteral("자료를 저장하는 중 오류가 발생했습니다."), ex);
+    MsgInfo(QStringLiteral("코스노선, 차량번호, 기사코드중 입력되지 않은 자료가 있습니다."));
+    return false;
+}
+
+long TripLineEngine::InsertMaster()
+{
+    TripVoucherData::Header h;
+    h.csno = m_header.routeKey().toLong();
+    h.totkm = TripVoucherData::RouteDistance(h.csno);
+    h.writer = app().gUserCode;
+    h.dealdate = m_header.dealDate();
+    h.cacode = m_header.carKey();
+    h.dvcode = m_header.driverKey();
+    h.regdate = app().clock().today().toString(QStringLiteral("yyyy-MM-dd"));
+    return TripVoucherData::InsertHeader(h);
+}
+
+long TripLineEngine::NextLineSeq(long sno)
+{
+    return TripVoucherData::NextSeq(sno);
+}
+
+bool TripLineEngine::InsertLine(long sno, long seq, int row)
+{
+    const TripVoucherData::LineValues line = rowValues(row);
+    if (!TripVoucherData::InsertLine(sno, seq, line))
         return false;
-    }
+    // Sums that could not be increased are rebuilt from the lines.
+    if (!TripVoucherData::AddToSums(sno, line))
+        TripVoucherData::RecalcMasterSum(sno);
+    return true;
 }
 
 bool TripLineEngine::UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue,

@@ -62,7 +62,7 @@ public:
     EditOutcome editEnded(const CellEdit& e) override;
 
     long voucherNo() const override { return m_header.voucherNo(); }
-    bool InsertDetail(int row, long& seq) override;
+    void setVoucherNo(long sno) override { m_header.setVoucherNo(sno); }
     bool UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue, int row,
                       const QString& sOldValue) override;
     // F4: deletes the active row's line after the question.
@@ -80,6 +80,14 @@ public:
 
     // The values of a row as the statements take them.
     TripVoucherData::LineValues rowValues(int row) const;
+
+protected:
+    // A header needs route, vehicle and driver.
+    bool CanInsertMaster() override;
+    long InsertMaster() override;
+    long NextLineSeq(long sno) override;
+    // The line, then the header sums it adds to.
+    bool InsertLine(long sno, long seq, int row) override;
 
 private:
     GridStore& sp() const { return store(); }
