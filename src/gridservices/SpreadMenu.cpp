@@ -4,6 +4,7 @@
 #include "gridservices/InputBox.h"
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/PopupMenu.h"
+#include "platform/KeyArgs.h"
 #include "platform/grid/GridView.h"
 
 #include <cmath>
@@ -148,5 +149,21 @@ void ConnectSpreadMenuAndWidths(QWidget* frm, GridView& sp)
     QObject::connect(grid, &GridView::mouseDown, frm, [frm, grid](int button, int, int, int) {
         if (button == 2)
             ShowSpreadMenu(frm, *grid, false, QString(), false, true);
+    });
+}
+
+void ConnectRowChoice(QObject* context, GridView& sp, std::function<void()> choose)
+{
+    GridView* grid = &sp;
+    QObject::connect(grid, &GridView::dblClick, context, [choose](int, int row) {
+        if (row >= 1)
+            choose();
+    });
+    QObject::connect(grid, &GridView::keyDown, context, [grid, choose](KeyArgs& k) {
+        const int row = grid->store().activeRow();
+        if (k.keyCode == WinKey::Return && row >= 1 && row <= grid->store().maxRows()) {
+            k.keyCode = 0;
+            choose();
+        }
     });
 }
