@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -59,6 +60,13 @@ void SetColSumFormula(GridStore& sp, int nSrcCol, int nDstCol);
 void ShowSpreadMenu(QWidget* frm, GridView& sp, bool bRptCol, const QString& sIniSuffix,
                     bool bShortcutKeys, bool bSubTotal);
 void ShowSheetShortcutKeys(GridView& sp);
+// The habit of a window's list grid: the right button opens the grid's menu
+// (without report columns, with the subtotal items), and every column width
+// the user drags is stored in the window's layout file.
+void ConnectSpreadMenuAndWidths(QWidget* frm, GridView& sp);
+// The habit of a list to choose from: a double click on a data row, or
+// Enter on one (the key then goes no further), chooses it.
+void ConnectRowChoice(QObject* context, GridView& sp, std::function<void()> choose);
 // The report-column dialog that item 04 opens, when one is installed.
 using ReportColumnDialog = void (*)(QWidget* frm, GridView& sp);
 void setReportColumnDialog(ReportColumnDialog dialog);

@@ -4,6 +4,7 @@
 #include "gridservices/InputBox.h"
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/PopupMenu.h"
+#include "platform/KeyArgs.h"
 #include "platform/grid/GridView.h"
 
 #include <cmath>
@@ -136,4 +137,33 @@ void ShowSpreadMenu(QWidget* frm, GridView& sp, bool bRptCol, const QString& sIn
     default:
         return;
     }
+}
+
+void ConnectSpreadMenuAndWidths(QWidget* frm, GridView& sp)
+{
+    GridView* grid = &sp;
+    QObject::connect(grid, &GridView::colWidthChange, frm, [frm, grid](int c1, int c2) {
+        for (int c = c1; c <= c2; ++c)
+            SaveSpreadColWidth(frm, *grid, c, QString());
+    });
+    QObject::connect(grid, &GridView::mouseDown, frm, [frm, grid](int button, int, int, int) {
+        if (button == 2)
+            ShowSpreadMenu(frm, *grid, false, QString(), false, true);
+    });
+}
+
+void ConnectRowChoice(QObject* context, GridView& sp, std::function<void()> choose)
+{
+    GridView* grid = &sp;
+    QObject::connect(grid, &GridView::dblClick, context, [choose](int, int row) {
+        if (row >= 1)
+            choose();
+    });
+    QObject::connect(grid, &GridView::keyDown, context, [grid, choose](KeyArgs& k) {
+        const int row = grid->store().activeRow();
+        if (k.keyCode == WinKey::Return && row >= 1 && row <= grid->store().maxRows()) {
+            k.keyCode = 0;
+            choose();
+        }
+    });
 }

@@ -4,13 +4,9 @@
 #include "app/forms/FormRegistry.h"
 #include "masterdata/MasterDataForms.h"
 #include "support/TestApp.h"
+#include "VoucherMainWindow.h"
 #include "vouchers/expense/FSExp_save.h"
 
-#include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QTest>
-#include <QToolBar>
 #include <memory>
 
 // The world of the expense and list window tests: a main window with its
@@ -18,7 +14,7 @@
 // two vehicles, a driver and a route. "Today" is Monday 2026-12-14, 10:00.
 struct ExpenseWindowFixture {
     std::unique_ptr<TestApp> t;
-    std::unique_ptr<QMainWindow> main;
+    std::unique_ptr<VoucherMainWindow> main;
     QMdiArea* area = nullptr;
 
     ExpenseWindowFixture()
@@ -35,17 +31,8 @@ struct ExpenseWindowFixture {
               "INSERT INTO driver (code, name) VALUES ('D01', '홍길동')",
               "INSERT INTO course_m (sn, code1, code2, code3, csname) VALUES (5, 5, 3, '05-3', '서울-대전')"})
             ExecSQL(QString::fromUtf8(sql));
-        main = std::make_unique<QMainWindow>();
-        main->setObjectName(QStringLiteral("frmMain"));
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        auto* toolbar = main->addToolBar(QStringLiteral("Toolbar1"));
-        main->resize(1400, 900);
-        SetMainForm(main.get(), area, toolbar);
-        main->show();
-        QApplication::setActiveWindow(main.get());
-        if (!QTest::qWaitForWindowActive(main.get()))
-            qWarning("the main window is not active");
+        main = std::make_unique<VoucherMainWindow>(QSize(1400, 900));
+        area = main->area;
         RegisterMasterDataForms();
         RegisterExpenseVoucherForms();
     }
@@ -54,7 +41,6 @@ struct ExpenseWindowFixture {
         UnloadFormsExcept(QStringLiteral("frmMain"));
         for (const QString& name : FormRegistry::instance().registeredNames())
             FormRegistry::instance().unregisterForm(name);
-        SetMainForm(nullptr, nullptr, nullptr);
         main.reset();
         t.reset();
     }

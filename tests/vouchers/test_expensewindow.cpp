@@ -63,7 +63,7 @@ private slots:
     void init()
     {
         f = std::make_unique<ExpenseWindowFixture>();
-        QApplication::setActiveWindow(f->main.get());
+        QApplication::setActiveWindow(&f->main->window);
     }
     void cleanup() { f.reset(); }
 

@@ -1,5 +1,6 @@
 #include "support/TestApp.h"
 #include "vouchers/TripFixture.h"
+#include "VoucherMainWindow.h"
 
 #include "controls/DateBox.h"
 #include "controls/HCDate.h"
@@ -15,10 +16,7 @@
 #include "app/forms/FormRegistry.h"
 
 #include <QFile>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QPointer>
-#include <QToolBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -59,7 +57,7 @@ private:
     QLineEdit* editor() const;
 
     std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<QMainWindow> m_main;
+    std::unique_ptr<VoucherMainWindow> m_main;
     QPointer<FSSale_save> m_w;   // a child window goes when it closes
 };
 
@@ -81,7 +79,6 @@ void TestFSSaleSave::cleanup()
     if (m_w)
         UnloadForm(m_w);
     QCoreApplication::processEvents();
-    SetMainForm(nullptr, nullptr, nullptr);
     m_main.reset();
     m_app.reset();
 }
@@ -90,14 +87,8 @@ void TestFSSaleSave::cleanup()
 void TestFSSaleSave::open()
 {
     if (!m_main) {
-        m_main = std::make_unique<QMainWindow>();
-        auto* area = new QMdiArea;
-        m_main->setCentralWidget(area);
-        SetMainForm(m_main.get(), area, m_main->addToolBar("Toolbar1"));
-        m_main->resize(1280, 960);
-        m_main->show();
-        QApplication::setActiveWindow(m_main.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        m_main = std::make_unique<VoucherMainWindow>(QSize(1280, 960));
+        QVERIFY(QTest::qWaitForWindowActive(&m_main->window));
     }
     m_w = qobject_cast<FSSale_save*>(FormRegistry::instance().load("FSSale_save"));
     QVERIFY(m_w);

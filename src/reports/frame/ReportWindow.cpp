@@ -109,14 +109,7 @@ void ReportWindow::buildWindow()
     connect(btnPrint, &QPushButton::clicked, this, &ReportWindow::PrintReport);
     connect(btnExcel, &QPushButton::clicked, this, &ReportWindow::ExportExcel);
     connect(btnClose, &QPushButton::clicked, this, [this] { UnloadForm(this); });
-    connect(spList, &GridView::colWidthChange, this, [this](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c)
-            SaveSpreadColWidth(this, *spList, c, QString());
-    });
-    connect(spList, &GridView::mouseDown, this, [this](int button, int, int, int) {
-        if (button == 2)
-            ShowSpreadMenu(this, *spList, false, QString(), false, true);
-    });
+    ConnectSpreadMenuAndWidths(this, *spList);
     m_keys = new KeyPreview(this, [this](QKeyEvent* e) { previewKey(e); });
 }
 

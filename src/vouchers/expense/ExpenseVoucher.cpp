@@ -61,9 +61,8 @@ QString RouteCode3(const QString& displayText)
 }
 
 ExpenseVoucher::ExpenseVoucher(EntryGrid& grid, QObject* parent)
-    : QObject(parent), m_entry(grid), m_grid(grid.store())
+    : VoucherLineEngine(grid, ExpCol::Seq, parent), m_grid(grid.store())
 {
-    m_entry.setEditEndedHandler([this](const CellEdit& e) { return editEnded(e); });
 }
 
 void ExpenseVoucher::setVoucherNo(long sno)
@@ -153,50 +152,31 @@ void ExpenseVoucher::AddEmptyRow()
     m_grid.setText(ExpCol::Time, row, app().clock().now().time().toString(QStringLiteral("HH:mm")));
 }
 
-long ExpenseVoucher::GetRowSeq(int row) const
+long ExpenseVoucher::InsertMaster()
 {
-    if (row == -2)
-        row = m_grid.activeRow();
-    if (row < 1 || row > m_grid.maxRows())
-        return 0;
-    return long(numericValue(GetCellText(m_grid, ExpCol::Seq, row)));
+    const QString today = app().clock().today().toString(QStringLiteral("yyyy-MM-dd"));
+    const long added = execCounted(
+        QStringLiteral("INSERT INTO expense_m (writer, dealdate, bigo, regdate) VALUES (?, ?, '', ?)"),
+        SqlParams{app().gUserCode, m_date ? m_date() : QString(), today});
+    return added > 0 ? GetIdentity() : 0;
 }
 
-bool ExpenseVoucher::InsertDetail(int row, long& seq)
+long ExpenseVoucher::NextLineSeq(long sno)
 {
-    seq = -1;
-    try {
-        if (!isStored()) {
-            const QString today = app().clock().today().toString(QStringLiteral("yyyy-MM-dd"));
-            const long added = execCounted(
-                QStringLiteral("INSERT INTO expense_m (writer, dealdate, bigo, regdate) VALUES (?, ?, '', ?)"),
-                SqlParams{app().gUserCode, m_date ? m_date() : QString(), today});
-            if (added <= 0) {
-                MsgWarn(QStringLiteral("자료 저장중 Master에서 오류가 발생했습니다."));
-                return false;
-            }
-            setVoucherNo(GetIdentity());
-        }
-        const long next = GetNextNo(QStringLiteral("expense_d"), QStringLiteral("seq"),
-                                    QStringLiteral("mno = ?"), SqlParams{qint64(m_sno)});
-        const auto cell = [&](int col) { return GetCellText(m_grid, col, row); };
-        const long added = execCounted(
-            QStringLiteral("INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, stime, remarks, total)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            SqlParams{qint64(m_sno), qint64(next), cell(ExpCol::Car), cell(ExpCol::Driver),
-                      qint64(numericValue(cell(ExpCol::RouteKey))), cell(ExpCol::Time),
-                      cell(ExpCol::Remark), wholeAmount(cell(ExpCol::Amount))});
-        if (added <= 0) {
-            // A header created just now stays: the voucher keeps its number.
-            MsgWarn(QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다."));
-            return false;
-        }
-        seq = next;
-        return true;
-    } catch (const AppError& e) {
-        MsgErr(QStringLiteral("자료를 저장하는 중 오류가 발생했습니다."), e);
-        return false;
-    }
+    return GetNextNo(QStringLiteral("expense_d"), QStringLiteral("seq"), QStringLiteral("mno = ?"),
+                     SqlParams{qint64(sno)});
+}
+
+bool ExpenseVoucher::InsertLine(long sno, long seq, int row)
+{
+    const auto cell = [&](int col) { return GetCellText(m_grid, col, row); };
+    return execCounted(
+               QStringLiteral("INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, stime, remarks, total)"
+                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+               SqlParams{qint64(sno), qint64(seq), cell(ExpCol::Car), cell(ExpCol::Driver),
+                         qint64(numericValue(cell(ExpCol::RouteKey))), cell(ExpCol::Time),
+                         cell(ExpCol::Remark), wholeAmount(cell(ExpCol::Amount))})
+           > 0;
 }
 
 bool ExpenseVoucher::UpdateDetail(long nBillNo, long nBillSEQ, int Col, const QString& vNewValue,
@@ -290,38 +270,20 @@ EditOutcome ExpenseVoucher::editEnded(const CellEdit& e)
     default:
         break;
     }
-    t = GetCellText(m_grid, col, row);
-
-    if (e.entryRow) {
-        // The entry row becomes a line once vehicle, driver and route are set.
-        for (int c : {ExpCol::Car, ExpCol::Driver, ExpCol::RouteKey})
-            if (GetCellText(m_grid, c, row).isEmpty())
-                return EditOutcome::Kept;
-        long seq = 0;
-        if (!InsertDetail(row, seq))
-            return EditOutcome::Refused;
-        m_grid.setText(ExpCol::Seq, row, QString::number(seq));
-        m_entry.showStored(row);
-        AddEmptyRow();
-        m_grid.setTopRow(m_grid.topRow() + 1);
-        return EditOutcome::Kept;
-    }
-    if (!UpdateDetail(m_sno, GetRowSeq(row), col, t, row, e.oldText))
-        return EditOutcome::Refused;
-    m_entry.showStored(row);
-    return EditOutcome::Kept;
+    return storeEdit(e, GetCellText(m_grid, col, row));
 }
 
-QString ExpenseVoucher::LineDeleteRefusal() const
+bool ExpenseVoucher::entryRowComplete(int row) const
 {
-    if (m_sno == 0 || GetRowSeq(-2) == 0)
-        return QStringLiteral("삭제할 행을 먼저 선택하세요.");
-    return QString();
+    for (int c : {ExpCol::Car, ExpCol::Driver, ExpCol::RouteKey})
+        if (GetCellText(m_grid, c, row).isEmpty())
+            return false;
+    return true;
 }
 
 bool ExpenseVoucher::DeleteLine()
 {
-    const long seq = GetRowSeq(-2);
+    const long seq = GetRowSeq(GridAddr::Active);
     if (m_sno == 0 || seq == 0)
         return false;
     if (execCounted(QStringLiteral("DELETE FROM expense_d WHERE mno = ? AND seq = ?"),

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "gridservices/entrygrid/EntryGrid.h"
+#include "vouchers/VoucherLineEngine.h"
 
-#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -40,15 +39,15 @@ struct ExpenseLookups {
 // the line grid when a cell's edit ends (the handler of its entry grid).
 // The grid's last row is the entry row; every row above it is a stored line
 // whose Seq column holds its line number.
-class ExpenseVoucher : public QObject {
+class ExpenseVoucher : public VoucherLineEngine {
     Q_OBJECT
 public:
     // Becomes the grid's edit-ended handler.
     explicit ExpenseVoucher(EntryGrid& grid, QObject* parent = nullptr);
 
     // 0 while the voucher is not stored.
-    long voucherNo() const { return m_sno; }
-    void setVoucherNo(long sno);
+    long voucherNo() const override { return m_sno; }
+    void setVoucherNo(long sno) override;
     bool isStored() const { return m_sno != 0; }
 
     // The voucher date that a new header gets; the window's date box.
@@ -72,40 +71,35 @@ public:
     // failed. The entry row is not added.
     long DispDetail();
     // Appends the entry row, its time column holding the current time.
-    void AddEmptyRow();
-    // The line number of a row (GridAddr::Active: the active row); 0 for a
-    // row without one.
-    long GetRowSeq(int row) const;
+    void AddEmptyRow() override;
 
-    // Stores the entry row as a line, creating the header first for a voucher
-    // not yet stored. The new line number in seq; false after the warning.
-    bool InsertDetail(int row, long& seq);
-    // Writes one edited cell of a stored line; false when the write was
-    // refused or failed, so that the cell gets its old text back.
     bool UpdateDetail(long nBillNo, long nBillSEQ, int Col, const QString& vNewValue, int Row,
-                      const QString& sOldValue);
+                      const QString& sOldValue) override;
 
-    // The entry grid's edit-ended handler: Refused when the cell must get its
-    // old text back (the grid then restores the row).
-    EditOutcome editEnded(const CellEdit& e);
+    // The lookups of the vehicle, driver and route cells and the remark
+    // picker, then the store.
+    EditOutcome editEnded(const CellEdit& e) override;
 
-    // The answer a line delete needs before it may ask: the message to show
-    // when the active row cannot be deleted, "" when it can.
-    QString LineDeleteRefusal() const;
     // Deletes the stored line of the active row (after the question was
     // answered Yes): the row goes, and exactly one entry row stays at the end.
     bool DeleteLine();
 
-    EntryGrid& entryGrid() const { return m_entry; }
+    EntryGrid& entryGrid() const { return grid(); }
 
 signals:
     void voucherNoChanged(long sno);
+
+protected:
+    // The entry row becomes a line once vehicle, driver and route are set.
+    bool entryRowComplete(int row) const override;
+    long InsertMaster() override;
+    long NextLineSeq(long sno) override;
+    bool InsertLine(long sno, long seq, int row) override;
 
 private:
     bool lookupCell(int col, int row, const QString& text);
     void afterLineDelete();
 
-    EntryGrid& m_entry;
     GridStore& m_grid;
     long m_sno = 0;
     std::function<QString()> m_date;

@@ -65,17 +65,7 @@ FSExp_BigoSel::FSExp_BigoSel(QWidget* parent) : QDialog(parent)
     txtinput->installEventFilter(this);
     connect(btnSel, &QPushButton::clicked, this, &FSExp_BigoSel::choose);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(spList, &GridView::dblClick, this, [this](int, int row) {
-        if (row >= 1)
-            choose();
-    });
-    connect(spList, &GridView::keyDown, this, [this](KeyArgs& k) {
-        const int row = spList->store().activeRow();
-        if (k.keyCode == WinKey::Return && row >= 1 && row <= spList->store().maxRows()) {
-            k.keyCode = 0;
-            choose();
-        }
-    });
+    ConnectRowChoice(this, *spList, [this] { choose(); });
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(f3, &QShortcut::activated, txtinput, [this] { txtinput->setFocus(); });
 }

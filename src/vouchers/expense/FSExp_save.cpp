@@ -11,12 +11,12 @@
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/entrygrid/EntryGrid.h"
 #include "masterdata/lookup/PickerDrivers.h"
-#include "platform/KeyArgs.h"
 #include "platform/Twips.h"
 #include "platform/grid/GridView.h"
 #include "platform/widgets/Panel3D.h"
 #include "vouchers/expense/ExpenseVoucher.h"
 #include "vouchers/expense/FSExp_BigoSel.h"
+#include "vouchers/VoucherEntryWindow.h"
 #include "vouchers/lists/VoucherLists.h"
 
 #include <QApplication>
@@ -24,7 +24,6 @@
 #include <QMdiArea>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace {
 constexpr int kGridMargin = 45;   // twips
@@ -69,9 +68,7 @@ FSExp_save::FSExp_save(QWidget* parent) : QWidget(parent), m_layout(this)
     m_voucher->setDateSource([this] { return hdField0->text(); });
     m_voucher->setLookups(gridLookups());
     connect(m_voucher.get(), &ExpenseVoucher::voucherNoChanged, this, [this](long sno) {
-        lblCode->setText(sno ? QString::number(sno) : QString());
-        btnNew->setEnabled(sno != 0);
-        btnDel->setEnabled(sno != 0);
+        ShowVoucherNo(sno, lblCode, btnNew, btnDel);
     });
     // The engine's handler, wrapped so that the focus returns to the grid.
     m_entry->setEditEndedHandler([this](const CellEdit& e) {
@@ -141,15 +138,11 @@ void FSExp_save::buildControls()
     spList->setObjectName(QStringLiteral("spList"));
     spList->move(twipsToPixelsX(kGridMargin), twipsToPixelsY(kGridMargin));
 
-    connect(btnFind, &QPushButton::clicked, this, [] { OpenVoucherList(QStringLiteral("FSExp_sel")); });
     connect(btnNew, &QPushButton::clicked, this, &FSExp_save::newVoucher);
     connect(btnDel, &QPushButton::clicked, this, &FSExp_save::deleteVoucher);
     connect(btnClose, &QPushButton::clicked, this, [this] { UnloadForm(this); });
     connect(hdField0, &HCDate::Change, this, &FSExp_save::dateChanged);
-
-    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    f3->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f3, &QShortcut::activated, this, [] { OpenVoucherList(QStringLiteral("FSExp_sel")); });
+    ConnectVoucherListOpeners(this, btnFind, QStringLiteral("FSExp_sel"));
 }
 
 void FSExp_save::designGrid()
@@ -177,20 +170,8 @@ void FSExp_save::designGrid()
     CommonSpreadDesign(g, false, true, false, false, true);
     SetNumberCell(g, ExpCol::Amount, app().gAmountDecPlaces, true, -1, true);
 
-    connect(spList, &GridView::keyDown, this, [this](KeyArgs& k) {
-        if (k.keyCode == WinKey::F4) {
-            k.keyCode = 0;
-            deleteLine();
-        }
-    });
-    connect(spList, &GridView::colWidthChange, this, [this](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c)
-            SaveSpreadColWidth(this, *spList, c, QString());
-    });
-    connect(spList, &GridView::mouseDown, this, [this](int button, int, int, int) {
-        if (button == 2)
-            ShowSpreadMenu(this, *spList, false, QString(), false, true);
-    });
+    ConnectLineDeleteKey(this, *spList, [this] { deleteLine(); });
+    ConnectSpreadMenuAndWidths(this, *spList);
 }
 
 void FSExp_save::focusGrid()
@@ -259,49 +240,26 @@ bool FSExp_save::UpdateDetail(long nBillNo, long nBillSEQ, int Col, const QStrin
 void FSExp_save::dateChanged()
 {
     const QString t = hdField0->text();
-    const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-    if (t.isEmpty() || !d.isValid())
+    if (!ShowWeekdayOfDate(t, lblWeek))
         return;
-    lblWeek->setText(GetWeekdayText(d, false));
-    lblWeek->adjustSize();
     if (m_voucher->isStored())
         m_voucher->UpdateMaster(t);
 }
 
 void FSExp_save::deleteVoucher()
 {
-    if (!m_voucher->isStored()) {
-        MsgInfo(QStringLiteral("삭제할 자료를 먼저 검색하세요."));
+    if (!ConfirmVoucherDelete(m_voucher->isStored(), QStringLiteral("여비지출을"),
+                              QStringLiteral("여비지출 삭제"), *m_entry))
         return;
-    }
-    const QString crlf = QStringLiteral("\r\n");
-    const QString question = QStringLiteral("현재 여비지출을 삭제하시겠습니까?") + crlf
-                             + QStringLiteral("삭제시 모든 내역이 한꺼번에 삭제 됩니다.") + crlf + crlf
-                             + QStringLiteral("※한 줄만 삭제 할 경우는 삭제할 줄에 커서를 두고 [F4]키를 누르세요.");
-    if (MsgYesNo(question, QStringLiteral("여비지출 삭제")) != MsgYes) {
-        focusGrid();
-        return;
-    }
     if (m_voucher->DeleteVoucher())
         newVoucher();
 }
 
 void FSExp_save::deleteLine()
 {
-    const QString refusal = m_voucher->LineDeleteRefusal();
-    if (!refusal.isEmpty()) {
-        MsgInfo(refusal);
-        focusGrid();
+    if (!m_voucher->ConfirmLineDelete())
         return;
-    }
-    int answer;
-    {
-        EntryGrid::RowHighlight highlight(*m_entry);
-        answer = MsgYesNo(QStringLiteral("선택된 내역을 삭제하시겠습니까?"),
-                          QStringLiteral("전표내역 삭제"));
-    }
-    if (answer == MsgYes)
-        m_voucher->DeleteLine();
+    m_voucher->DeleteLine();
     focusGrid();
 }
 

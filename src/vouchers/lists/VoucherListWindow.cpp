@@ -10,7 +10,6 @@
 #include "gridservices/export/ExcelExport.h"
 #include "gridservices/print/cFpPreview.h"
 #include "platform/Clock.h"
-#include "platform/KeyArgs.h"
 #include "platform/Twips.h"
 #include "platform/grid/GridView.h"
 #include "platform/widgets/Panel3D.h"
@@ -112,25 +111,8 @@ void VoucherListWindow::buildControls()
 
 void VoucherListWindow::wireGrid()
 {
-    connect(spList, &GridView::dblClick, this, [this](int, int row) {
-        if (row >= 1)
-            chooseVoucher();
-    });
-    connect(spList, &GridView::keyDown, this, [this](KeyArgs& k) {
-        const int row = spList->store().activeRow();
-        if (k.keyCode == WinKey::Return && row >= 1 && row <= spList->store().maxRows()) {
-            k.keyCode = 0;
-            chooseVoucher();
-        }
-    });
-    connect(spList, &GridView::colWidthChange, this, [this](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c)
-            SaveSpreadColWidth(this, *spList, c, QString());
-    });
-    connect(spList, &GridView::mouseDown, this, [this](int button, int, int, int) {
-        if (button == 2)
-            ShowSpreadMenu(this, *spList, false, QString(), false, true);
-    });
+    ConnectRowChoice(this, *spList, [this] { chooseVoucher(); });
+    ConnectSpreadMenuAndWidths(this, *spList);
     if (QMdiArea* area = MainMdiArea())
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
             if (sub && sub->widget() == this && spList->store().maxRows() > 0)

@@ -13,17 +13,15 @@
 #include "masterdata/lookup/PickerDrivers.h"
 #include "masterdata/lookupboxes/ucFindBox.h"
 #include "masterdata/lookupboxes/ucRuteBox.h"
-#include "platform/KeyArgs.h"
 #include "platform/Twips.h"
 #include "platform/grid/GridView.h"
 #include "platform/widgets/Panel3D.h"
 #include "platform/widgets/PictureButton.h"
-#include "vouchers/lists/VoucherLists.h"
+#include "vouchers/VoucherEntryWindow.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QScrollBar>
-#include <QShortcut>
 
 namespace {
 const QString kName = QStringLiteral("FSSale_save");
@@ -151,31 +149,16 @@ void FSSale_save::buildControls()
     setTabOrder(ufCar, ufDriv);
     setTabOrder(ufDriv, spList);
 
-    connect(btnFind, &QPushButton::clicked, this, &FSSale_save::openList);
     connect(btnNew, &QPushButton::clicked, this, &FSSale_save::newVoucher);
     connect(btnDel, &QPushButton::clicked, this, &FSSale_save::deleteVoucher);
     connect(btnClose, &QPushButton::clicked, this, [this] { UnloadForm(this); });
-    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    f3->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f3, &QShortcut::activated, this, &FSSale_save::openList);
+    ConnectVoucherListOpeners(this, btnFind, QStringLiteral("FSSale_sel"));
     connect(hdField0, &HCDate::Change, this, &FSSale_save::dateChanged);
     connect(ufRute, &ucRuteBox::AfterFind, this, &FSSale_save::routeChosen);
     connect(ufCar, &ucFindBox::AfterFind, this, &FSSale_save::carChosen);
     connect(ufDriv, &ucFindBox::AfterFind, this, &FSSale_save::driverChosen);
-    connect(spList, &GridView::keyDown, this, [this](KeyArgs& k) {
-        if (k.keyCode == WinKey::F4) {
-            k.keyCode = 0;
-            m_engine->deleteActiveLine();
-        }
-    });
-    connect(spList, &GridView::mouseDown, this, [this](int button, int, int, int) {
-        if (button == 2)
-            ShowSpreadMenu(this, *spList, false, QString(), false, true);
-    });
-    connect(spList, &GridView::colWidthChange, this, [this](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c)
-            SaveSpreadColWidth(this, *spList, c, QString());
-    });
+    ConnectLineDeleteKey(this, *spList, [this] { m_engine->deleteActiveLine(); });
+    ConnectSpreadMenuAndWidths(this, *spList);
 }
 
 // ---- the header ------------------------------------------------------------
@@ -187,9 +170,7 @@ long FSSale_save::voucherNo() const
 
 void FSSale_save::setVoucherNo(long sno)
 {
-    lblCode->setText(sno == 0 ? QString() : QString::number(sno));
-    btnNew->setEnabled(sno != 0);
-    btnDel->setEnabled(sno != 0);
+    ShowVoucherNo(sno, lblCode, btnNew, btnDel);
 }
 
 QString FSSale_save::routeKey() const
@@ -287,11 +268,8 @@ bool FSSale_save::UpdateDetail(long nBillNo, long nBillSEQ, int col, const QStri
 void FSSale_save::dateChanged()
 {
     const QString text = hdField0->text();
-    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (text.isEmpty() || !date.isValid())
+    if (!ShowWeekdayOfDate(text, lblWeek))
         return;
-    lblWeek->setText(GetWeekdayText(date, false));
-    lblWeek->adjustSize();
     if (voucherNo() != 0)
         UpdateMaster(QStringLiteral("dealdate"), text);
 }
@@ -347,27 +325,13 @@ void FSSale_save::driverChosen(bool succ)
 void FSSale_save::deleteVoucher()
 {
     const long sno = voucherNo();
-    if (sno == 0) {
-        MsgInfo(QStringLiteral("삭제할 자료를 먼저 검색하세요."));
+    if (!ConfirmVoucherDelete(sno != 0, QStringLiteral("운행전표를"), QStringLiteral("운행전표 삭제"),
+                              *m_grid))
         return;
-    }
-    const int answer = MsgYesNo(
-        QStringLiteral("현재 운행전표를 삭제하시겠습니까?\r\n삭제시 모든 내역이 한꺼번에 삭제 됩니다.\r\n\r\n"
-                       "※한 줄만 삭제 할 경우는 삭제할 줄에 커서를 두고 [F4]키를 누르세요."),
-        QStringLiteral("운행전표 삭제"), false);
-    if (answer != MsgYes) {
-        m_grid->focusGrid();
-        return;
-    }
     if (TripVoucherData::DeleteVoucher(sno) > 0)
         newVoucher();
     else
         MsgInfo(QStringLiteral("삭제도중 오류가 발생하였습니다."));
-}
-
-void FSSale_save::openList()
-{
-    OpenVoucherList(QStringLiteral("FSSale_sel"));
 }
 
 // ---- layout ----------------------------------------------------------------

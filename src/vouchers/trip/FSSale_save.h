@@ -76,7 +76,6 @@ private:
     void carChosen(bool succ);
     void driverChosen(bool succ);
     void deleteVoucher();
-    void openList();
 
     std::unique_ptr<EntryGrid> m_grid;
     std::unique_ptr<TripLineEngine> m_engine;

@@ -22,17 +22,11 @@ qint64 whole(double v)
 }
 
 TripLineEngine::TripLineEngine(EntryGrid& grid, TripVoucherHeader& header, QObject* parent)
-    : QObject(parent), m_grid(grid), m_header(header)
+    : VoucherLineEngine(grid, ColSeq, parent), m_header(header)
 {
-    m_grid.setEditEndedHandler([this](const CellEdit& e) { return editEnded(e); });
 }
 
 TripLineEngine::~TripLineEngine() = default;
-
-GridStore& TripLineEngine::sp() const
-{
-    return m_grid.store();
-}
 
 void TripLineEngine::designGrid()
 {
@@ -66,7 +60,7 @@ void TripLineEngine::designGrid()
     s.setTypeHAlign(ColQnt, -1, HAlign::Right);
     s.setFormula(ColAmount, -1, QStringLiteral("RC4*RC5"));
     s.setFormula(ColTotal, -1, QStringLiteral("RC6+RC7"));
-    m_grid.lockColumns({ColTotal, ColAmount, ColStopName});
+    grid().lockColumns({ColTotal, ColAmount, ColStopName});
     for (int c = ColSeq; c <= ColSumTotal; ++c)
         s.setColHidden(c, true);
 }
@@ -98,13 +92,6 @@ TripVoucherData::LineValues TripLineEngine::rowValues(int row) const
     return l;
 }
 
-long TripLineEngine::GetRowSeq(int row) const
-{
-    if (row == GridAddr::Active)
-        row = sp().activeRow();
-    return long(sp().leadingNumber(ColSeq, row));
-}
-
 EditOutcome TripLineEngine::editEnded(const CellEdit& e)
 {
     GridStore& s = sp();
@@ -116,7 +103,7 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
         if (col == ColStop) {
             QString code;
             const QString name = m_findStop ? m_findStop(e.text, code) : QString();
-            m_grid.focusGrid();
+            grid().focusGrid();
             if (code.isEmpty()) {
                 s.setActiveCell(col, row);
                 return EditOutcome::Refused;
@@ -127,7 +114,7 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
             if (!TripVoucherData::GetCourseStopTime(m_header.routeKey().toLong(), code, time)) {
                 MsgInfo(QStringLiteral("해당 코스노선에 존재하지 않는 정류장입니다."));
                 s.setActiveCell(col, row);
-                m_grid.focusGrid();
+                grid().focusGrid();
                 return EditOutcome::Refused;
             }
             s.setText(ColTime, row, time);
@@ -135,7 +122,7 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
         } else if (col == ColTime && !e.text.isEmpty()) {
             QString t = e.text;
             const bool valid = VerifyTime(t);
-            m_grid.focusGrid();
+            grid().focusGrid();
             if (!valid)
                 return EditOutcome::Refused;
             s.setText(ColTime, row, t);
@@ -146,67 +133,44 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
         return EditOutcome::Refused;
     }
 
-    const QString text = s.text(col, row);
-    bool ok = false;
-    if (m_grid.isEntryRow(row)) {
-        long seq = -1;
-        ok = InsertDetail(row, seq);
-        if (ok) {
-            s.setText(ColSeq, row, QString::number(seq));
-            AddEmptyRow();
-            s.setTopRow(s.topRow() + 1);
-        } else {
-            m_grid.focusGrid();
-        }
-    } else {
-        ok = UpdateDetail(m_header.voucherNo(), GetRowSeq(row), col, text, row, e.oldText);
-    }
-    if (!ok)
-        return EditOutcome::Refused;
-    m_grid.showStored(row);
-    return EditOutcome::Kept;
+    return storeEdit(e, s.text(col, row));
 }
 
-bool TripLineEngine::InsertDetail(int row, long& seq)
+bool TripLineEngine::CanInsertMaster()
 {
-    seq = -1;
-    try {
-        long sno = m_header.voucherNo();
-        if (sno == 0) {
-            if (!m_header.isMasterReady()) {
-                MsgInfo(QStringLiteral("코스노선, 차량번호, 기사코드중 입력되지 않은 자료가 있습니다."));
-                return false;
-            }
-            TripVoucherData::Header h;
-            h.csno = m_header.routeKey().toLong();
-            h.totkm = TripVoucherData::RouteDistance(h.csno);
-            h.writer = app().gUserCode;
-            h.dealdate = m_header.dealDate();
-            h.cacode = m_header.carKey();
-            h.dvcode = m_header.driverKey();
-            h.regdate = app().clock().today().toString(QStringLiteral("yyyy-MM-dd"));
-            sno = TripVoucherData::InsertHeader(h);
-            if (sno == 0) {
-                MsgWarn(QStringLiteral("자료 저장중 Master에서 오류가 발생했습니다."));
-                return false;
-            }
-            m_header.setVoucherNo(sno);
-        }
-        const long next = TripVoucherData::NextSeq(sno);
-        const TripVoucherData::LineValues line = rowValues(row);
-        if (!TripVoucherData::InsertLine(sno, next, line)) {
-            MsgWarn(QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다."));
-            return false;
-        }
-        // Sums that could not be increased are rebuilt from the lines.
-        if (!TripVoucherData::AddToSums(sno, line))
-            TripVoucherData::RecalcMasterSum(sno);
-        seq = next;
+    if (m_header.isMasterReady())
         return true;
-    } catch (const AppError& ex) {
-        MsgErr(QStringLiteral("자료를 저장하는 중 오류가 발생했습니다."), ex);
+    MsgInfo(QStringLiteral("코스노선, 차량번호, 기사코드중 입력되지 않은 자료가 있습니다."));
+    return false;
+}
+
+long TripLineEngine::InsertMaster()
+{
+    TripVoucherData::Header h;
+    h.csno = m_header.routeKey().toLong();
+    h.totkm = TripVoucherData::RouteDistance(h.csno);
+    h.writer = app().gUserCode;
+    h.dealdate = m_header.dealDate();
+    h.cacode = m_header.carKey();
+    h.dvcode = m_header.driverKey();
+    h.regdate = app().clock().today().toString(QStringLiteral("yyyy-MM-dd"));
+    return TripVoucherData::InsertHeader(h);
+}
+
+long TripLineEngine::NextLineSeq(long sno)
+{
+    return TripVoucherData::NextSeq(sno);
+}
+
+bool TripLineEngine::InsertLine(long sno, long seq, int row)
+{
+    const TripVoucherData::LineValues line = rowValues(row);
+    if (!TripVoucherData::InsertLine(sno, seq, line))
         return false;
-    }
+    // Sums that could not be increased are rebuilt from the lines.
+    if (!TripVoucherData::AddToSums(sno, line))
+        TripVoucherData::RecalcMasterSum(sno);
+    return true;
 }
 
 bool TripLineEngine::UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue,
@@ -236,23 +200,10 @@ bool TripLineEngine::UpdateDetail(long nBillNo, long nBillSEQ, int col, const QS
 void TripLineEngine::deleteActiveLine()
 {
     GridStore& s = sp();
+    if (!ConfirmLineDelete())
+        return;
     const long sno = m_header.voucherNo();
     const long seq = GetRowSeq(GridAddr::Active);
-    if (sno == 0 || seq == 0) {
-        MsgInfo(QStringLiteral("삭제할 행을 먼저 선택하세요."));
-        m_grid.focusGrid();
-        return;
-    }
-    int answer = MsgNo;
-    {
-        EntryGrid::RowHighlight highlight(m_grid);
-        answer = MsgYesNo(QStringLiteral("선택된 내역을 삭제하시겠습니까?"),
-                          QStringLiteral("전표내역 삭제"), false);
-    }
-    if (answer != MsgYes) {
-        m_grid.focusGrid();
-        return;
-    }
     if (TripVoucherData::DeleteLine(sno, seq) > 0) {
         TripVoucherData::RecalcMasterSum(sno);
         DeleteSpreadRow(s, s.activeRow(), true, true);
@@ -262,7 +213,7 @@ void TripLineEngine::deleteActiveLine()
         AddEmptyRow();
     } else {
         MsgWarn(QStringLiteral("삭제도중 오류가 발생했습니다."));
-        m_grid.focusGrid();
+        grid().focusGrid();
     }
 }
 
@@ -315,7 +266,7 @@ void TripLineEngine::DispDetail(bool visible)
     s.setReDraw(true);
     s.setActiveCell(ColStopName, s.maxRows());
     if (visible)
-        m_grid.focusGrid();
+        grid().focusGrid();
 }
 
 void TripLineEngine::CheckFirstRow()

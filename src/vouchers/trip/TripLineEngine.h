@@ -1,9 +1,8 @@
 #pragma once
 
-#include "gridservices/entrygrid/EntryGrid.h"
+#include "vouchers/VoucherLineEngine.h"
 #include "vouchers/trip/TripVoucherData.h"
 
-#include <QObject>
 #include <functional>
 #include <memory>
 
@@ -38,7 +37,7 @@ using StopLookup = std::function<QString(const QString& word, QString& code)>;
 // columns, the display of a voucher's lines and the engine that stores
 // every cell the moment its edit ends, keeping the header sums equal to the
 // lines and the grid equal to the database.
-class TripLineEngine : public QObject {
+class TripLineEngine : public VoucherLineEngine {
     Q_OBJECT
 public:
     // Grid columns.
@@ -57,16 +56,15 @@ public:
     void setSumsStrip(GridStore& strip);
     void setStopLookup(StopLookup lookup) { m_findStop = std::move(lookup); }
 
-    EntryGrid& grid() const { return m_grid; }
     SumsStrip* sumsStrip() const { return m_strip.get(); }
 
     // The edit-end handler of the grid (spList_EditMode, edit ended).
-    EditOutcome editEnded(const CellEdit& e);
+    EditOutcome editEnded(const CellEdit& e) override;
 
-    bool InsertDetail(int row, long& seq);
+    long voucherNo() const override { return m_header.voucherNo(); }
+    void setVoucherNo(long sno) override { m_header.setVoucherNo(sno); }
     bool UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue, int row,
-                      const QString& sOldValue);
-    long GetRowSeq(int row) const;
+                      const QString& sOldValue) override;
     // F4: deletes the active row's line after the question.
     void deleteActiveLine();
 
@@ -77,16 +75,23 @@ public:
     void clearLines();
     // Adds the entry row once route, vehicle and driver are chosen.
     void CheckFirstRow();
-    void AddEmptyRow();
+    void AddEmptyRow() override;
     void SetTotalFormulas();
 
     // The values of a row as the statements take them.
     TripVoucherData::LineValues rowValues(int row) const;
 
-private:
-    GridStore& sp() const;
+protected:
+    // A header needs route, vehicle and driver.
+    bool CanInsertMaster() override;
+    long InsertMaster() override;
+    long NextLineSeq(long sno) override;
+    // The line, then the header sums it adds to.
+    bool InsertLine(long sno, long seq, int row) override;
 
-    EntryGrid& m_grid;
+private:
+    GridStore& sp() const { return store(); }
+
     TripVoucherHeader& m_header;
     StopLookup m_findStop;
     std::unique_ptr<SumsStrip> m_strip;

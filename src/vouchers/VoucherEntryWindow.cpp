@@ -1,0 +1,66 @@
+#include "vouchers/VoucherEntryWindow.h"
+
+#include "app/core/Messages.h"
+#include "app/text/TextHelpers.h"
+#include "gridservices/entrygrid/EntryGrid.h"
+#include "platform/KeyArgs.h"
+#include "platform/grid/GridView.h"
+#include "vouchers/lists/VoucherLists.h"
+
+#include <QAbstractButton>
+#include <QDate>
+#include <QLabel>
+#include <QShortcut>
+
+void ConnectVoucherListOpeners(QWidget* form, QAbstractButton* btnFind, const QString& listName)
+{
+    const auto open = [listName] { OpenVoucherList(listName); };
+    QObject::connect(btnFind, &QAbstractButton::clicked, form, open);
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), form);
+    f3->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(f3, &QShortcut::activated, form, open);
+}
+
+void ConnectLineDeleteKey(QWidget* form, GridView& grid, std::function<void()> deleteLine)
+{
+    QObject::connect(&grid, &GridView::keyDown, form, [deleteLine](KeyArgs& k) {
+        if (k.keyCode == WinKey::F4) {
+            k.keyCode = 0;
+            deleteLine();
+        }
+    });
+}
+
+void ShowVoucherNo(long sno, QLabel* lblCode, QWidget* btnNew, QWidget* btnDel)
+{
+    lblCode->setText(sno == 0 ? QString() : QString::number(sno));
+    btnNew->setEnabled(sno != 0);
+    btnDel->setEnabled(sno != 0);
+}
+
+bool ShowWeekdayOfDate(const QString& text, QLabel* lblWeek)
+{
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (text.isEmpty() || !date.isValid())
+        return false;
+    lblWeek->setText(GetWeekdayText(date, false));
+    lblWeek->adjustSize();
+    return true;
+}
+
+bool ConfirmVoucherDelete(bool stored, const QString& what, const QString& title, EntryGrid& grid)
+{
+    if (!stored) {
+        MsgInfo(QStringLiteral("삭제할 자료를 먼저 검색하세요."));
+        return false;
+    }
+    const QString question =
+        QStringLiteral("현재 %1 삭제하시겠습니까?\r\n삭제시 모든 내역이 한꺼번에 삭제 됩니다.\r\n\r\n"
+                       "※한 줄만 삭제 할 경우는 삭제할 줄에 커서를 두고 [F4]키를 누르세요.")
+            .arg(what);
+    if (MsgYesNo(question, title, false) != MsgYes) {
+        grid.focusGrid();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "gridservices/entrygrid/EntryGrid.h"
+
+#include <QObject>
+#include <QString>
+
+class GridStore;
+
+// What the line grids of the trip and the expense voucher share over the
+// entry grid: it becomes the grid's edit-ended handler, keeps each stored
+// row's line number in a hidden column, and stores an ended edit the one
+// way both vouchers store it: the entry row becomes a new line (its number
+// written into the row, a new entry row after it), a stored row's cell is
+// written to its line, and a store that failed is refused, so that the grid
+// puts the row back. The voucher's own columns, lookups and statements are
+// the derived engine's.
+class VoucherLineEngine : public QObject {
+    Q_OBJECT
+public:
+    ~VoucherLineEngine() override;
+
+    EntryGrid& grid() const { return m_entry; }
+
+    // The shown voucher's number; 0 while it is not stored.
+    virtual long voucherNo() const = 0;
+    // The header was inserted: the voucher shows its number from now on.
+    virtual void setVoucherNo(long sno) = 0;
+
+    // The line number of a row (GridAddr::Active: the active row); 0 for a
+    // row without one, the entry row among them.
+    long GetRowSeq(int row) const;
+
+    // Stores the entry row as a line, creating the header first for a
+    // voucher not yet stored. The new line number in seq; false after the
+    // warning. A header created just now stays when its line fails: the
+    // voucher keeps its number.
+    bool InsertDetail(int row, long& seq);
+    // Writes one edited cell of a stored line; false when the write was
+    // refused or failed, so that the cell gets its old text back.
+    virtual bool UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue,
+                              int row, const QString& sOldValue) = 0;
+    // Appends the entry row.
+    virtual void AddEmptyRow() = 0;
+
+    // The entry grid's edit-ended handler: the cell's own checks, then
+    // storeEdit.
+    virtual EditOutcome editEnded(const CellEdit& e) = 0;
+
+    // The message to show when the active row cannot be deleted (no stored
+    // voucher, or a row without a line), "" when it can.
+    QString LineDeleteRefusal() const;
+    // What comes before a line delete: the refusal, told, when the active
+    // row cannot be deleted, else the delete question with the row
+    // highlighted whole. True when it was answered Yes; otherwise the grid
+    // has the focus back.
+    bool ConfirmLineDelete();
+
+protected:
+    VoucherLineEngine(EntryGrid& grid, int seqCol, QObject* parent);
+
+    GridStore& store() const;
+
+    // Stores an ended edit whose cell passed its own checks; text is the
+    // cell's text as the line takes it.
+    EditOutcome storeEdit(const CellEdit& e, const QString& text);
+    // True when the entry row holds what a line needs; until then an edit
+    // in it is kept in the grid without storing anything.
+    virtual bool entryRowComplete(int row) const;
+
+    // The steps of InsertDetail, each in the voucher's own tables. A data
+    // layer error thrown by any of them is told as a failed store.
+    // True when the header may be created now; false after telling why.
+    virtual bool CanInsertMaster() { return true; }
+    // Creates the header of the voucher: its number, 0 when it failed.
+    virtual long InsertMaster() = 0;
+    // The number the next line of voucher sno gets.
+    virtual long NextLineSeq(long sno) = 0;
+    // Writes the row as line seq of voucher sno; false when it failed.
+    virtual bool InsertLine(long sno, long seq, int row) = 0;
+
+private:
+    EntryGrid& m_entry;
+    int m_seqCol;
+};
