@@ -77,11 +77,9 @@ void TestRoutesDialog::typeInBox(int box, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-// A cell's edit as the grid ends it, with Enter (with the focus outside the
-// grid, so that no editor of the grid's own is open meanwhile).
+// A cell's edit as the grid ends it, with Enter.
 void TestRoutesDialog::typeInCell(int col, int row, const QString& text)
 {
-    m_dlg->htField(FBRute_save::Memo)->txtBox()->setFocus();
     m_dlg->entryGrid().commitCell(col, row, text, true);
 }
 
