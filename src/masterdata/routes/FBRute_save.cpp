@@ -337,8 +337,8 @@ void FBRute_save::DeleteRow()
 
 bool FBRute_save::Save()
 {
-    if (CheckRequired(htField(Course)->txtBox(), QStringLiteral("코스"), true)
-        || CheckRequired(htField(Route)->txtBox(), QStringLiteral("노선"), true))
+    if (CheckRequired(htField(Course), QStringLiteral("코스"), true)
+        || CheckRequired(htField(Route), QStringLiteral("노선"), true))
         return false;
     if (m_rows->stopCount() < 1) {
         MsgInfo(QStringLiteral("정류장은 최소 한곳이상 있어야 합니다."), QStringLiteral("필수입력"));

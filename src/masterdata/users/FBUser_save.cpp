@@ -98,8 +98,8 @@ void FBUser_save::LockAllButPassword()
 
 bool FBUser_save::SaveUser()
 {
-    if (CheckRequired(htField(LoginBox)->txtBox(), QStringLiteral("아이디"))
-        || CheckRequired(htField(NameBox)->txtBox(), QStringLiteral("성명")))
+    if (CheckRequired(htField(LoginBox), QStringLiteral("아이디"))
+        || CheckRequired(htField(NameBox), QStringLiteral("성명")))
         return false;
     if (mode() == 1 && chkAutoCode->isChecked()) {
         try {
@@ -110,7 +110,7 @@ bool FBUser_save::SaveUser()
             return false;
         }
     }
-    if (CheckRequired(htField(EditBox::Key)->txtBox(), QStringLiteral("코드")))
+    if (CheckRequired(htField(EditBox::Key), QStringLiteral("코드")))
         return false;
 
     UserRecord record(m_rights);
