@@ -196,7 +196,7 @@ void TestUsersWindows::otherUserSeesAndChangesOnlyTheOwnRow()
     other.SetFormMode(2, nullptr, "02");
     other.htPassword->setText("HACK");
     const QString lee = hashOf("02");
-    QVERIFY(!other.SaveUser());
+    QVERIFY(!other.Save());
     QCOMPARE(hashOf("02"), lee);
 }
 

@@ -332,15 +332,20 @@ bool MasterRecordDialog::Save()
             focusBox(out.focus);
         return false;
     }
+    finishSave(out.addedRec);
+    return true;
+}
+
+void MasterRecordDialog::finishSave(const QString& addedRec)
+{
     if (m_mode == 1)
-        m_addedRec = out.addedRec;
+        m_addedRec = addedRec;
     SyncUpdate(m_opener, this, m_mode);
     ShowTransientNotice(QStringLiteral("자료가 저장되었습니다."), 500);
     if (m_chkContinueAdd->isChecked())
         ClearForm();
     else
         accept();
-    return true;
 }
 
 void MasterRecordDialog::focusBox(int n)

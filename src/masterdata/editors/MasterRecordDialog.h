@@ -36,8 +36,9 @@ public:
     QString LookupText() const;
 
     int mode() const { return m_mode; }
-    // The save sequence (btnSave, F2); true when a record was written.
-    bool Save();
+    // The save sequence (btnSave, F2); true when a record was written. A
+    // dialog with its own sequence overrides it and ends with finishSave.
+    virtual bool Save();
     // Shows the record of the key; nothing for a key that no longer exists.
     void DispRec(const QString& key);
     // Empties the boxes for the next record.
@@ -56,6 +57,10 @@ public:
     QLabel* Label1 = nullptr;
 
 protected:
+    // After a record was written: keeps addedRec (mode 1), tells the opener,
+    // shows the notice, and clears the form to go on or closes.
+    void finishSave(const QString& addedRec);
+
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 

@@ -5,8 +5,6 @@
 #include "app/core/Messages.h"
 #include "app/db/DataAccess.h"
 #include "app/forms/FormHelpers.h"
-#include "app/forms/KeyPreview.h"
-#include "app/notice/TransientNotice.h"
 #include "controls/HCText.h"
 #include "platform/widgets/PictureButton.h"
 
@@ -65,24 +63,12 @@ FBUser_save::FBUser_save(QWidget* parent)
     login->setConvertCase(1);
     setTabOrder(login->txtBox(), htPassword->txtBox());
     setTabOrder(htPassword->txtBox(), htField(NameBox)->txtBox());
-
-    // The users' save sequence in place of the design's.
-    disconnect(btnSave, &QPushButton::clicked, this, nullptr);
-    connect(btnSave, &QPushButton::clicked, this, [this] { SaveUser(); });
-    SetKeyPreview(this, [this](KeyArgs& a) {
-        if (a.keyCode == WinKey::F2) {
-            a.keyCode = 0;
-            SaveUser();
-        }
-    });
     if (!m_rights.isSystemUser())
         LockAllButPassword();
 }
 
 void FBUser_save::SetFormMode(int mode, QWidget* opener, const QString& param)
 {
-    if (opener)
-        m_userOpener = opener;
     MasterRecordDialog::SetFormMode(mode, opener, param);
     htPassword->setText(QString());
     if (mode == 2 && FieldText(EditBox::Key) == UserRights::systemUserCode())
@@ -96,7 +82,7 @@ void FBUser_save::LockAllButPassword()
     htPassword->setEnabled(true);
 }
 
-bool FBUser_save::SaveUser()
+bool FBUser_save::Save()
 {
     if (CheckRequired(htField(LoginBox), QStringLiteral("아이디"))
         || CheckRequired(htField(NameBox), QStringLiteral("성명")))
@@ -133,11 +119,6 @@ bool FBUser_save::SaveUser()
     }
     // The typed password leaves the dialog's memory with the save.
     htPassword->setText(QString());
-    SyncUpdate(m_userOpener, this, mode());
-    ShowTransientNotice(QStringLiteral("자료가 저장되었습니다."), 500);
-    if (chkContinueAdd()->isChecked())
-        ClearForm();
-    else
-        accept();
+    finishSave(QString());
     return true;
 }
