@@ -276,6 +276,8 @@ void MasterListWindow::openEditDialog(int mode, const QString& param, bool conti
 
 void MasterListWindow::Add()
 {
+    if (!mayAdd())
+        return;
     openEditDialog(1, QString(), true, pnlBottom);
     spList->setFocus();
 }

@@ -25,9 +25,9 @@ class QLabel;
 // overrides the virtual steps: the query's designGrid, statement,
 // statementParams, fill, count and deleteRecord (rows, merges, bound
 // values, guards on other columns), and the window's RefreshList,
-// ShowRecCount, GetSelCode, confirmDelete, removeDeletedRows, DeleteFlow and
-// syncFromDialog (several rows per record, other texts, access rules), and
-// the save callback of its kind.
+// ShowRecCount, GetSelCode, mayAdd, confirmDelete, removeDeletedRows,
+// DeleteFlow and syncFromDialog (several rows per record, other texts,
+// access rules), and the save callback of its kind.
 class MasterListWindow : public QWidget, public MasterSyncTarget {
     Q_OBJECT
 public:
@@ -84,6 +84,9 @@ protected:
     virtual bool confirmDelete(const QString& key);
     // Removes the deleted record's rows from the grid (with the notice).
     virtual void removeDeletedRows();
+    // Whether the user may add a record here: Add (F2, the button, the load
+    // of an empty list) asks it first and does nothing on false.
+    virtual bool mayAdd() const { return true; }
     // Opens the kind's edit dialog modally; null when none is registered.
     void openEditDialog(int mode, const QString& param, bool continueAdd, QWidget* anchor);
 

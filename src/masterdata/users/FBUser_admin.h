@@ -16,6 +16,9 @@ public:
     void DeleteFlow() override;
     void SyncUpdateUser(MasterEditDialog* Frm, int eUpdateMode) override;
 
+protected:
+    bool mayAdd() const override { return m_rights.canAdd(); }
+
 private:
     UserRights m_rights;
 };
