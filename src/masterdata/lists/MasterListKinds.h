@@ -43,7 +43,11 @@ struct MasterListKind {
     QString caption;        // "정류장코드 관리"
     QString printTitle;
     RecordKind kind = RecordKind::Stop;
-    QString table;          // counted and deleted from, by its code
+    QString table;          // counted and deleted from, by its key
+    QString keyColumn = QStringLiteral("code");   // the key of the table and of GetSelCode
+    // A number key (routes' sn): bound and guarded as a number, and no
+    // empty-key row to leave out of the count.
+    bool numericKey = false;
     // The list statement: select part (ends with its first WHERE condition),
     // the closed-record condition and the order.
     QString select;

@@ -1,7 +1,5 @@
 #include "masterdata/routes/RouteListQuery.h"
 
-#include "app/core/AppError.h"
-#include "app/core/Messages.h"
 #include "app/db/DataAccess.h"
 #include "gridservices/GridLook.h"
 #include "gridservices/search/SearchConditions.h"
@@ -23,6 +21,8 @@ const MasterListKind& RouteList::kind()
         k.printTitle = k.caption;
         k.kind = RecordKind::Route;
         k.table = u("course_m");
+        k.keyColumn = u("sn");
+        k.numericKey = true;
         k.select = u("SELECT m.sn, m.code3, m.csname, m.totkm, m.hidden,"
                      " d.stcode, d.stime, d.bigo, s.stname"
                      " FROM course_m AS m, course_d AS d, station AS s"
@@ -60,12 +60,6 @@ void RouteListQuery::designGrid(GridStore& grid) const
     grid.setColHidden(RouteList::Sn, true);
 }
 
-long RouteListQuery::count(bool showHidden) const
-{
-    return GetRecordCount(QStringLiteral("course_m"),
-                          showHidden ? QString() : QStringLiteral("hidden = 0"));
-}
-
 QString RouteListQuery::countText(bool showHidden) const
 {
     const QString open = showHidden ? QString() : QStringLiteral(" WHERE hidden = 0");
@@ -74,34 +68,4 @@ QString RouteListQuery::countText(bool showHidden) const
                                           + open + QStringLiteral(")"))
                                   .toLongLong());
     return QStringLiteral("%1 / %2").arg(courses).arg(count(showHidden));
-}
-
-DeleteResult RouteListQuery::deleteRecord(const QString& sn) const
-{
-    const QString failed = QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n"
-                                          "이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
-    long rows = 0;
-    try {
-        const qlonglong number = sn.toLongLong();
-        for (const InUseGuardSpec& g : kind().guards)
-            if (IsDataInUse(g.table, g.column, number, false, g.usedIn))
-                return DeleteResult::InUse;
-        // The guards again inside the delete: a voucher written meanwhile on
-        // another computer still keeps the route.
-        QString sql = QStringLiteral("DELETE FROM course_m WHERE sn = ?");
-        SqlParams params{number};
-        for (const InUseGuardSpec& g : kind().guards) {
-            sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + g.table
-                   + QStringLiteral(" WHERE ") + g.column + QStringLiteral(" = ?)");
-            params << number;
-        }
-        rows = ExecSQL(sql, params);
-    } catch (const AppError& e) {
-        MsgErr(failed, e);
-        return DeleteResult::Failed;
-    }
-    if (rows > 0)
-        return DeleteResult::Deleted;
-    MsgWarn(failed);
-    return DeleteResult::NotDeleted;
 }
