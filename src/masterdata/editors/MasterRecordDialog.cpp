@@ -7,6 +7,7 @@
 #include "controls/FocusValidation.h"
 #include "controls/HCText.h"
 #include "controls/zipcode/frmZipcode.h"
+#include "masterdata/editors/EditCaption.h"
 #include "masterdata/lookupboxes/ucFindBox.h"
 #include "platform/Twips.h"
 #include "platform/WinColor.h"
@@ -40,9 +41,7 @@ int rowTop(int row)
 
 Panel3D* captionPanel(QWidget* parent, const QString& caption, int left, int top)
 {
-    auto* p = new Panel3D(caption, parent);
-    p->setBackColor(winColor(winRgb(0, 128, 128)));
-    p->setForeColor(QColor(255, 255, 255));
+    Panel3D* p = EditCaptionPanel(caption, parent);
     p->setGeometry(twipsRect(left, top, LabelWidth, RowHeight));
     return p;
 }

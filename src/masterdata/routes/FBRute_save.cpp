@@ -6,6 +6,7 @@
 #include "app/forms/KeyPreview.h"
 #include "app/notice/TransientNotice.h"
 #include "controls/HCText.h"
+#include "masterdata/editors/EditCaption.h"
 #include "masterdata/lookup/PickerDrivers.h"
 #include "platform/Twips.h"
 #include "platform/WinColor.h"
@@ -28,11 +29,8 @@ constexpr int kYellow = 8454143;   // the number boxes' background (BGR)
 // A label panel in front of a box, as every edit dialog shows it.
 Panel3D* labelPanel(const QString& caption, QWidget* parent, const QRect& twips)
 {
-    auto* p = new Panel3D(caption, parent);
+    Panel3D* p = EditCaptionPanel(caption, parent);
     p->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // The caption colours of the edit dialogs, which the form styling recolours.
-    p->setBackColor(winColor(winRgb(0, 128, 128)));
-    p->setForeColor(QColor(255, 255, 255));
     QFont f(QStringLiteral("굴림체"));
     f.setPointSizeF(9);
     p->setFont(f);
