@@ -395,17 +395,7 @@ void MasterListWindow::syncFromDialog(MasterEditDialog* Frm, int eUpdateMode)
         ShowRecCount();
 }
 
-void MasterListWindow::SyncUpdateStop(MasterEditDialog* Frm, int eUpdateMode)
-{
-    syncFromDialog(Frm, eUpdateMode);
-}
-
-void MasterListWindow::SyncUpdateDriv(MasterEditDialog* Frm, int eUpdateMode)
-{
-    syncFromDialog(Frm, eUpdateMode);
-}
-
-void MasterListWindow::SyncUpdateCar(MasterEditDialog* Frm, int eUpdateMode)
+void MasterListWindow::SyncUpdateAny(MasterEditDialog* Frm, int eUpdateMode)
 {
     syncFromDialog(Frm, eUpdateMode);
 }

@@ -51,10 +51,8 @@ public:
     // The key of the active row; empty when the grid has no rows.
     virtual QString GetSelCode() const;
 
-    // Save callbacks of the edit dialog.
-    void SyncUpdateStop(MasterEditDialog* Frm, int eUpdateMode) override;
-    void SyncUpdateDriv(MasterEditDialog* Frm, int eUpdateMode) override;
-    void SyncUpdateCar(MasterEditDialog* Frm, int eUpdateMode) override;
+    // The save callback of the edit dialog, for every kind.
+    void SyncUpdateAny(MasterEditDialog* Frm, int eUpdateMode) override;
 
     // Controls, by the names the windows use.
     Panel3D* pnlTop = nullptr;

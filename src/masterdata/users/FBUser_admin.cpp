@@ -32,8 +32,3 @@ void FBUser_admin::DeleteFlow()
     }
     MasterListWindow::DeleteFlow();
 }
-
-void FBUser_admin::SyncUpdateUser(MasterEditDialog* Frm, int eUpdateMode)
-{
-    syncFromDialog(Frm, eUpdateMode);
-}

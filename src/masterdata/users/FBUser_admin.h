@@ -14,7 +14,6 @@ public:
 
     const UserRights& rights() const { return m_rights; }
     void DeleteFlow() override;
-    void SyncUpdateUser(MasterEditDialog* Frm, int eUpdateMode) override;
 
 protected:
     bool mayAdd() const override { return m_rights.canAdd(); }
