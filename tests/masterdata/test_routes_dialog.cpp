@@ -45,12 +45,8 @@ private:
 
 void TestRoutesDialog::init()
 {
-    m_app = std::make_unique<TestApp>();
-    QVERIFY(m_app->openMainDb());
-    app().gUserCode = QStringLiteral("00");
-    insertMasterFixture();
-    installNoticeProgram(*m_app);
-    RegisterMasterDataForms();
+    m_app = openMasterApp();
+    QVERIFY(m_app);
 }
 
 void TestRoutesDialog::cleanup()
