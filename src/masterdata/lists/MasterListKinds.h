@@ -66,6 +66,16 @@ struct MasterListKind {
 };
 
 namespace ListKinds {
+// A kind's text from its UTF-8 spelling.
+inline QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+// A kind's names and table; the select's table alias gives the closed-record
+// condition and the order by code. The print title is the caption.
+MasterListKind named(RecordKind kind, const char* formName, const char* caption, const char* table,
+                     const char* alias);
+
 const MasterListKind& stop();
 const MasterListKind& driver();
 const MasterListKind& vehicle();
