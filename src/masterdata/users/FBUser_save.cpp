@@ -19,15 +19,10 @@ constexpr int LoginBox = 1, NameBox = 2;
 const MasterEditKind& UserEditKind()
 {
     static const MasterEditKind k = [] {
-        MasterEditKind k;
-        k.formName = QStringLiteral("FBUser_save");
-        k.designCaption = QStringLiteral("사용자 추가, 수정");
-        k.word = QStringLiteral("사용자");
-        k.table = QStringLiteral("local_user");
-        k.keyWidth = 2;
+        MasterEditKind k = EditKinds::named(QStringLiteral("FBUser_save"),
+                                            QStringLiteral("사용자 추가, 수정"), QStringLiteral("사용자"),
+                                            QStringLiteral("local_user"), 2, 8265, 2265);
         k.keyDrawing = KeyDrawing::PrefixCode;
-        k.widthTwips = 8265;
-        k.heightTwips = 2265;
         k.boxes = {{EditBox::Key, QStringLiteral("*코    드"), 2, QStringLiteral("code"), 0, Alpha, true, 0},
                    {LoginBox, QStringLiteral("*아이디/암호"), 16, QStringLiteral("loginid"), 0, Alpha, true, 1},
                    {NameBox, QStringLiteral("*성    명"), 30, QStringLiteral("name"), 0, Hangul, true, 2},
