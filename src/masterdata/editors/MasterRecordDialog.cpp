@@ -3,7 +3,6 @@
 #include "app/core/Messages.h"
 #include "app/forms/FormHelpers.h"
 #include "app/forms/KeyPreview.h"
-#include "app/notice/TransientNotice.h"
 #include "controls/FocusValidation.h"
 #include "controls/HCText.h"
 #include "controls/zipcode/frmZipcode.h"
@@ -55,7 +54,7 @@ void noAutoDefault(PictureButton* b)
 
 MasterRecordDialog::MasterRecordDialog(const MasterEditKind& kind, RecordKind recordKind,
                                        QWidget* parent)
-    : MasterEditDialog(parent), m_save(kind), m_recordKind(recordKind)
+    : MasterDialogFrame(parent), m_save(kind), m_recordKind(recordKind)
 {
     setObjectName(kind.formName);
     setWindowTitle(kind.designCaption);
@@ -247,8 +246,7 @@ void MasterRecordDialog::SetFormMode(int mode, QWidget* opener, const QString& p
 {
     const MasterEditKind& k = m_save.kind();
     m_mode = mode;
-    if (opener)
-        m_opener = opener;
+    keepOpener(opener);
     if (mode == 1) {
         setWindowTitle(k.word + QStringLiteral(" - 『신규입력』"));
         if (k.paramBox >= 0 && !param.isEmpty())
@@ -287,12 +285,6 @@ void MasterRecordDialog::ClearForm()
     chkHidden->setChecked(false);
     if (isVisible())
         focusBox(m_boxes[EditBox::Key]->locked() ? m_save.kind().firstDataBox : EditBox::Key);
-}
-
-QString MasterRecordDialog::FieldText(int n) const
-{
-    HCText* box = m_boxes.value(n);
-    return box ? box->text() : QString();
 }
 
 bool MasterRecordDialog::HiddenChecked() const
@@ -337,14 +329,8 @@ bool MasterRecordDialog::Save()
 
 void MasterRecordDialog::finishSave(const QString& addedRec)
 {
-    if (m_mode == 1)
-        m_addedRec = addedRec;
-    SyncUpdate(m_opener, this, m_mode);
-    ShowTransientNotice(QStringLiteral("자료가 저장되었습니다."), 500);
-    if (m_chkContinueAdd->isChecked())
+    if (afterSave(m_mode, addedRec))
         ClearForm();
-    else
-        accept();
 }
 
 void MasterRecordDialog::focusBox(int n)
@@ -365,18 +351,8 @@ void MasterRecordDialog::focusFirst()
 
 void MasterRecordDialog::showEvent(QShowEvent* e)
 {
-    MasterEditDialog::showEvent(e);
+    MasterDialogFrame::showEvent(e);
     focusFirst();
-}
-
-void MasterRecordDialog::keyPressEvent(QKeyEvent* e)
-{
-    // Esc has no function in these dialogs.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    MasterEditDialog::keyPressEvent(e);
 }
 
 // ---- the vehicle's driver box ----
