@@ -42,6 +42,8 @@ struct HCTextDesign {
 // colour, and Enter / Down / Up moving the focus.
 class HCText : public QWidget {
     Q_OBJECT
+    // What helpers that read any control (CheckRequired) read.
+    Q_PROPERTY(QString text READ text WRITE setText)
 public:
     // AcceptType values.
     enum Kind { AnyText = 0, Number = 1, Letters = 2, Telephone = 3, TimeOfDay = 4, TenDigits = 5 };

@@ -1,5 +1,6 @@
 #include "controls/Beep.h"
 #include "controls/HCText.h"
+#include "app/forms/FormHelpers.h"
 #include "ControlWindow.h"
 #include "support/TestApp.h"
 
@@ -90,6 +91,7 @@ private slots:
     void changedFlagFollowsTheFocus();
     void enabledAndFocusColours();
     void negativeDecPlaceRefused();
+    void checkRequiredReadsTheBoxAndFocusesIt();
 
 private:
     std::unique_ptr<TestApp> m_app;
@@ -540,6 +542,22 @@ void TestHCText::enabledAndFocusColours()
     QCOMPARE(f.text->backColor(), QColor(224, 224, 224));
     f.text->setEnabled(true);
     QCOMPARE(f.text->backColor(), QColor(255, 255, 255));
+}
+
+// The required-entry check takes the box itself: its text as the box reads
+// it, and the focus into it when missing.
+void TestHCText::checkRequiredReadsTheBoxAndFocusesIt()
+{
+    Form f(numberDesign(true, 0));
+    QVERIFY(f.show());
+    f.after->setFocus();
+    QVERIFY(CheckRequired(f.text, QStringLiteral("코스"), true));
+    QCOMPARE(m_app->messages().last().text, QStringLiteral("[코스]은(는) 필수 입력 사항입니다."));
+    QCOMPARE(QApplication::focusWidget(), f.box());
+    f.text->setText("1234");
+    f.after->setFocus();
+    QVERIFY(!CheckRequired(f.text, QStringLiteral("코스"), true));
+    QCOMPARE(QApplication::focusWidget(), f.after);
 }
 
 void TestHCText::negativeDecPlaceRefused()

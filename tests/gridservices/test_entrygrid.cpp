@@ -20,6 +20,7 @@ private slots:
     void editEndTellsOldTextEnterAndDerivedCells();
     void refusedEditPutsTheWholeRowBack();
     void commitHookRunsTheSameHandler();
+    void commitWithTheFocusInTheGridIsOneEdit();
     void rowHighlightLastsWhileItLives();
     void sumsStripFollowsAndRefreshes();
 
@@ -153,6 +154,31 @@ void TestEntryGrid::commitHookRunsTheSameHandler()
     m_answer = EditOutcome::Refused;
     QCOMPARE(m_entry->commitCell(3, 2, "9", false), EditOutcome::Refused);
     QCOMPARE(st.text(3, 2), QString("700"));
+}
+
+// The grid keeps its active cell in edit while it has the focus: a commit
+// there is told once, and the cell keeps the committed text when the focus
+// leaves afterwards.
+void TestEntryGrid::commitWithTheFocusInTheGridIsOneEdit()
+{
+    GridStore& st = m_grid->store();
+    st.setActiveCell(1, 1);
+    QVERIFY(m_grid->isAncestorOf(QApplication::focusWidget()));   // the cell's editor
+    m_edits.clear();
+    QCOMPARE(m_entry->commitCell(3, 2, "700", true), EditOutcome::Kept);
+    m_entry->commitCell(4, 2, "3");
+    auto* elsewhere = new QLineEdit(m_window.get());
+    elsewhere->show();
+    elsewhere->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(st.text(3, 2), QString("700"));
+    QCOMPARE(st.text(4, 2), QString("3"));
+    QStringList told;
+    for (const CellEdit& e : std::as_const(m_edits))
+        told << QStringLiteral("%1,%2 %3%4").arg(e.col).arg(e.row).arg(e.changed ? "changed" : "same",
+                                                                      e.enter ? " enter" : "");
+    // The editor open on 1,1 ends as the active cell moves, unchanged.
+    QCOMPARE(told, (QStringList{"1,1 same", "3,2 changed enter", "4,2 changed"}));
 }
 
 void TestEntryGrid::rowHighlightLastsWhileItLives()

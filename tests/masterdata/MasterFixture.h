@@ -38,6 +38,21 @@ inline void installNoticeProgram(TestApp& app)
     writeFile(app.path(QStringLiteral("Nimbrel.exe")));
 }
 
+// A test application over the master fixture, logged in as the system user,
+// with its notices recorded and the master-data windows registered; null
+// when its database did not open.
+inline std::unique_ptr<TestApp> openMasterApp()
+{
+    auto testApp = std::make_unique<TestApp>();
+    if (!testApp->openMainDb())
+        return nullptr;
+    app().gUserCode = QStringLiteral("00");
+    insertMasterFixture();
+    installNoticeProgram(*testApp);
+    RegisterMasterDataForms();
+    return testApp;
+}
+
 inline QString recordKey(const QString& key, const QString& display)
 {
     return key + QChar(u'\0') + display;

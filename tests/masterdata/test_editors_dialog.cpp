@@ -1,3 +1,4 @@
+#include "MasterWindows.h"
 #include "support/TestApp.h"
 
 #include "app/db/DataAccess.h"
@@ -17,13 +18,6 @@
 // automatic-code box and its setting, the driver's key completion and
 // postal-code box, keys that do nothing, and the vehicle's driver kept for
 // the next record.
-// A key typed into the control, which has the focus as when the user types.
-static void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    target->setFocus();
-    QTest::keyClick(target, key, modifiers);
-}
-
 class TestEditorsDialog : public QObject {
     Q_OBJECT
 private slots:

@@ -38,6 +38,7 @@ private slots:
     void displayNameStopsAtNul();
     void registeredDialogIsCreatedAndSyncsItsOpener();
     void syncUpdateCallsTheCallbackOfTheDialogsKind();
+    void syncUpdateAnyTakesTheCallbacksLeftAlone();
     void syncUpdateIgnoresOpenersWithoutCallbacks();
     void unregisteredKindsGiveNoWindow();
 };
@@ -140,6 +141,25 @@ void TestKinds::syncUpdateCallsTheCallbackOfTheDialogsKind()
         SyncUpdate(&opener, &d, 2);
     }
     QCOMPARE(opener.calls, expected);
+}
+
+// An opener that treats every kind alike gets each one's save once.
+void TestKinds::syncUpdateAnyTakesTheCallbacksLeftAlone()
+{
+    TestApp app;
+    struct AnyOpener : QWidget, MasterSyncTarget {
+        QStringList calls;
+        void SyncUpdateRute(MasterEditDialog*, int) override { calls << "Rute"; }
+        void SyncUpdateAny(MasterEditDialog* f, int m) override
+        {
+            calls << QStringLiteral("Any %1 %2").arg(int(f->kind())).arg(m);
+        }
+    } opener;
+    for (RecordKind kind : AllRecordKinds) {
+        StandInDialog d(kind);
+        SyncUpdate(&opener, &d, 1);
+    }
+    QCOMPARE(opener.calls, (QStringList{"Any 0 1", "Any 1 1", "Any 2 1", "Rute", "Any 4 1"}));
 }
 
 void TestKinds::syncUpdateIgnoresOpenersWithoutCallbacks()

@@ -1,3 +1,4 @@
+#include "MasterWindows.h"
 #include "support/ModalDialog.h"
 #include "support/TestApp.h"
 
@@ -24,20 +25,12 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QMdiArea>
 #include <QTest>
 
 // The list windows driven as a clerk drives them: the first opening on an
 // empty table, adding with "계속 등록하기", search by Enter, closed records,
 // editing, the delete flow with its questions and guards, the keys, and the
 // layout file.
-// A key typed into the control, which has the focus as when the user types.
-static void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    target->setFocus();
-    QTest::keyClick(target, key, modifiers);
-}
-
 class TestListsWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -50,18 +43,10 @@ private slots:
         // The transient notices are recorded as started programs.
         QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
         // The lists live in the main window's window area, as in the program.
-        m_main = std::make_unique<QMainWindow>();
-        auto* area = new QMdiArea(m_main.get());
-        m_main->setCentralWidget(area);
-        m_main->resize(1200, 900);
-        m_main->show();
-        SetMainForm(m_main.get(), area, nullptr);
+        m_main = std::make_unique<MdiMainWindow>();
     }
     void cleanup()
     {
-        UnloadFormsExcept(QString());
-        QTest::qWait(0);
-        SetMainForm(nullptr, nullptr, nullptr);
         m_main.reset();
         m_app.reset();
     }
@@ -78,14 +63,7 @@ private slots:
 private:
     void exec(const QString& sql) { QVERIFY(app().conn()->exec(sql) >= 0); }
     // Opens the list of that name; a non-empty table opens without a dialog.
-    MasterListWindow* open(const QString& name)
-    {
-        FormFocus(name);
-        auto* w = qobject_cast<MasterListWindow*>(FormRegistry::instance().loadedInstance(name));
-        if (w)
-            QTest::qWait(0);   // the rest of the load
-        return w;
-    }
+    MasterListWindow* open(const QString& name) { return openForm<MasterListWindow>(name); }
     QStringList notices() const
     {
         QStringList out;
@@ -101,7 +79,7 @@ private:
         return out;
     }
     std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<QMainWindow> m_main;
+    std::unique_ptr<MdiMainWindow> m_main;
 };
 
 void TestListsWindow::emptyListOpensAddAndEachSaveAppendsARow()
@@ -202,7 +180,7 @@ void TestListsWindow::editRewritesTheActiveRowWithoutAQuery()
 
     // Alt+E is the edit button's, not the main menu entry with the same letter.
     int menuUsed = 0;
-    QAction* menu = m_main->menuBar()->addAction(QStringLiteral("원격지원(&E)"));
+    QAction* menu = m_main->window().menuBar()->addAction(QStringLiteral("원격지원(&E)"));
     connect(menu, &QAction::triggered, this, [&] { ++menuUsed; });
     actOnModal<MasterRecordDialog>(this, seen, [](MasterRecordDialog* d) { d->reject(); });
     press(w->spList, Qt::Key_E, Qt::AltModifier);

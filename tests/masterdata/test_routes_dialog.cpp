@@ -45,12 +45,8 @@ private:
 
 void TestRoutesDialog::init()
 {
-    m_app = std::make_unique<TestApp>();
-    QVERIFY(m_app->openMainDb());
-    app().gUserCode = QStringLiteral("00");
-    insertMasterFixture();
-    installNoticeProgram(*m_app);
-    RegisterMasterDataForms();
+    m_app = openMasterApp();
+    QVERIFY(m_app);
 }
 
 void TestRoutesDialog::cleanup()
@@ -77,11 +73,9 @@ void TestRoutesDialog::typeInBox(int box, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-// A cell's edit as the grid ends it, with Enter (with the focus outside the
-// grid, so that no editor of the grid's own is open meanwhile).
+// A cell's edit as the grid ends it, with Enter.
 void TestRoutesDialog::typeInCell(int col, int row, const QString& text)
 {
-    m_dlg->htField(FBRute_save::Memo)->txtBox()->setFocus();
     m_dlg->entryGrid().commitCell(col, row, text, true);
 }
 

@@ -1,4 +1,5 @@
 #include "MasterFixture.h"
+#include "MasterWindows.h"
 #include "support/ModalDialog.h"
 
 #include "app/db/DataAccess.h"
@@ -13,8 +14,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QTest>
 
 // The course-route list: one row per stop with the route's cells merged,
@@ -40,46 +39,30 @@ private:
     void editRoute(FBRute_admin* w, int row, const std::function<void(FBRute_save*)>& act);
 
     std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<QMainWindow> m_main;
+    std::unique_ptr<MdiMainWindow> m_main;
 };
 
 void TestRoutesList::init()
 {
-    m_app = std::make_unique<TestApp>();
-    QVERIFY(m_app->openMainDb());
-    app().gUserCode = QStringLiteral("00");
-    insertMasterFixture();
-    installNoticeProgram(*m_app);
-    RegisterMasterDataForms();
+    m_app = openMasterApp();
+    QVERIFY(m_app);
     // Routes 01-1 (three stops), 01-2 (two), 02-1 closed (one), 02-2 without stops.
     ExecSQL("INSERT INTO course_d (mno, seq, stcode, stime, bigo) VALUES"
             " (1, 1, '01', '08:00', '첫차'), (1, 2, '02', '08:30', ''), (1, 3, '03', '09:00', ''),"
             " (2, 1, '02', '10:00', ''), (2, 4, '01', '10:40', ''), (3, 1, '01', '07:00', '')");
     ExecSQL("UPDATE course_m SET bigo = '야간 운행' WHERE sn = 2");
-    m_main = std::make_unique<QMainWindow>();
-    auto* area = new QMdiArea(m_main.get());
-    m_main->setCentralWidget(area);
-    m_main->resize(1200, 900);
-    m_main->show();
-    SetMainForm(m_main.get(), area, nullptr);
+    m_main = std::make_unique<MdiMainWindow>();
 }
 
 void TestRoutesList::cleanup()
 {
-    UnloadFormsExcept(QString());
-    QTest::qWait(0);
-    SetMainForm(nullptr, nullptr, nullptr);
     m_main.reset();
     m_app.reset();
 }
 
 FBRute_admin* TestRoutesList::open()
 {
-    FormFocus("FBRute_admin");
-    auto* w = qobject_cast<FBRute_admin*>(FormRegistry::instance().loadedInstance("FBRute_admin"));
-    if (w)
-        QTest::qWait(0);
-    return w;
+    return openForm<FBRute_admin>("FBRute_admin");
 }
 
 QStringList TestRoutesList::column(FBRute_admin* w, int col)

@@ -1,4 +1,5 @@
 #include "MasterFixture.h"
+#include "MasterWindows.h"
 #include "support/ModalDialog.h"
 
 #include "app/core/UserPassword.h"
@@ -13,8 +14,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QTest>
 
 // The user windows under the two kinds of login: the system user "00" and
@@ -46,14 +45,9 @@ private:
             out << w->spList->store().text(1, r);
         return out;
     }
-    static void press(QWidget* target, Qt::Key key)
-    {
-        target->setFocus();
-        QTest::keyClick(target, key);
-    }
 
     std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<QMainWindow> m_main;
+    std::unique_ptr<MdiMainWindow> m_main;
 };
 
 void TestUsersWindows::init()
@@ -66,19 +60,11 @@ void TestUsersWindows::init()
             {UserPassword::hash("ADMINPW"), UserPassword::hash("KIMPW"), UserPassword::hash("LEEPW")});
     installNoticeProgram(*m_app);
     RegisterMasterDataForms();
-    m_main = std::make_unique<QMainWindow>();
-    auto* area = new QMdiArea(m_main.get());
-    m_main->setCentralWidget(area);
-    m_main->resize(1200, 900);
-    m_main->show();
-    SetMainForm(m_main.get(), area, nullptr);
+    m_main = std::make_unique<MdiMainWindow>();
 }
 
 void TestUsersWindows::cleanup()
 {
-    UnloadFormsExcept(QString());
-    QTest::qWait(0);
-    SetMainForm(nullptr, nullptr, nullptr);
     m_main.reset();
     m_app.reset();
 }
@@ -86,11 +72,7 @@ void TestUsersWindows::cleanup()
 FBUser_admin* TestUsersWindows::open(const QString& login)
 {
     app().gUserCode = login;
-    FormFocus("FBUser_admin");
-    auto* w = qobject_cast<FBUser_admin*>(FormRegistry::instance().loadedInstance("FBUser_admin"));
-    if (w)
-        QTest::qWait(0);
-    return w;
+    return openForm<FBUser_admin>("FBUser_admin");
 }
 
 void TestUsersWindows::systemUserManagesEveryUser()
@@ -196,7 +178,7 @@ void TestUsersWindows::otherUserSeesAndChangesOnlyTheOwnRow()
     other.SetFormMode(2, nullptr, "02");
     other.htPassword->setText("HACK");
     const QString lee = hashOf("02");
-    QVERIFY(!other.SaveUser());
+    QVERIFY(!other.Save());
     QCOMPARE(hashOf("02"), lee);
 }
 

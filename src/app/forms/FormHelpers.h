@@ -30,7 +30,9 @@ void SelectAllText();
 // the previous one; other keys do nothing. The key itself is the caller's.
 void EnterKeyToTab(int keyCode);
 // True when the control's value is missing (after telling the user and
-// focusing the control); false when it is present.
+// focusing the control); false when it is present. Any control with a text:
+// the line edits, combo boxes, spin boxes and text edits of Qt, and a widget
+// with a "text" property (the program's text box).
 bool CheckRequired(QWidget* control, const QString& caption, bool zeroIsEmpty = false);
 // The same check on a text that logic without a window holds: the message
 // when it is missing, and true; the caller moves the focus.

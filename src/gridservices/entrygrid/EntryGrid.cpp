@@ -91,11 +91,21 @@ void EntryGrid::restoreRow()
 EditOutcome EntryGrid::commitCell(int col, int row, const QString& text, bool enter)
 {
     GridStore& st = store();
+    // A grid in permanent edit keeps its active cell in edit. Meanwhile it
+    // opens no editor of its own: one left open on the cell would end later
+    // with the cell's old text and be told as a second edit. An editor open
+    // on another cell ends as the active cell moves, as when the user leaves it.
+    const bool permanent = st.settings().editModePermanent;
+    if (permanent)
+        st.setEditModePermanent(false);
     st.setActiveCell(col, row);
     editBegan(col, row);
     m_enter = enter;
     st.setTextByUser(col, row, text);
-    return editEnded(col, row, st.text(col, row) != m_oldText);
+    const EditOutcome outcome = editEnded(col, row, st.text(col, row) != m_oldText);
+    if (permanent)
+        st.setEditModePermanent(true);
+    return outcome;
 }
 
 void EntryGrid::showStored(int row)

@@ -57,8 +57,9 @@ public:
 
     // Commits text into the cell as if typed, with Enter when enter, and
     // ends the edit as the grid would: what tests and benchmarks call to
-    // drive the window's handler without a keyboard. The grid must not have
-    // an edit of its own open (it has not the focus).
+    // drive the window's handler without a keyboard. An edit of the grid's
+    // own open on another cell ends first, as when the user leaves it; the
+    // grid opens none on the committed cell.
     EditOutcome commitCell(int col, int row, const QString& text, bool enter = false);
 
     // The row's line has just been written: its editable number cells left

@@ -19,17 +19,26 @@ EditBoxSpec keyBox(const char* caption, int width)
 }
 }
 
+MasterEditKind EditKinds::named(const QString& formName, const QString& designCaption,
+                                const QString& word, const QString& table, int keyWidth,
+                                int widthTwips, int heightTwips)
+{
+    MasterEditKind k;
+    k.formName = formName;
+    k.designCaption = designCaption;
+    k.word = word;
+    k.table = table;
+    k.keyWidth = keyWidth;
+    k.widthTwips = widthTwips;
+    k.heightTwips = heightTwips;
+    return k;
+}
+
 const MasterEditKind& EditKinds::stop()
 {
     static const MasterEditKind k = [] {
-        MasterEditKind k;
-        k.formName = QStringLiteral("FBStop_save");
-        k.designCaption = QStringLiteral("정류장 추가, 수정");
-        k.word = QStringLiteral("정류장");
-        k.table = QStringLiteral("station");
-        k.keyWidth = 2;
-        k.widthTwips = 7335;
-        k.heightTwips = 2025;
+        MasterEditKind k = named(QStringLiteral("FBStop_save"), QStringLiteral("정류장 추가, 수정"),
+                                 QStringLiteral("정류장"), QStringLiteral("station"), 2, 7335, 2025);
         k.boxes = {keyBox("*코    드", 2),
                    {1, QStringLiteral(" 정류장명"), 50, QStringLiteral("stname"), 0, Hangul, true, 1},
                    {EditBox::Memo, QStringLiteral(" 비    고"), 50, QStringLiteral("bigo"), 0, Hangul,
@@ -53,15 +62,9 @@ const MasterEditKind& EditKinds::stop()
 const MasterEditKind& EditKinds::driver()
 {
     static const MasterEditKind k = [] {
-        MasterEditKind k;
-        k.formName = QStringLiteral("FBDriv_save");
-        k.designCaption = QStringLiteral("운전자 추가, 수정");
-        k.word = QStringLiteral("운전자");
-        k.table = QStringLiteral("driver");
-        k.keyWidth = 4;
+        MasterEditKind k = named(QStringLiteral("FBDriv_save"), QStringLiteral("운전자 추가, 수정"),
+                                 QStringLiteral("운전자"), QStringLiteral("driver"), 4, 8265, 3480);
         k.keyDrawing = KeyDrawing::PrefixCode;
-        k.widthTwips = 8265;
-        k.heightTwips = 3480;
         k.boxes = {
             keyBox("*코    드", 4),
             {2, QStringLiteral("*성    명"), 20, QStringLiteral("name"), 0, Hangul, true, 1},
@@ -102,14 +105,8 @@ const MasterEditKind& EditKinds::driver()
 const MasterEditKind& EditKinds::vehicle()
 {
     static const MasterEditKind k = [] {
-        MasterEditKind k;
-        k.formName = QStringLiteral("FBCar_save");
-        k.designCaption = QStringLiteral("차량 추가, 수정");
-        k.word = QStringLiteral("차량");
-        k.table = QStringLiteral("car");
-        k.keyWidth = 4;
-        k.widthTwips = 7335;
-        k.heightTwips = 2025;
+        MasterEditKind k = named(QStringLiteral("FBCar_save"), QStringLiteral("차량 추가, 수정"),
+                                 QStringLiteral("차량"), QStringLiteral("car"), 4, 7335, 2025);
         k.boxes = {keyBox("*차량코드", 4),
                    {1, QStringLiteral("*등록번호"), 50, QStringLiteral("carno"), 0, Hangul, true, 1},
                    {EditBox::Memo, QStringLiteral(" 비    고"), 50, QStringLiteral("bigo"), 0, Hangul,

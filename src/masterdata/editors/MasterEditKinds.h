@@ -87,6 +87,10 @@ struct MasterEditKind {
 };
 
 namespace EditKinds {
+// A kind's names, table, key width and dialog size (twips).
+MasterEditKind named(const QString& formName, const QString& designCaption, const QString& word,
+                     const QString& table, int keyWidth, int widthTwips, int heightTwips);
+
 const MasterEditKind& stop();
 const MasterEditKind& driver();
 const MasterEditKind& vehicle();

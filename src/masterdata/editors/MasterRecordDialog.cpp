@@ -3,10 +3,10 @@
 #include "app/core/Messages.h"
 #include "app/forms/FormHelpers.h"
 #include "app/forms/KeyPreview.h"
-#include "app/notice/TransientNotice.h"
 #include "controls/FocusValidation.h"
 #include "controls/HCText.h"
 #include "controls/zipcode/frmZipcode.h"
+#include "masterdata/editors/EditCaption.h"
 #include "masterdata/lookupboxes/ucFindBox.h"
 #include "platform/Twips.h"
 #include "platform/WinColor.h"
@@ -40,9 +40,7 @@ int rowTop(int row)
 
 Panel3D* captionPanel(QWidget* parent, const QString& caption, int left, int top)
 {
-    auto* p = new Panel3D(caption, parent);
-    p->setBackColor(winColor(winRgb(0, 128, 128)));
-    p->setForeColor(QColor(255, 255, 255));
+    Panel3D* p = EditCaptionPanel(caption, parent);
     p->setGeometry(twipsRect(left, top, LabelWidth, RowHeight));
     return p;
 }
@@ -56,7 +54,7 @@ void noAutoDefault(PictureButton* b)
 
 MasterRecordDialog::MasterRecordDialog(const MasterEditKind& kind, RecordKind recordKind,
                                        QWidget* parent)
-    : MasterEditDialog(parent), m_save(kind), m_recordKind(recordKind)
+    : MasterDialogFrame(parent), m_save(kind), m_recordKind(recordKind)
 {
     setObjectName(kind.formName);
     setWindowTitle(kind.designCaption);
@@ -248,8 +246,7 @@ void MasterRecordDialog::SetFormMode(int mode, QWidget* opener, const QString& p
 {
     const MasterEditKind& k = m_save.kind();
     m_mode = mode;
-    if (opener)
-        m_opener = opener;
+    keepOpener(opener);
     if (mode == 1) {
         setWindowTitle(k.word + QStringLiteral(" - 『신규입력』"));
         if (k.paramBox >= 0 && !param.isEmpty())
@@ -290,12 +287,6 @@ void MasterRecordDialog::ClearForm()
         focusBox(m_boxes[EditBox::Key]->locked() ? m_save.kind().firstDataBox : EditBox::Key);
 }
 
-QString MasterRecordDialog::FieldText(int n) const
-{
-    HCText* box = m_boxes.value(n);
-    return box ? box->text() : QString();
-}
-
 bool MasterRecordDialog::HiddenChecked() const
 {
     return chkHidden->isChecked();
@@ -332,15 +323,14 @@ bool MasterRecordDialog::Save()
             focusBox(out.focus);
         return false;
     }
-    if (m_mode == 1)
-        m_addedRec = out.addedRec;
-    SyncUpdate(m_opener, this, m_mode);
-    ShowTransientNotice(QStringLiteral("자료가 저장되었습니다."), 500);
-    if (m_chkContinueAdd->isChecked())
-        ClearForm();
-    else
-        accept();
+    finishSave(out.addedRec);
     return true;
+}
+
+void MasterRecordDialog::finishSave(const QString& addedRec)
+{
+    if (afterSave(m_mode, addedRec))
+        ClearForm();
 }
 
 void MasterRecordDialog::focusBox(int n)
@@ -361,18 +351,8 @@ void MasterRecordDialog::focusFirst()
 
 void MasterRecordDialog::showEvent(QShowEvent* e)
 {
-    MasterEditDialog::showEvent(e);
+    MasterDialogFrame::showEvent(e);
     focusFirst();
-}
-
-void MasterRecordDialog::keyPressEvent(QKeyEvent* e)
-{
-    // Esc has no function in these dialogs.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    MasterEditDialog::keyPressEvent(e);
 }
 
 // ---- the vehicle's driver box ----

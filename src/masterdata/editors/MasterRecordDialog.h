@@ -1,11 +1,8 @@
 #pragma once
 
 #include "masterdata/editors/MasterRecordSave.h"
-#include "masterdata/kinds/MasterEditDialog.h"
+#include "masterdata/editors/MasterDialogFrame.h"
 #include "platform/KeyArgs.h"
-
-#include <QMap>
-#include <QPointer>
 
 class HCText;
 class Panel3D;
@@ -19,7 +16,7 @@ class ucFindBox;
 // the record shown, whose key stays fixed. F2 saves wherever the focus is;
 // each save hands the record back to the opener's save callback and, in
 // mode 1, through AddedRec.
-class MasterRecordDialog : public MasterEditDialog {
+class MasterRecordDialog : public MasterDialogFrame {
     Q_OBJECT
 public:
     MasterRecordDialog(const MasterEditKind& kind, RecordKind recordKind, QWidget* parent = nullptr);
@@ -28,24 +25,20 @@ public:
     RecordKind kind() const override { return m_recordKind; }
     const MasterEditKind& editKind() const { return m_save.kind(); }
     void SetFormMode(int mode, QWidget* opener, const QString& param) override;
-    QString AddedRec() const override { return m_addedRec; }
-    QCheckBox* chkContinueAdd() const override { return m_chkContinueAdd; }
-    QString FieldText(int n) const override;
     bool HiddenChecked() const override;
     // The driver box's text (vehicles); empty for the other kinds.
     QString LookupText() const;
 
     int mode() const { return m_mode; }
-    // The save sequence (btnSave, F2); true when a record was written.
-    bool Save();
+    // The save sequence (btnSave, F2); true when a record was written. A
+    // dialog with its own sequence overrides it and ends with finishSave.
+    virtual bool Save();
     // Shows the record of the key; nothing for a key that no longer exists.
     void DispRec(const QString& key);
     // Empties the boxes for the next record.
     void ClearForm();
 
-    // Controls, by the names the dialogs use.
-    HCText* htField(int n) const { return m_boxes.value(n); }
-    Panel3D* pnlLabel(int n) const { return m_labels.value(n); }
+    // Controls, by the names the dialogs use (and htField, pnlLabel).
     Panel3D* pnlMain = nullptr;
     QCheckBox* chkAutoCode = nullptr;
     QCheckBox* chkHidden = nullptr;
@@ -56,8 +49,11 @@ public:
     QLabel* Label1 = nullptr;
 
 protected:
+    // After a record was written: keeps addedRec (mode 1), tells the opener,
+    // shows the notice, and clears the form to go on or closes.
+    void finishSave(const QString& addedRec);
+
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildControls();
@@ -78,12 +74,7 @@ private:
 
     MasterRecordSave m_save;
     RecordKind m_recordKind;
-    QMap<int, HCText*> m_boxes;
-    QMap<int, Panel3D*> m_labels;
-    QCheckBox* m_chkContinueAdd = nullptr;
     int m_mode = 0;
-    QPointer<QWidget> m_opener;
-    QString m_addedRec;
 };
 
 class FBStop_save : public MasterRecordDialog {

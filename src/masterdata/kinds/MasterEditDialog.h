@@ -46,15 +46,18 @@ public:
 // A window that opens edit dialogs and keeps its list in step after their
 // saves. Frm is the dialog that saved; eUpdateMode 1 a new record (append a
 // row), any other value an edited one (rewrite the active row). A window
-// implements the callbacks of the kinds it opens.
+// implements the callbacks of the kinds it opens; one that treats every
+// kind alike implements SyncUpdateAny, where the callbacks it leaves alone
+// go.
 class MasterSyncTarget {
 public:
     virtual ~MasterSyncTarget() = default;
-    virtual void SyncUpdateStop(MasterEditDialog* Frm, int eUpdateMode) {}
-    virtual void SyncUpdateDriv(MasterEditDialog* Frm, int eUpdateMode) {}
-    virtual void SyncUpdateCar(MasterEditDialog* Frm, int eUpdateMode) {}
-    virtual void SyncUpdateRute(MasterEditDialog* Frm, int eUpdateMode) {}
-    virtual void SyncUpdateUser(MasterEditDialog* Frm, int eUpdateMode) {}
+    virtual void SyncUpdateStop(MasterEditDialog* Frm, int eUpdateMode) { SyncUpdateAny(Frm, eUpdateMode); }
+    virtual void SyncUpdateDriv(MasterEditDialog* Frm, int eUpdateMode) { SyncUpdateAny(Frm, eUpdateMode); }
+    virtual void SyncUpdateCar(MasterEditDialog* Frm, int eUpdateMode) { SyncUpdateAny(Frm, eUpdateMode); }
+    virtual void SyncUpdateRute(MasterEditDialog* Frm, int eUpdateMode) { SyncUpdateAny(Frm, eUpdateMode); }
+    virtual void SyncUpdateUser(MasterEditDialog* Frm, int eUpdateMode) { SyncUpdateAny(Frm, eUpdateMode); }
+    virtual void SyncUpdateAny(MasterEditDialog* Frm, int eUpdateMode) {}
 };
 
 // Called by an edit dialog after each successful save: the opener's callback

@@ -20,8 +20,8 @@
 // gives null while no dialog is registered for the kind, calls SetFormMode
 // with itself as the opener, and shows it with exec(). A window that opens
 // dialogs and keeps a list derives from MasterSyncTarget and overrides the
-// callback of its kind. Pickers register themselves the same way
-// (RegisterPicker / CreatePicker, MasterPicker.h).
+// callback of its kind (SyncUpdateAny for every kind). Pickers register
+// themselves the same way (RegisterPicker / CreatePicker, MasterPicker.h).
 
 #include <QString>
 

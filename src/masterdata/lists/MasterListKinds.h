@@ -43,7 +43,11 @@ struct MasterListKind {
     QString caption;        // "정류장코드 관리"
     QString printTitle;
     RecordKind kind = RecordKind::Stop;
-    QString table;          // counted and deleted from, by its code
+    QString table;          // counted and deleted from, by its key
+    QString keyColumn = QStringLiteral("code");   // the key of the table and of GetSelCode
+    // A number key (routes' sn): bound and guarded as a number, and no
+    // empty-key row to leave out of the count.
+    bool numericKey = false;
     // The list statement: select part (ends with its first WHERE condition),
     // the closed-record condition and the order.
     QString select;
@@ -62,6 +66,16 @@ struct MasterListKind {
 };
 
 namespace ListKinds {
+// A kind's text from its UTF-8 spelling.
+inline QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+// A kind's names and table; the select's table alias gives the closed-record
+// condition and the order by code. The print title is the caption.
+MasterListKind named(RecordKind kind, const char* formName, const char* caption, const char* table,
+                     const char* alias);
+
 const MasterListKind& stop();
 const MasterListKind& driver();
 const MasterListKind& vehicle();

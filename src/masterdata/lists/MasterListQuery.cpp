@@ -84,10 +84,17 @@ long MasterListQuery::fill(GridStore& grid, const ListSearch& search) const
 
 long MasterListQuery::count(bool showHidden) const
 {
-    QString cond = QStringLiteral("code <> ''");
+    QStringList conds;
+    if (!m_kind.numericKey)
+        conds << m_kind.keyColumn + QStringLiteral(" <> ''");
     if (!showHidden)
-        cond += QStringLiteral(" AND hidden = 0");
-    return GetRecordCount(m_kind.table, cond);
+        conds << QStringLiteral("hidden = 0");
+    return GetRecordCount(m_kind.table, conds.join(QStringLiteral(" AND ")));
+}
+
+QVariant MasterListQuery::keyValue(const QString& key) const
+{
+    return m_kind.numericKey ? QVariant(key.toLongLong()) : QVariant(key);
 }
 
 long MasterListQuery::deleteRow(const QString& key) const
@@ -95,12 +102,14 @@ long MasterListQuery::deleteRow(const QString& key) const
     // Each guard again inside the delete itself: the guards and the delete
     // are separate statements, and another computer may meanwhile have
     // written a voucher that names the record.
-    QString sql = QStringLiteral("DELETE FROM ") + m_kind.table + QStringLiteral(" WHERE code = ?");
-    SqlParams params{key};
+    const QVariant value = keyValue(key);
+    QString sql = QStringLiteral("DELETE FROM ") + m_kind.table + QStringLiteral(" WHERE ")
+                  + m_kind.keyColumn + QStringLiteral(" = ?");
+    SqlParams params{value};
     for (const InUseGuardSpec& g : m_kind.guards) {
         sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + g.table + QStringLiteral(" WHERE ")
                + g.column + QStringLiteral(" = ?)");
-        params << key;
+        params << value;
     }
     return ExecSQL(sql, params);
 }
@@ -112,7 +121,7 @@ DeleteResult MasterListQuery::deleteRecord(const QString& key) const
     long rows = 0;
     try {
         for (const InUseGuardSpec& g : m_kind.guards)
-            if (IsDataInUse(g.table, g.column, key, true, g.usedIn))
+            if (IsDataInUse(g.table, g.column, keyValue(key), !m_kind.numericKey, g.usedIn))
                 return DeleteResult::InUse;
         rows = deleteRow(key);
     } catch (const AppError& e) {

@@ -57,6 +57,8 @@ public:
     // The delete statement alone: the rows deleted, none while a guarded
     // table names the record.
     long deleteRow(const QString& key) const;
+    // The key as its statements bind it: a number for a number key.
+    QVariant keyValue(const QString& key) const;
 
     // Writes a saved record's cells into the grid: appended as a new last row
     // (mode 1) or over the active row; red when closed, else black; the

@@ -276,6 +276,8 @@ void MasterListWindow::openEditDialog(int mode, const QString& param, bool conti
 
 void MasterListWindow::Add()
 {
+    if (!mayAdd())
+        return;
     openEditDialog(1, QString(), true, pnlBottom);
     spList->setFocus();
 }
@@ -393,17 +395,7 @@ void MasterListWindow::syncFromDialog(MasterEditDialog* Frm, int eUpdateMode)
         ShowRecCount();
 }
 
-void MasterListWindow::SyncUpdateStop(MasterEditDialog* Frm, int eUpdateMode)
-{
-    syncFromDialog(Frm, eUpdateMode);
-}
-
-void MasterListWindow::SyncUpdateDriv(MasterEditDialog* Frm, int eUpdateMode)
-{
-    syncFromDialog(Frm, eUpdateMode);
-}
-
-void MasterListWindow::SyncUpdateCar(MasterEditDialog* Frm, int eUpdateMode)
+void MasterListWindow::SyncUpdateAny(MasterEditDialog* Frm, int eUpdateMode)
 {
     syncFromDialog(Frm, eUpdateMode);
 }

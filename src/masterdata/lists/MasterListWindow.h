@@ -25,9 +25,9 @@ class QLabel;
 // overrides the virtual steps: the query's designGrid, statement,
 // statementParams, fill, count and deleteRecord (rows, merges, bound
 // values, guards on other columns), and the window's RefreshList,
-// ShowRecCount, GetSelCode, confirmDelete, removeDeletedRows, DeleteFlow and
-// syncFromDialog (several rows per record, other texts, access rules), and
-// the save callback of its kind.
+// ShowRecCount, GetSelCode, mayAdd, confirmDelete, removeDeletedRows,
+// DeleteFlow and syncFromDialog (several rows per record, other texts,
+// access rules), and the save callback of its kind.
 class MasterListWindow : public QWidget, public MasterSyncTarget {
     Q_OBJECT
 public:
@@ -51,10 +51,8 @@ public:
     // The key of the active row; empty when the grid has no rows.
     virtual QString GetSelCode() const;
 
-    // Save callbacks of the edit dialog.
-    void SyncUpdateStop(MasterEditDialog* Frm, int eUpdateMode) override;
-    void SyncUpdateDriv(MasterEditDialog* Frm, int eUpdateMode) override;
-    void SyncUpdateCar(MasterEditDialog* Frm, int eUpdateMode) override;
+    // The save callback of the edit dialog, for every kind.
+    void SyncUpdateAny(MasterEditDialog* Frm, int eUpdateMode) override;
 
     // Controls, by the names the windows use.
     Panel3D* pnlTop = nullptr;
@@ -84,6 +82,9 @@ protected:
     virtual bool confirmDelete(const QString& key);
     // Removes the deleted record's rows from the grid (with the notice).
     virtual void removeDeletedRows();
+    // Whether the user may add a record here: Add (F2, the button, the load
+    // of an empty list) asks it first and does nothing on false.
+    virtual bool mayAdd() const { return true; }
     // Opens the kind's edit dialog modally; null when none is registered.
     void openEditDialog(int mode, const QString& param, bool continueAdd, QWidget* anchor);
 

@@ -311,22 +311,7 @@ void MasterSelForm::syncRow(MasterEditDialog* Frm, int eUpdateMode)
     g.setActiveCell(g.activeCol() >= 1 ? g.activeCol() : m_kind.activeCol, target);
 }
 
-void MasterSelForm::SyncUpdateStop(MasterEditDialog* Frm, int eUpdateMode)
-{
-    syncRow(Frm, eUpdateMode);
-}
-
-void MasterSelForm::SyncUpdateDriv(MasterEditDialog* Frm, int eUpdateMode)
-{
-    syncRow(Frm, eUpdateMode);
-}
-
-void MasterSelForm::SyncUpdateCar(MasterEditDialog* Frm, int eUpdateMode)
-{
-    syncRow(Frm, eUpdateMode);
-}
-
-void MasterSelForm::SyncUpdateRute(MasterEditDialog* Frm, int eUpdateMode)
+void MasterSelForm::SyncUpdateAny(MasterEditDialog* Frm, int eUpdateMode)
 {
     syncRow(Frm, eUpdateMode);
 }

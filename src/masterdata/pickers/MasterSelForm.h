@@ -30,10 +30,8 @@ public:
     long FindRecords(const QString& sFWord) override;
     QString Result() const override { return m_result; }
 
-    void SyncUpdateStop(MasterEditDialog* Frm, int eUpdateMode) override;
-    void SyncUpdateDriv(MasterEditDialog* Frm, int eUpdateMode) override;
-    void SyncUpdateCar(MasterEditDialog* Frm, int eUpdateMode) override;
-    void SyncUpdateRute(MasterEditDialog* Frm, int eUpdateMode) override;
+    // The save callback of the edit dialog, for every kind.
+    void SyncUpdateAny(MasterEditDialog* Frm, int eUpdateMode) override;
 
     // The record key string of a grid row.
     QString rowResult(int row) const;

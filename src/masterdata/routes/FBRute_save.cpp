@@ -4,8 +4,8 @@
 #include "app/core/Messages.h"
 #include "app/forms/FormHelpers.h"
 #include "app/forms/KeyPreview.h"
-#include "app/notice/TransientNotice.h"
 #include "controls/HCText.h"
+#include "masterdata/editors/EditCaption.h"
 #include "masterdata/lookup/PickerDrivers.h"
 #include "platform/Twips.h"
 #include "platform/WinColor.h"
@@ -28,11 +28,8 @@ constexpr int kYellow = 8454143;   // the number boxes' background (BGR)
 // A label panel in front of a box, as every edit dialog shows it.
 Panel3D* labelPanel(const QString& caption, QWidget* parent, const QRect& twips)
 {
-    auto* p = new Panel3D(caption, parent);
+    Panel3D* p = EditCaptionPanel(caption, parent);
     p->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // The caption colours of the edit dialogs, which the form styling recolours.
-    p->setBackColor(winColor(winRgb(0, 128, 128)));
-    p->setForeColor(QColor(255, 255, 255));
     QFont f(QStringLiteral("굴림체"));
     f.setPointSizeF(9);
     p->setFont(f);
@@ -50,7 +47,7 @@ QFrame* separator(QWidget* parent, int topTwips, int widthTwips)
 }
 }
 
-FBRute_save::FBRute_save(QWidget* parent) : MasterEditDialog(parent)
+FBRute_save::FBRute_save(QWidget* parent) : MasterDialogFrame(parent)
 {
     setObjectName(kForm);
     setWindowTitle(QStringLiteral("코스노선 추가, 수정"));
@@ -186,8 +183,7 @@ void FBRute_save::setNumbersLocked(bool locked)
 void FBRute_save::SetFormMode(int mode, QWidget* opener, const QString& param)
 {
     m_record.mode = mode;
-    if (opener)
-        m_opener = opener;
+    keepOpener(opener);
     if (mode == 1) {
         setWindowTitle(QStringLiteral("코스 - 『신규입력』"));
     } else if (mode == 2) {
@@ -195,12 +191,6 @@ void FBRute_save::SetFormMode(int mode, QWidget* opener, const QString& param)
         setNumbersLocked(true);
         DispRec(param.trimmed().toLong());
     }
-}
-
-QString FBRute_save::FieldText(int n) const
-{
-    const HCText* b = htField(n);
-    return b ? b->text() : QString();
 }
 
 bool FBRute_save::HiddenChecked() const
@@ -265,17 +255,8 @@ void FBRute_save::focusFirst()
 
 void FBRute_save::showEvent(QShowEvent* e)
 {
-    MasterEditDialog::showEvent(e);
+    MasterDialogFrame::showEvent(e);
     focusFirst();
-}
-
-void FBRute_save::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {   // Esc has no function here
-        e->accept();
-        return;
-    }
-    MasterEditDialog::keyPressEvent(e);
 }
 
 void FBRute_save::proposeRouteNo()
@@ -337,8 +318,8 @@ void FBRute_save::DeleteRow()
 
 bool FBRute_save::Save()
 {
-    if (CheckRequired(htField(Course)->txtBox(), QStringLiteral("코스"), true)
-        || CheckRequired(htField(Route)->txtBox(), QStringLiteral("노선"), true))
+    if (CheckRequired(htField(Course), QStringLiteral("코스"), true)
+        || CheckRequired(htField(Route), QStringLiteral("노선"), true))
         return false;
     if (m_rows->stopCount() < 1) {
         MsgInfo(QStringLiteral("정류장은 최소 한곳이상 있어야 합니다."), QStringLiteral("필수입력"));
@@ -365,13 +346,8 @@ bool FBRute_save::Save()
         ShowUnexpectedError(e, QStringLiteral("SaveRec"), OwnerKind::Form, kForm);
         return false;
     }
-    if (m_record.mode == 1)
-        m_addedRec = MakeRouteKey(m_record.m_nCode, FieldText(Name), m_record.m_sCode2);
-    SyncUpdate(m_opener, this, m_record.mode);
-    ShowTransientNotice(QStringLiteral("자료가 저장되었습니다."), 500);
-    if (m_chkContinueAdd->isChecked())
+    if (afterSave(m_record.mode,
+                  MakeRouteKey(m_record.m_nCode, FieldText(Name), m_record.m_sCode2)))
         ClearForm(true);
-    else
-        accept();
     return true;
 }

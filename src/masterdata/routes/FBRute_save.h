@@ -1,12 +1,10 @@
 #pragma once
 
 #include "gridservices/entrygrid/EntryGrid.h"
-#include "masterdata/kinds/MasterEditDialog.h"
+#include "masterdata/editors/MasterDialogFrame.h"
 #include "masterdata/routes/RouteRecord.h"
 #include "masterdata/routes/RouteStopRows.h"
 
-#include <QMap>
-#include <QPointer>
 #include <memory>
 
 class GridView;
@@ -23,7 +21,7 @@ class QLabel;
 // course; mode 2 changes the route shown, whose numbers stay fixed. F2 saves
 // the header and then every new or changed stop; the row-delete button
 // deletes a stored stop at once.
-class FBRute_save : public MasterEditDialog {
+class FBRute_save : public MasterDialogFrame {
     Q_OBJECT
 public:
     explicit FBRute_save(QWidget* parent = nullptr);
@@ -31,9 +29,6 @@ public:
 
     RecordKind kind() const override { return RecordKind::Route; }
     void SetFormMode(int mode, QWidget* opener, const QString& param) override;
-    QString AddedRec() const override { return m_addedRec; }
-    QCheckBox* chkContinueAdd() const override { return m_chkContinueAdd; }
-    QString FieldText(int n) const override;
     bool HiddenChecked() const override;
     long RouteSn() const override { return m_record.m_nCode; }
     QString RouteCode3() const override { return m_record.m_sCode2; }
@@ -54,9 +49,7 @@ public:
     // The row-delete button.
     void DeleteRow();
 
-    // Controls, by the names the dialog uses.
-    HCText* htField(int n) const { return m_boxes.value(n); }
-    Panel3D* pnlLabel(int n) const { return m_labels.value(n); }
+    // Controls, by the names the dialog uses (and htField, pnlLabel).
     Panel3D* pnlMain = nullptr;
     QLabel* Label2 = nullptr;
     QCheckBox* chkHidden = nullptr;
@@ -71,7 +64,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildControls();
@@ -88,9 +80,4 @@ private:
     RouteRecord m_record;
     std::unique_ptr<RouteStopRows> m_rows;
     EntryGrid* m_entry = nullptr;
-    QMap<int, HCText*> m_boxes;
-    QMap<int, Panel3D*> m_labels;
-    QCheckBox* m_chkContinueAdd = nullptr;
-    QPointer<QWidget> m_opener;
-    QString m_addedRec;
 };

@@ -2,7 +2,6 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
-#include "app/forms/KeyPreview.h"
 #include "controls/HCText.h"
 #include "masterdata/users/UserListQuery.h"
 #include "platform/grid/GridView.h"
@@ -18,13 +17,6 @@ FBUser_admin::FBUser_admin(QWidget* parent)
         btnQuery->setEnabled(false);
         htName->setEnabled(false);
     }
-    // Seen before the list window's own keys: F2 and F4 do nothing for a
-    // user who may not add or delete.
-    SetKeyPreview(this, [this](KeyArgs& a) {
-        if ((a.keyCode == WinKey::F2 && !m_rights.canAdd())
-            || (a.keyCode == WinKey::F4 && !m_rights.canDelete()))
-            a.keyCode = 0;
-    });
 }
 
 void FBUser_admin::DeleteFlow()
@@ -39,9 +31,4 @@ void FBUser_admin::DeleteFlow()
         return;
     }
     MasterListWindow::DeleteFlow();
-}
-
-void FBUser_admin::SyncUpdateUser(MasterEditDialog* Frm, int eUpdateMode)
-{
-    syncFromDialog(Frm, eUpdateMode);
 }

@@ -14,7 +14,9 @@ public:
 
     const UserRights& rights() const { return m_rights; }
     void DeleteFlow() override;
-    void SyncUpdateUser(MasterEditDialog* Frm, int eUpdateMode) override;
+
+protected:
+    bool mayAdd() const override { return m_rights.canAdd(); }
 
 private:
     UserRights m_rights;

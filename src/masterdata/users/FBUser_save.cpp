@@ -5,8 +5,6 @@
 #include "app/core/Messages.h"
 #include "app/db/DataAccess.h"
 #include "app/forms/FormHelpers.h"
-#include "app/forms/KeyPreview.h"
-#include "app/notice/TransientNotice.h"
 #include "controls/HCText.h"
 #include "platform/widgets/PictureButton.h"
 
@@ -21,15 +19,10 @@ constexpr int LoginBox = 1, NameBox = 2;
 const MasterEditKind& UserEditKind()
 {
     static const MasterEditKind k = [] {
-        MasterEditKind k;
-        k.formName = QStringLiteral("FBUser_save");
-        k.designCaption = QStringLiteral("사용자 추가, 수정");
-        k.word = QStringLiteral("사용자");
-        k.table = QStringLiteral("local_user");
-        k.keyWidth = 2;
+        MasterEditKind k = EditKinds::named(QStringLiteral("FBUser_save"),
+                                            QStringLiteral("사용자 추가, 수정"), QStringLiteral("사용자"),
+                                            QStringLiteral("local_user"), 2, 8265, 2265);
         k.keyDrawing = KeyDrawing::PrefixCode;
-        k.widthTwips = 8265;
-        k.heightTwips = 2265;
         k.boxes = {{EditBox::Key, QStringLiteral("*코    드"), 2, QStringLiteral("code"), 0, Alpha, true, 0},
                    {LoginBox, QStringLiteral("*아이디/암호"), 16, QStringLiteral("loginid"), 0, Alpha, true, 1},
                    {NameBox, QStringLiteral("*성    명"), 30, QStringLiteral("name"), 0, Hangul, true, 2},
@@ -65,24 +58,12 @@ FBUser_save::FBUser_save(QWidget* parent)
     login->setConvertCase(1);
     setTabOrder(login->txtBox(), htPassword->txtBox());
     setTabOrder(htPassword->txtBox(), htField(NameBox)->txtBox());
-
-    // The users' save sequence in place of the design's.
-    disconnect(btnSave, &QPushButton::clicked, this, nullptr);
-    connect(btnSave, &QPushButton::clicked, this, [this] { SaveUser(); });
-    SetKeyPreview(this, [this](KeyArgs& a) {
-        if (a.keyCode == WinKey::F2) {
-            a.keyCode = 0;
-            SaveUser();
-        }
-    });
     if (!m_rights.isSystemUser())
         LockAllButPassword();
 }
 
 void FBUser_save::SetFormMode(int mode, QWidget* opener, const QString& param)
 {
-    if (opener)
-        m_userOpener = opener;
     MasterRecordDialog::SetFormMode(mode, opener, param);
     htPassword->setText(QString());
     if (mode == 2 && FieldText(EditBox::Key) == UserRights::systemUserCode())
@@ -96,10 +77,10 @@ void FBUser_save::LockAllButPassword()
     htPassword->setEnabled(true);
 }
 
-bool FBUser_save::SaveUser()
+bool FBUser_save::Save()
 {
-    if (CheckRequired(htField(LoginBox)->txtBox(), QStringLiteral("아이디"))
-        || CheckRequired(htField(NameBox)->txtBox(), QStringLiteral("성명")))
+    if (CheckRequired(htField(LoginBox), QStringLiteral("아이디"))
+        || CheckRequired(htField(NameBox), QStringLiteral("성명")))
         return false;
     if (mode() == 1 && chkAutoCode->isChecked()) {
         try {
@@ -110,7 +91,7 @@ bool FBUser_save::SaveUser()
             return false;
         }
     }
-    if (CheckRequired(htField(EditBox::Key)->txtBox(), QStringLiteral("코드")))
+    if (CheckRequired(htField(EditBox::Key), QStringLiteral("코드")))
         return false;
 
     UserRecord record(m_rights);
@@ -133,11 +114,6 @@ bool FBUser_save::SaveUser()
     }
     // The typed password leaves the dialog's memory with the save.
     htPassword->setText(QString());
-    SyncUpdate(m_userOpener, this, mode());
-    ShowTransientNotice(QStringLiteral("자료가 저장되었습니다."), 500);
-    if (chkContinueAdd()->isChecked())
-        ClearForm();
-    else
-        accept();
+    finishSave(QString());
     return true;
 }

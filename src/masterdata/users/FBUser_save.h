@@ -17,7 +17,7 @@ public:
 
     void SetFormMode(int mode, QWidget* opener, const QString& param) override;
     // The users' save sequence; true when the user was saved.
-    bool SaveUser();
+    bool Save() override;
 
     // htField(7): the password, shown as "*".
     HCText* htPassword = nullptr;
@@ -29,7 +29,6 @@ private:
     void LockAllButPassword();
 
     UserRights m_rights;
-    QPointer<QWidget> m_userOpener;
 };
 
 // The kind table of the users' dialog.
