@@ -15,6 +15,7 @@
 #include "app/db/DatabaseCreator.h"
 #include "platform/grid/GridStore.h"
 #include "reports/engine/ReportEngine.h"
+#include "reports/engine/ReportFill.h"
 #include "reports/engine/ReportStatement.h"
 #include "reports/engine/ReportWeekdays.h"
 #include "reports/management/WeekdayReports.h"
@@ -156,6 +157,20 @@ struct Office {
     }
 };
 
+// FR31315's records as one grouped statement: summed by date, route and stop
+// first, then by the weekday and the names; the report groups its lean rows
+// in memory instead.
+const QString kFR31315Grouped = QStringLiteral(
+    "SELECT WEEKDAY(g.dealdate) AS week, st.stname, cs.code3, cs.csname, g.dealdate"
+    ", SUM(g.qnt) AS qnt, SUM(g.subtot) AS subtot, SUM(g.cash) AS cash, SUM(g.total) AS total"
+    " FROM (SELECT m.dealdate, m.csno, d.stcode, SUM(d.qnt) AS qnt, SUM(d.subtot) AS subtot"
+    ", SUM(d.cash) AS cash, SUM(d.total) AS total FROM sale_m AS m, sale_d AS d"
+    " WHERE m.sno = d.mno{period m.dealdate}{weekday cmbWeek m.dealdate}{range ufStop d.stcode}"
+    " GROUP BY m.dealdate, m.csno, d.stcode) AS g"
+    " LEFT JOIN course_m AS cs ON cs.sn = g.csno LEFT JOIN station AS st ON st.code = g.stcode"
+    " GROUP BY WEEKDAY(g.dealdate), st.stname, cs.code3, cs.csname, g.dealdate"
+    " ORDER BY WEEKDAY(g.dealdate), st.stname, cs.code3, cs.csname, g.dealdate");
+
 void bindAll(sqlite3_stmt* stmt, const SqlParams& params)
 {
     for (int i = 0; i < params.size(); ++i) {
@@ -169,9 +184,10 @@ void bindAll(sqlite3_stmt* stmt, const SqlParams& params)
     }
 }
 
-void bareQuery(benchmark::State& state, const ReportDefinition* def, ReportInputs in)
+void bareStatement(benchmark::State& state, const ReportDefinition* def, QString text,
+                   ReportInputs in)
 {
-    const BuiltStatement st = BuildStatement(def->statement, *def, in);
+    const BuiltStatement st = BuildStatement(text, *def, in);
     const QByteArray sql = st.sql.toUtf8();
     sqlite3* db = app().conn()->handle();
     for (auto _ : state) {
@@ -193,6 +209,21 @@ void bareQuery(benchmark::State& state, const ReportDefinition* def, ReportInput
         sqlite3_finalize(stmt);
         benchmark::DoNotOptimize(sink);
         state.counters["rows"] = double(rows);
+    }
+}
+
+void bareQuery(benchmark::State& state, const ReportDefinition* def, ReportInputs in)
+{
+    bareStatement(state, def, def->statement, in);
+}
+
+// The records alone: the report's own read of its statement, no grid.
+void recordsOnly(benchmark::State& state, const ReportDefinition* def, ReportInputs in)
+{
+    const BuiltStatement st = BuildStatement(def->statement, *def, in);
+    for (auto _ : state) {
+        Recordset rs;
+        state.counters["rows"] = double(def->fill->read(rs, st.sql, st.params));
     }
 }
 
@@ -228,7 +259,12 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FR31125_year/report", reportRun, fr31125, year)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FR31315_year/bare_query", bareQuery, fr31315, wholeYearWeek)
+    benchmark::RegisterBenchmark("FR31315_year/bare_grouped_query", bareStatement, fr31315,
+                                 kFR31315Grouped, wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31315_year/bare_lean_rows", bareQuery, fr31315, wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31315_year/records", recordsOnly, fr31315, wholeYearWeek)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FR31315_year/report", reportRun, fr31315, wholeYearWeek)
         ->Unit(benchmark::kMillisecond);
