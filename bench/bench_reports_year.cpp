@@ -171,6 +171,17 @@ const QString kFR31315Grouped = QStringLiteral(
     " GROUP BY WEEKDAY(g.dealdate), st.stname, cs.code3, cs.csname, g.dealdate"
     " ORDER BY WEEKDAY(g.dealdate), st.stname, cs.code3, cs.csname, g.dealdate");
 
+// FR31320's records as one grouped statement, over the vouchers.
+const QString kFR31320Grouped = QStringLiteral(
+    "SELECT WEEKDAY(g.dealdate) AS week, g.cacode, cs.code3, cs.csname, g.dealdate"
+    ", SUM(g.qnt) AS qnt, SUM(g.subtot) AS subtot, SUM(g.cash) AS cash, SUM(g.total) AS total"
+    " FROM (SELECT m.dealdate, m.csno, m.cacode, SUM(m.sumqnt) AS qnt, SUM(m.sumsubtot) AS subtot"
+    ", SUM(m.sumcash) AS cash, SUM(m.sumtotal) AS total FROM sale_m AS m"
+    " WHERE 1 = 1{period m.dealdate}{weekday cmbWeek m.dealdate}{range ufCar m.cacode}"
+    " GROUP BY m.dealdate, m.csno, m.cacode) AS g LEFT JOIN course_m AS cs ON cs.sn = g.csno"
+    " GROUP BY WEEKDAY(g.dealdate), g.cacode, cs.code3, cs.csname, g.dealdate"
+    " ORDER BY WEEKDAY(g.dealdate), g.cacode, cs.code3, cs.csname, g.dealdate");
+
 void bindAll(sqlite3_stmt* stmt, const SqlParams& params)
 {
     for (int i = 0; i < params.size(); ++i) {
@@ -267,6 +278,16 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("FR31315_year/records", recordsOnly, fr31315, wholeYearWeek)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FR31315_year/report", reportRun, fr31315, wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    const ReportDefinition* fr31320 = &FR31320Definition();
+    benchmark::RegisterBenchmark("FR31320_year/bare_grouped_query", bareStatement, fr31320,
+                                 kFR31320Grouped, wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31320_year/bare_lean_rows", bareQuery, fr31320, wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31320_year/records", recordsOnly, fr31320, wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31320_year/report", reportRun, fr31320, wholeYearWeek)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -638,19 +638,23 @@ long readGrouped(const GroupedRows& spec, Recordset& rs, const QString& sql, con
             std::vector<Raw> row(static_cast<size_t>(cols));
             int rc;
             while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+                // Each column through its value, whose calls take no lock of
+                // the connection (the column calls take it each time): the
+                // connection is only ever used from this one thread.
                 for (int i = 0; i < cols; ++i) {
                     Raw& v = row[size_t(i)];
-                    v.type = sqlite3_column_type(st.stmt, i);
+                    sqlite3_value* value = sqlite3_column_value(st.stmt, i);
+                    v.type = sqlite3_value_type(value);
                     switch (v.type) {
-                    case SQLITE_INTEGER: v.integer = sqlite3_column_int64(st.stmt, i); break;
-                    case SQLITE_FLOAT: v.real = sqlite3_column_double(st.stmt, i); break;
+                    case SQLITE_INTEGER: v.integer = sqlite3_value_int64(value); break;
+                    case SQLITE_FLOAT: v.real = sqlite3_value_double(value); break;
                     case SQLITE_TEXT:
-                        v.bytes = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, i));
-                        v.size = sqlite3_column_bytes(st.stmt, i);
+                        v.bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                        v.size = sqlite3_value_bytes(value);
                         break;
                     case SQLITE_BLOB:
-                        v.bytes = static_cast<const char*>(sqlite3_column_blob(st.stmt, i));
-                        v.size = sqlite3_column_bytes(st.stmt, i);
+                        v.bytes = static_cast<const char*>(sqlite3_value_blob(value));
+                        v.size = sqlite3_value_bytes(value);
                         break;
                     default: break;
                     }
