@@ -5,8 +5,14 @@
 // 250,000 trip vouchers of ten lines each (2,500,000 lines), 60 vehicles, 80
 // drivers, 30 routes of ten stops each over 40 stops, and 7,300 expense
 // vouchers of three lines. FR31125 (net income per vehicle and month) over
-// the year; FR31315 (per weekday, stop, route and date) over the whole year
-// and the whole week.
+// the year; FR31315 (per weekday, stop, route and date, from the lines) and
+// FR31320 (per weekday, vehicle, route and date, from the vouchers) over the
+// whole year and the whole week.
+//
+// The weekday reports sum their rows in memory (GroupedRowsFill): beside the
+// report stand the same records as one grouped statement (bare_grouped_query),
+// the report's own statement stepped bare (bare_lean_rows: the rows it sums)
+// and the records alone, without the grid (records).
 //
 // Building that database takes a while, so it is kept in a file under /tmp
 // (TESSARA_BENCH_YEAR_DB to put it elsewhere) and reused by later runs.

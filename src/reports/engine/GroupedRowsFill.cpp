@@ -246,9 +246,7 @@ bool failedThroughLayer(const QString& sql, const SqlParams& params)
     OpenRecordset(rs, sql, params);
     return false;
 }
-}
 
-namespace {
 // The distinct values of one key column, each with a number. Rows often
 // repeat the value of the row before (the date and route of a voucher's
 // lines), which is then found without a lookup.
@@ -583,8 +581,8 @@ bool RowGrouper::Impl::records(QueryResult& out)
         return std::lexicographical_compare(x, x + fieldCount, y, y + fieldCount);
     });
 
-    // The records are made rows of a result through a statement that returns
-    // its bound values.
+    // A result takes its rows from a statement: the records become rows
+    // through one that returns its bound values.
     out = QueryResult();
     out.columns = spec.groupBy + columns.mid(keyCount);
     if (recordCount == 0)
