@@ -5,8 +5,14 @@
 // 250,000 trip vouchers of ten lines each (2,500,000 lines), 60 vehicles, 80
 // drivers, 30 routes of ten stops each over 40 stops, and 7,300 expense
 // vouchers of three lines. FR31125 (net income per vehicle and month) over
-// the year; FR31315 (per weekday, stop, route and date) over the whole year
-// and the whole week.
+// the year; FR31315 (per weekday, stop, route and date, from the lines) and
+// FR31320 (per weekday, vehicle, route and date, from the vouchers) over the
+// whole year and the whole week.
+//
+// The weekday reports sum their rows in memory (GroupedRowsFill): beside the
+// report stand the same records as one grouped statement (bare_grouped_query),
+// the report's own statement stepped bare (bare_lean_rows: the rows it sums)
+// and the records alone, without the grid (records).
 //
 // Building that database takes a while, so it is kept in a file under /tmp
 // (TESSARA_BENCH_YEAR_DB to put it elsewhere) and reused by later runs.
@@ -15,6 +21,7 @@
 #include "app/db/DatabaseCreator.h"
 #include "platform/grid/GridStore.h"
 #include "reports/engine/ReportEngine.h"
+#include "reports/engine/ReportFill.h"
 #include "reports/engine/ReportStatement.h"
 #include "reports/engine/ReportWeekdays.h"
 #include "reports/management/WeekdayReports.h"
@@ -156,6 +163,31 @@ struct Office {
     }
 };
 
+// FR31315's records as one grouped statement: summed by date, route and stop
+// first, then by the weekday and the names; the report groups its lean rows
+// in memory instead.
+const QString kFR31315Grouped = QStringLiteral(
+    "SELECT WEEKDAY(g.dealdate) AS week, st.stname, cs.code3, cs.csname, g.dealdate"
+    ", SUM(g.qnt) AS qnt, SUM(g.subtot) AS subtot, SUM(g.cash) AS cash, SUM(g.total) AS total"
+    " FROM (SELECT m.dealdate, m.csno, d.stcode, SUM(d.qnt) AS qnt, SUM(d.subtot) AS subtot"
+    ", SUM(d.cash) AS cash, SUM(d.total) AS total FROM sale_m AS m, sale_d AS d"
+    " WHERE m.sno = d.mno{period m.dealdate}{weekday cmbWeek m.dealdate}{range ufStop d.stcode}"
+    " GROUP BY m.dealdate, m.csno, d.stcode) AS g"
+    " LEFT JOIN course_m AS cs ON cs.sn = g.csno LEFT JOIN station AS st ON st.code = g.stcode"
+    " GROUP BY WEEKDAY(g.dealdate), st.stname, cs.code3, cs.csname, g.dealdate"
+    " ORDER BY WEEKDAY(g.dealdate), st.stname, cs.code3, cs.csname, g.dealdate");
+
+// FR31320's records as one grouped statement, over the vouchers.
+const QString kFR31320Grouped = QStringLiteral(
+    "SELECT WEEKDAY(g.dealdate) AS week, g.cacode, cs.code3, cs.csname, g.dealdate"
+    ", SUM(g.qnt) AS qnt, SUM(g.subtot) AS subtot, SUM(g.cash) AS cash, SUM(g.total) AS total"
+    " FROM (SELECT m.dealdate, m.csno, m.cacode, SUM(m.sumqnt) AS qnt, SUM(m.sumsubtot) AS subtot"
+    ", SUM(m.sumcash) AS cash, SUM(m.sumtotal) AS total FROM sale_m AS m"
+    " WHERE 1 = 1{period m.dealdate}{weekday cmbWeek m.dealdate}{range ufCar m.cacode}"
+    " GROUP BY m.dealdate, m.csno, m.cacode) AS g LEFT JOIN course_m AS cs ON cs.sn = g.csno"
+    " GROUP BY WEEKDAY(g.dealdate), g.cacode, cs.code3, cs.csname, g.dealdate"
+    " ORDER BY WEEKDAY(g.dealdate), g.cacode, cs.code3, cs.csname, g.dealdate");
+
 void bindAll(sqlite3_stmt* stmt, const SqlParams& params)
 {
     for (int i = 0; i < params.size(); ++i) {
@@ -169,9 +201,10 @@ void bindAll(sqlite3_stmt* stmt, const SqlParams& params)
     }
 }
 
-void bareQuery(benchmark::State& state, const ReportDefinition* def, ReportInputs in)
+void bareStatement(benchmark::State& state, const ReportDefinition* def, QString text,
+                   ReportInputs in)
 {
-    const BuiltStatement st = BuildStatement(def->statement, *def, in);
+    const BuiltStatement st = BuildStatement(text, *def, in);
     const QByteArray sql = st.sql.toUtf8();
     sqlite3* db = app().conn()->handle();
     for (auto _ : state) {
@@ -193,6 +226,21 @@ void bareQuery(benchmark::State& state, const ReportDefinition* def, ReportInput
         sqlite3_finalize(stmt);
         benchmark::DoNotOptimize(sink);
         state.counters["rows"] = double(rows);
+    }
+}
+
+void bareQuery(benchmark::State& state, const ReportDefinition* def, ReportInputs in)
+{
+    bareStatement(state, def, def->statement, in);
+}
+
+// The records alone: the report's own read of its statement, no grid.
+void recordsOnly(benchmark::State& state, const ReportDefinition* def, ReportInputs in)
+{
+    const BuiltStatement st = BuildStatement(def->statement, *def, in);
+    for (auto _ : state) {
+        Recordset rs;
+        state.counters["rows"] = double(def->fill->read(rs, st.sql, st.params));
     }
 }
 
@@ -228,9 +276,24 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FR31125_year/report", reportRun, fr31125, year)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FR31315_year/bare_query", bareQuery, fr31315, wholeYearWeek)
+    benchmark::RegisterBenchmark("FR31315_year/bare_grouped_query", bareStatement, fr31315,
+                                 kFR31315Grouped, wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31315_year/bare_lean_rows", bareQuery, fr31315, wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31315_year/records", recordsOnly, fr31315, wholeYearWeek)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FR31315_year/report", reportRun, fr31315, wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    const ReportDefinition* fr31320 = &FR31320Definition();
+    benchmark::RegisterBenchmark("FR31320_year/bare_grouped_query", bareStatement, fr31320,
+                                 kFR31320Grouped, wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31320_year/bare_lean_rows", bareQuery, fr31320, wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31320_year/records", recordsOnly, fr31320, wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31320_year/report", reportRun, fr31320, wholeYearWeek)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -65,6 +65,8 @@
 // Reports that fill otherwise (a second statement matched by key, month
 // positions, a year-by-month crosstab, a crosstab with rank) give their own
 // strategy object; everything before and after the fill stays the engine's.
+// A strategy may also read the records its own way: GroupedRowsFill sums
+// ungrouped rows in memory where a GROUP BY would sort millions of them.
 // ===========================================================================
 
 #include <QList>

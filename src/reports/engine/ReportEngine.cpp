@@ -77,9 +77,10 @@ long RunReport(const ReportDefinition& def, const ReportInputs& in, GridStore& s
     }
     sp.setReDraw(false);
 
+    const FillStrategy& strategy = strategyOf(def);
     const BuiltStatement st = BuildStatement(def.statement, def, in);
     Recordset rs;
-    const long n = OpenRecordset(rs, st.sql, 0, 1, 1, st.params);
+    const long n = strategy.read(rs, st.sql, st.params);
     if (n > 0) {
         sp.setMaxRows(int(n));
         FillContext ctx{def, in, rs.result(), sp, [&](QueryResult& out) {
@@ -91,7 +92,6 @@ long RunReport(const ReportDefinition& def, const ReportInputs& in, GridStore& s
                             out = rs2.result();
                             return true;
                         }};
-        const FillStrategy& strategy = strategyOf(def);
         const int rows = strategy.fill(ctx);
         if (rows < sp.maxRows())
             sp.setMaxRows(rows);

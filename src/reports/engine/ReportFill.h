@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/Connection.h"
+#include "app/db/DataAccess.h"
 #include "reports/engine/ReportDefinition.h"
 #include "reports/engine/ReportInputs.h"
 
@@ -58,12 +59,19 @@ private:
 
 }  // namespace report
 
-// How a report's rows reach the grid. The engine empties the grid, runs the
-// statement, sets the row count to the record count and calls fill; then it
-// adds the total row and the subtotal levels and calls afterTotals.
+// How a report's rows reach the grid. The engine empties the grid, has read
+// run the statement, sets the row count to the record count and calls fill;
+// then it adds the total row and the subtotal levels and calls afterTotals.
 class FillStrategy {
 public:
     virtual ~FillStrategy() = default;
+    // Reads the records of the built statement into rs: by default every row
+    // of it. Returns the record count, or -1 after the data layer has shown
+    // the failing statement's error.
+    virtual long read(Recordset& rs, const QString& sql, const SqlParams& params) const
+    {
+        return OpenRecordset(rs, sql, params);
+    }
     // Writes the rows; returns the number of grid rows that hold them (the
     // engine cuts the grid to it).
     virtual int fill(const report::FillContext& ctx) const = 0;

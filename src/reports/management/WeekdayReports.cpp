@@ -1,58 +1,58 @@
 #include "reports/management/WeekdayReports.h"
 
 #include "reports/engine/FilterTemplates.h"
+#include "reports/engine/GroupedRowsFill.h"
 
 using namespace report;
 
 namespace {
 // Where the rows come from: the voucher lines with their voucher, or the
-// vouchers with their own sums.
+// vouchers with their own sums; the values summed under the records' names.
 struct Source {
     QString sums;
     QString from;
-    QString lookups;   // names looked up beside the route's
+    bool lines;   // stop names are looked up by the lines' stop keys
 };
-const Source kLines{
-    QStringLiteral(", SUM(d.qnt) AS qnt, SUM(d.subtot) AS subtot, SUM(d.cash) AS cash"
-                   ", SUM(d.total) AS total"),
-    QStringLiteral(" FROM sale_m AS m, sale_d AS d WHERE m.sno = d.mno"),
-    QStringLiteral(" LEFT JOIN station AS st ON st.code = g.stcode")};
-const Source kVouchers{
-    QStringLiteral(", SUM(m.sumqnt) AS qnt, SUM(m.sumsubtot) AS subtot, SUM(m.sumcash) AS cash"
-                   ", SUM(m.sumtotal) AS total"),
-    QStringLiteral(" FROM sale_m AS m WHERE 1 = 1"),
-    QString()};
+const Source kLines{QStringLiteral(", d.qnt, d.subtot, d.cash, d.total"),
+                    QStringLiteral(" FROM sale_m AS m, sale_d AS d WHERE m.sno = d.mno"), true};
+const Source kVouchers{QStringLiteral(", m.sumqnt AS qnt, m.sumsubtot AS subtot, m.sumcash AS cash"
+                                      ", m.sumtotal AS total"),
+                       QStringLiteral(" FROM sale_m AS m"), false};
 
-// The statement of a weekday report, grouped by the weekday and the
-// window's keys, ordered by the same. The rows are summed in two steps: first
-// by date, route and the source's own keys (codes and numbers, cheap to
-// sort), then, with the route and stop names looked up and the weekday taken
-// from the date, by the window's keys. Since the weekday follows from the
-// date, these are the groups of grouping by the weekday and the names at
-// once, at a fraction of the cost over a year of lines. Route and stop are
-// looked up: a line whose route or stop row is missing still counts, with
-// the names empty.
-//   innerKeys   the source's keys besides date and route ("d.stcode")
-//   innerRange  a range marker on the source ("{range ufStop d.stcode}")
-//   keys        the window's keys after the weekday, over g (the first
-//               sums), cs (course_m) and st (station, with the lines)
-//   outerRange  a range marker on the route ("{range ufRute cs.code3}")
-QString statement(const Source& source, const QString& innerKeys, const QString& innerRange,
-                  const QString& keys, const QString& outerRange = QString())
+// The rows of a weekday report and how they are summed. Over a year the
+// lines run into millions and a GROUP BY would sort them all, so the
+// statement selects the rows one by one (date, route, the source's own keys,
+// the values) and the records are summed in memory (GroupedRowsFill): first
+// by those keys, then, with the weekday taken from the date and the route
+// and stop names looked up, by the window's keys, in the order of the same.
+// Route and stop are looked up: a row whose route or stop is missing still
+// counts, with the names empty.
+//   keys      the source's keys besides date and route ("d.stcode")
+//   range     a range marker on the rows ("{range ufStop d.stcode}"); one on
+//             the route ("cs.code3") reads the route beside the voucher
+//   groupBy   the window's keys after the weekday ("stname, code3, csname,
+//             dealdate"): the statement's columns by name, the route's code1,
+//             code3 and csname and the stop's stname
+void setRows(ReportDefinition& d, const Source& source, const QStringList& keys,
+             const QString& range, const QString& groupBy)
 {
-    const QString innerGroup =
-        QStringLiteral("m.dealdate, m.csno") + (innerKeys.isEmpty() ? QString() : ", " + innerKeys);
-    const QString inner = QStringLiteral("SELECT ") + innerGroup + source.sums + source.from
-                          + QStringLiteral("{period m.dealdate}{weekday cmbWeek m.dealdate}")
-                          + innerRange + QStringLiteral(" GROUP BY ") + innerGroup;
-    const QString byKeys = QStringLiteral("WEEKDAY(g.dealdate), ") + keys;
-    return QStringLiteral("SELECT WEEKDAY(g.dealdate) AS week, ") + keys
-           + QStringLiteral(", SUM(g.qnt) AS qnt, SUM(g.subtot) AS subtot, SUM(g.cash) AS cash"
-                            ", SUM(g.total) AS total FROM (")
-           + inner + QStringLiteral(") AS g LEFT JOIN course_m AS cs ON cs.sn = g.csno")
-           + source.lookups
-           + QStringLiteral(" WHERE 1 = 1") + outerRange + QStringLiteral(" GROUP BY ") + byKeys
-           + QStringLiteral(" ORDER BY ") + byKeys;
+    const bool byRoute = range.contains(QStringLiteral(" cs."));
+    d.statement = QStringLiteral("SELECT m.dealdate, m.csno")
+                  + (keys.isEmpty() ? QString() : QStringLiteral(", ") + keys.join(QStringLiteral(", ")))
+                  + source.sums + source.from
+                  + (byRoute ? QStringLiteral(" LEFT JOIN course_m AS cs ON cs.sn = m.csno") : QString())
+                  + (source.lines ? QString() : QStringLiteral(" WHERE 1 = 1"))
+                  + QStringLiteral("{period m.dealdate}{weekday cmbWeek m.dealdate}") + range;
+    GroupedRows g;
+    g.keyCount = 2 + int(keys.size());
+    g.lookups = {{QStringLiteral("dealdate"), QStringLiteral("SELECT WEEKDAY(?) AS week")},
+                 {QStringLiteral("csno"),
+                  QStringLiteral("SELECT code1, code3, csname FROM course_m WHERE sn = ?")}};
+    if (source.lines)
+        g.lookups.append({QStringLiteral("stcode"),
+                          QStringLiteral("SELECT stname FROM station WHERE code = ?")});
+    g.groupBy = QStringList{QStringLiteral("week")} + groupBy.split(QStringLiteral(", "));
+    d.fill = std::make_shared<GroupedRowsFill>(std::move(g));
 }
 
 FilterDef weekdayRange(ReportPanel panel, QPoint startLabel, QPoint startBox, QPoint endLabel,
@@ -122,8 +122,7 @@ ReportDefinition makeFR31300()
 {
     ReportDefinition d = weekdayReport("FR31300", "요일별 운송현황");
     d.filters = {weekdayRangeBottom()};
-    d.statement = statement(kLines, "d.stcode", QString(),
-                            "cs.code3, cs.csname, st.stname, g.dealdate");
+    setRows(d, kLines, {"d.stcode"}, QString(), "code3, csname, stname, dealdate");
     d.columns = {weekdayColumn(),
                  textColumn("코스노선", 8.25, "code3").merged(2),
                  textColumn("노선명", 27.5, "csname").merged(2),
@@ -148,8 +147,7 @@ ReportDefinition makeFR31305()
                             HeaderPart::CodeAndText)};
     // The distance is a key: one row per route, date and distance. Rows of
     // one route and date follow their distance.
-    d.statement = statement(kVouchers, "m.totkm", QString(),
-                            "cs.code3, cs.csname, g.dealdate, g.totkm", "{range ufRute cs.code3}");
+    setRows(d, kVouchers, {"m.totkm"}, "{range ufRute cs.code3}", "code3, csname, dealdate, totkm");
     d.columns = {weekdayColumn(),
                  textColumn("코스노선", 8.25, "code3").merged(2),
                  textColumn("노선명", 35.0, "csname").merged(2),
@@ -172,8 +170,7 @@ ReportDefinition makeFR31310()
                                        "시작코스:", {4545, 135}, {5355, 60}, "종료코스:",
                                        {5985, 135}, {6795, 60}, {465, 330}),
                             ", 코스: ", BoxPart::Text, BoxPart::Text, HeaderPart::TextOnly)};
-    d.statement = statement(kVouchers, QString(), QString(), "cs.code1, g.dealdate",
-                            "{range htCos cs.code1}");
+    setRows(d, kVouchers, {}, "{range htCos cs.code1}", "code1, dealdate");
     d.columns = {weekdayColumn(),
                  textColumn("코스", 8.25, "code1", ColumnSource::TwoDigits).merged(2),
                  textColumn("일자", 10.0, "dealdate")};
@@ -195,8 +192,7 @@ ReportDefinition makeFR31315()
                             ", 정류장: ", BoxPart::Code, BoxPart::Code,
                             HeaderPart::CodeAndText)};
     // The range bounds stop keys; rows group by stop name.
-    d.statement = statement(kLines, "d.stcode", "{range ufStop d.stcode}",
-                            "st.stname, cs.code3, cs.csname, g.dealdate");
+    setRows(d, kLines, {"d.stcode"}, "{range ufStop d.stcode}", "stname, code3, csname, dealdate");
     d.columns = {weekdayColumn(),
                  textColumn("정류장명", 10.0, "stname").merged(2),
                  textColumn("코스노선", 8.25, "code3").merged(2),
@@ -217,8 +213,7 @@ ReportDefinition makeFR31320()
                                        "시작차량:", {4725, 142}, {5580, 67}, "종료차량:",
                                        {8055, 142}, {8910, 67}),
                             ", 차량: ", BoxPart::Text, BoxPart::Text, HeaderPart::TextOnly)};
-    d.statement = statement(kVouchers, "m.cacode", "{range ufCar m.cacode}",
-                            "g.cacode, cs.code3, cs.csname, g.dealdate");
+    setRows(d, kVouchers, {"m.cacode"}, "{range ufCar m.cacode}", "cacode, code3, csname, dealdate");
     d.columns = {weekdayColumn(),
                  textColumn("차호", 10.0, "cacode").merged(2),
                  textColumn("코스노선", 8.25, "code3").merged(2),
