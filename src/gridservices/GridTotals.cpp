@@ -85,6 +85,15 @@ void InsertSubTotal(GridStore& sp, int nKeyCol, const std::vector<int>& aSumCols
                           : GetCellText(sp, nKeyCol, row);
     };
 
+    // First the walk, which only reads: where each subtotal row goes (row
+    // numbers as they are now), its key and its sums. Then every row goes in
+    // at once, which keeps a long report's many groups quick.
+    struct Group {
+        int at;
+        QString key;
+        std::vector<double> sums;
+    };
+    std::vector<Group> found;
     int r = nStartRow;
     QString prev = keyOf(r);
     int groups = 0;
@@ -94,40 +103,6 @@ void InsertSubTotal(GridStore& sp, int nKeyCol, const std::vector<int>& aSumCols
         ++end;
     if (nCopyFrom != 0 && nCopyTo == 0)
         nCopyTo = nCopyFrom;
-
-    auto insertRow = [&](int at, const QString& key) {
-        guarded([&] { MarkSubTotalRow(sp, at, bBold, false, false); });
-        const double height = sp.rowHeight(at);
-        guarded([&] {
-            if (!bWriteKey)
-                return;
-            sp.setText(nKeyCol, at, key);
-            if (nCopyFrom != 0)
-                for (int c = nCopyFrom; c <= nCopyTo; ++c)
-                    sp.setText(c, at, GetCellText(sp, c, at - 1));
-        });
-        guarded([&] { sp.setText(nLabelCol, at, vLabel); });
-        if (nSpacerRow == 1) {
-            guarded([&] {
-                sp.setMaxRows(sp.maxRows() + 1);
-                sp.insertRows(at + 1, 1);
-                sp.setRowHeight(at + 1, height * 1.5);
-                sp.addCellSpan(1, at + 1, sp.maxCols(), 1);
-            });
-            ++end;
-        }
-        guarded([&] { sp.setBlockBackColor({1, at, sp.maxCols(), at}, SubTotalRowColor()); });
-        guarded([&] {
-            for (int i = 0; i < sumCount; ++i)
-                if (aSumCols[size_t(i)] > 0)
-                    sp.setValue(aSumCols[size_t(i)], at, sums[size_t(i)]);
-        });
-        guarded([&] {
-            for (int c : {nCopyCol1, nCopyCol2})
-                if (c > 0)
-                    sp.setText(c, at, GetCellText(sp, c, at - 1));
-        });
-    };
 
     for (;;) {
         QString cur;
@@ -139,14 +114,8 @@ void InsertSubTotal(GridStore& sp, int nKeyCol, const std::vector<int>& aSumCols
             cur = prev + QLatin1Char(' ');   // closes the last group
         }
         if (cur != prev) {
-            if (inGroup > maxInGroupWithout && !prev.contains(QStringLiteral("[전기이월]"))) {
-                insertRow(r, prev);
-                ++end;
-                ++r;
-                // A spacer row belongs to no group: the walk steps over it.
-                if (nSpacerRow == 1)
-                    ++r;
-            }
+            if (inGroup > maxInGroupWithout && !prev.contains(QStringLiteral("[전기이월]")))
+                found.push_back({r, prev, sums});
             std::fill(sums.begin(), sums.end(), 0.0);
             ++groups;
             prev = cur;
@@ -159,6 +128,55 @@ void InsertSubTotal(GridStore& sp, int nKeyCol, const std::vector<int>& aSumCols
                 sums[size_t(i)] += sp.leadingNumber(aSumCols[size_t(i)], r);
         ++inGroup;
         ++r;
+    }
+    if (found.empty())
+        return;
+
+    // A new row takes the height of the row it pushes down.
+    const int perGroup = nSpacerRow == 1 ? 2 : 1;
+    std::vector<double> heights;
+    std::vector<int> before;
+    for (const Group& g : found) {
+        heights.push_back(sp.rowHeight(g.at <= sp.maxRows() ? g.at : -1));
+        for (int i = 0; i < perGroup; ++i)
+            before.push_back(g.at);
+    }
+    guarded([&] { sp.insertRowsBefore(before); });
+
+    for (size_t i = 0; i < found.size(); ++i) {
+        const Group& g = found[i];
+        const int at = g.at + int(i) * perGroup;
+        const double height = heights[i];
+        guarded([&] {
+            sp.setRowHeight(at, height);
+            MarkSubTotalRow(sp, at, bBold, true, false);
+        });
+        guarded([&] {
+            if (!bWriteKey)
+                return;
+            sp.setText(nKeyCol, at, g.key);
+            if (nCopyFrom != 0)
+                for (int c = nCopyFrom; c <= nCopyTo; ++c)
+                    sp.setText(c, at, GetCellText(sp, c, at - 1));
+        });
+        guarded([&] { sp.setText(nLabelCol, at, vLabel); });
+        if (nSpacerRow == 1) {
+            guarded([&] {
+                sp.setRowHeight(at + 1, height * 1.5);
+                sp.addCellSpan(1, at + 1, sp.maxCols(), 1);
+            });
+        }
+        guarded([&] { sp.setBlockBackColor({1, at, sp.maxCols(), at}, SubTotalRowColor()); });
+        guarded([&] {
+            for (int k = 0; k < sumCount; ++k)
+                if (aSumCols[size_t(k)] > 0)
+                    sp.setValue(aSumCols[size_t(k)], at, g.sums[size_t(k)]);
+        });
+        guarded([&] {
+            for (int c : {nCopyCol1, nCopyCol2})
+                if (c > 0)
+                    sp.setText(c, at, GetCellText(sp, c, at - 1));
+        });
     }
 }
 

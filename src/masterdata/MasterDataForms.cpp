@@ -1,8 +1,10 @@
 #include "masterdata/MasterDataForms.h"
 
+#include "masterdata/lists/MasterDataWindows.h"
 #include "masterdata/pickers/MasterSelForm.h"
 
 void RegisterMasterDataForms()
 {
     RegisterPickers();
+    RegisterMasterDataWindows();
 }

@@ -17,6 +17,8 @@ private slots:
     void maxRowsZeroKeepsHeadersAndAddsEmptyRows();
     void insertAndDeleteMoveRowPropertiesAndKeepMaxRows();
     void headerRowsAreAddressedAndRemoved();
+    void manyRowsInsertedInOnePass();
+    void clearingKeepsHeaderTextsAndTheNextFillIsWhole();
     void dataRowCntCountsValuesNotFormulas();
     void numberCellsReadPlainAndShowFormatted_data();
     void numberCellsReadPlainAndShowFormatted();
@@ -101,6 +103,44 @@ void TestGridStore::insertAndDeleteMoveRowPropertiesAndKeepMaxRows()
     g.insertRows(9, 1);
     g.deleteRows(9, 1);
     QCOMPARE(g.maxRows(), 4);
+}
+
+void TestGridStore::manyRowsInsertedInOnePass()
+{
+    GridStore g;
+    g.setMaxCols(1);
+    fillRows(g, {"r1", "r2", "r3", "r4"});
+    g.setCellTag(0, 3, "subtot");
+    g.insertRowsBefore({1, 3, 3, 5});   // before r1, twice before r3, after r4
+    QCOMPARE(g.maxRows(), 8);
+    const QStringList expected{"", "r1", "r2", "", "", "r3", "r4", ""};
+    for (int r = 1; r <= 8; ++r)
+        QCOMPARE(g.text(1, r), expected[r - 1]);
+    QCOMPARE(g.cellTag(0, 6), QString("subtot"));   // properties move with their row
+    QCOMPARE(g.searchCol(1, 0, 8, "r4", 0), 7);
+}
+
+void TestGridStore::clearingKeepsHeaderTextsAndTheNextFillIsWhole()
+{
+    GridStore g;
+    g.setMaxCols(2);
+    g.setColHeaderRows(2);
+    g.setText(1, 0, "코드");
+    g.setText(2, GridAddr::headerRow(1), "금액");
+    for (int round = 0; round < 3; ++round) {
+        fillRows(g, {"a|1", "b|2", "c|3"});
+        g.setText(0, 2, "소계");
+        QVERIFY(g.setFormula(2, 3, "SUM(R1C2:R2C2)"));
+        QCOMPARE(g.text(2, 3), QString("3"));
+        g.setMaxRows(0);
+        QCOMPARE(g.text(1, 0), QString("코드"));
+        QCOMPARE(g.text(2, GridAddr::headerRow(1)), QString("금액"));
+    }
+    fillRows(g, {"x|7", "y|8"});
+    QCOMPARE(g.text(1, 1), QString("x"));
+    QCOMPARE(g.text(1, 2), QString("y"));
+    QCOMPARE(g.rowHeaderText(2), QString("2"));
+    QCOMPARE(g.text(1, 0), QString("코드"));
 }
 
 void TestGridStore::headerRowsAreAddressedAndRemoved()

@@ -25,6 +25,8 @@ private slots:
     void editModeReportsTheChange();
     void numberCellsTakeNumbersOnly();
     void windowMovesOnWhenAnEditEnds();
+    void tabTellsTheEndBeforeTheNextBegins();
+    void rowModeHighlightsTheActiveRow();
     void doubleClicksOnCellsAndHeaders();
     void rightButtonDownLeavesTheActiveCell();
     void headerClickSortsWhenAsked();
@@ -170,19 +172,22 @@ void TestGridView::editModeReportsTheChange()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();   // the line edit commits after its key
     QCOMPARE(g->store().text(2, 2), QString("new"));   // typing replaced the text
-    QVERIFY(events.contains(QList<int>{2, 2, 1, 0}));
-    QCOMPARE(events.last(), (QList<int>{2, 2, 0, 1}));
+    // The edit ends, and the cell stays in edit (permanent edit mode); the
+    // first event is the end of the edit the grid began in its first cell.
+    QCOMPARE(events.mid(1), (QList<QList<int>>{{2, 2, 1, 0}, {2, 2, 0, 1}, {2, 2, 1, 0}}));
+    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
     QCOMPARE(changes.count(), 1);
     QVERIFY(presses.contains(13));
 
-    // Leaving a cell without changing it reports no change.
+    // Enter again, or leaving a cell without changing it, reports no change.
     events.clear();
-    g->setFocus();
-    QTest::keyClick(g, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(events.value(0), (QList<int>{2, 2, 0, 0}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCoreApplication::processEvents();
-    QCOMPARE(events.size(), 2);
-    QCOMPARE(events.last(), (QList<int>{2, 2, 0, 0}));
+    QCOMPARE(events.size(), 4);
+    QCOMPARE(events.value(2), (QList<int>{2, 2, 0, 0}));
     QCOMPARE(changes.count(), 1);
 
     // Locked cells are not edited.
@@ -247,6 +252,67 @@ void TestGridView::windowMovesOnWhenAnEditEnds()
     for (const auto& a : changes)
         changedCols << a[0].toInt();
     QVERIFY(changedCols.contains(4) && changedCols.contains(5) && changedCols.contains(6));
+}
+
+void TestGridView::tabTellsTheEndBeforeTheNextBegins()
+{
+    GridView* g = makeGrid(4, 2, true);
+    GridStore& st = g->store();
+    SetColLock(st, 3, true, true);
+    QList<QList<int>> events;
+    QObject scope;   // the handler goes before the locals it uses
+    connect(g, &GridView::editMode, &scope, [&](int c, int r, int mode, bool changed) {
+        events << QList<int>{c, r, mode, changed ? 1 : 0};
+        if (mode == 0 && c == 4)
+            st.setActiveCell(1, r);   // the handler moves on itself: Tab does not
+        if (mode == 0 && c == 2 && changed)
+            st.setActiveCell(2, r);   // the handler keeps the cell: Tab does not move
+    });
+    st.setActiveCell(1, 1);
+    QTest::keyClicks(QApplication::focusWidget(), "a");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(events.mid(events.size() - 2), (QList<QList<int>>{{1, 1, 0, 1}, {2, 1, 1, 0}}));
+    QCOMPARE(st.activeCol(), 2);
+    events.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCoreApplication::processEvents();
+    QCOMPARE(events, (QList<QList<int>>{{2, 1, 0, 0}, {1, 1, 1, 0}}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "b");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(st.activeCol(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCoreApplication::processEvents();
+    // Into a locked cell no edit begins; Tab goes on from there.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(st.activeCol(), 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(st.activeCol(), 4);
+    events.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(events, (QList<QList<int>>{{4, 1, 0, 0}, {1, 1, 1, 0}}));
+    QCOMPARE(st.activeRow(), 1);
+}
+
+void TestGridView::rowModeHighlightsTheActiveRow()
+{
+    GridView* g = makeGrid(3, 3, true);
+    GridStore& st = g->store();
+    st.setActiveCell(2, 2);
+    QCoreApplication::processEvents();
+    st.setOperationMode(2);
+    QCOMPARE(g->selectionModel()->selectedIndexes().size(), 3);
+    QCOMPARE(st.selection().row, 2);
+    QCOMPARE(st.selection().col2, 3);
+    st.setOperationMode(0);
+    QCOMPARE(g->selectionModel()->selectedIndexes().size(), 1);
+    QCOMPARE(st.activeCol(), 2);
 }
 
 void TestGridView::doubleClicksOnCellsAndHeaders()

@@ -129,6 +129,41 @@ void QueryResult::readRow(int row, QVariant* out, int count) const
         readValue(p, &out[i]);
 }
 
+static_assert(SQLITE_NULL == 5 && SQLITE_FLOAT == 2, "RawValue's type numbers");
+
+void QueryResult::readRawRow(int row, RawValue* out, int count) const
+{
+    count = qMin(count, int(columns.size()));
+    if (row < 0 || row >= rowCount()) {
+        for (int i = 0; i < count; ++i)
+            out[i] = RawValue();
+        return;
+    }
+    const char* p = m_rows[size_t(row)];
+    for (int i = 0; i < count; ++i) {
+        RawValue& v = out[i];
+        v = RawValue();
+        v.type = *p++;
+        switch (v.type) {
+        case SQLITE_INTEGER:
+            v.integer = unzigzag(getVarint(p));
+            break;
+        case SQLITE_FLOAT:
+            memcpy(&v.real, p, sizeof v.real);
+            p += sizeof v.real;
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            v.size = int(getVarint(p));
+            v.bytes = p;
+            p += v.size;
+            break;
+        default:
+            v.type = SQLITE_NULL;
+        }
+    }
+}
+
 void QueryResult::appendRow(sqlite3_stmt* stmt)
 {
     QByteArray& buf = m_rowBuffer;

@@ -31,6 +31,19 @@ public:
     // The row's first count values into out[0..count), in one pass over the
     // row (a report reads every field of every row this way).
     void readRow(int row, QVariant* out, int count) const;
+    // A value as it is kept, without making a QVariant: its SQLite type
+    // (SQLITE_NULL, _INTEGER, _FLOAT, _TEXT, _BLOB) and its number, or the
+    // bytes of a text (UTF-8) or blob, valid while the result lives.
+    struct RawValue {
+        int type = 5;
+        qint64 integer = 0;
+        double real = 0;
+        const char* bytes = nullptr;
+        int size = 0;
+        double toDouble() const { return type == 2 ? real : double(integer); }
+        bool isNull() const { return type == 5; }
+    };
+    void readRawRow(int row, RawValue* out, int count) const;
 
     // Appends the statement's current row.
     void appendRow(sqlite3_stmt* stmt);

@@ -200,17 +200,23 @@ QString ControlText(const QWidget* control)
     return control->property("text").toString();
 }
 
-bool CheckRequired(QWidget* control, const QString& caption, bool zeroIsEmpty)
+bool CheckRequiredText(const QString& text, const QString& caption, bool zeroIsEmpty)
 {
-    if (!control)
-        return false;
-    const QString text = ControlText(control);
     const bool missing = text.isEmpty() || (zeroIsEmpty && text == QLatin1String("0"));
     if (!missing)
         return false;
     MsgInfo(caption.isEmpty() ? QStringLiteral("필수 입력사항을 입력하지 않았습니다.")
                               : QLatin1Char('[') + caption + QStringLiteral("]은(는) 필수 입력 사항입니다."),
             QStringLiteral("필수입력"));
+    return true;
+}
+
+bool CheckRequired(QWidget* control, const QString& caption, bool zeroIsEmpty)
+{
+    if (!control)
+        return false;
+    if (!CheckRequiredText(ControlText(control), caption, zeroIsEmpty))
+        return false;
     if (control->isEnabled() && control->isVisible())
         control->setFocus(Qt::OtherFocusReason);
     return true;

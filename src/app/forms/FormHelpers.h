@@ -32,6 +32,9 @@ void EnterKeyToTab(int keyCode);
 // True when the control's value is missing (after telling the user and
 // focusing the control); false when it is present.
 bool CheckRequired(QWidget* control, const QString& caption, bool zeroIsEmpty = false);
+// The same check on a text that logic without a window holds: the message
+// when it is missing, and true; the caller moves the focus.
+bool CheckRequiredText(const QString& text, const QString& caption, bool zeroIsEmpty = false);
 // The text a control holds, as CheckRequired reads it.
 QString ControlText(const QWidget* control);
 // The opened list's width and the box's height with its list, in twips.

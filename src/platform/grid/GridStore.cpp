@@ -360,13 +360,51 @@ void GridStore::dropRows(int from, int count)
     notify([&](GridListener* l) { l->gridRowsRemoved(from + 1, count); });
 }
 
+void GridStore::dropAllRows()
+{
+    const int count = maxRows();
+    notify([&](GridListener* l) { l->gridRowsAboutToBeRemoved(1, count); });
+    // The header rows keep their texts; every other text goes with the pool,
+    // emptied in one sweep instead of slot by slot (a report's next query
+    // starts with this).
+    std::vector<std::pair<Cell*, QString>> kept;
+    for (Row* h : m_header)
+        for (size_t c = 0; c < h->cells.size(); ++c)
+            if (h->cells[c].kind == Cell::Text)
+                kept.emplace_back(&h->cells[c], textOf(h->cells[c]));
+    m_formulaRows.erase(std::remove_if(m_formulaRows.begin(), m_formulaRows.end(),
+                                       [this](Row* r) {
+                                           return std::find(m_header.begin(), m_header.end(), r)
+                                                  == m_header.end();
+                                       }),
+                        m_formulaRows.end());
+    m_freeRows.reserve(m_freeRows.size() + size_t(count));
+    for (Row* r : m_rows) {
+        giveCells(r->cells);
+        deleteRow(r);
+    }
+    m_rows.clear();
+    for (uint32_t i = 0; i < m_textCount; ++i)
+        textSlot(i) = QString();
+    m_freeTexts.clear();
+    m_freeTexts.reserve(m_textCount);
+    for (uint32_t i = m_textCount; i > 0; --i)
+        m_freeTexts.push_back(i - 1);   // taken again from slot 0 on
+    for (auto& [cell, text] : kept)
+        cell->text = keepText(text);
+    m_indexesDirty = true;
+    notify([&](GridListener* l) { l->gridRowsRemoved(1, count); });
+}
+
 void GridStore::setMaxRows(int n)
 {
     n = std::max(0, n);
     const int old = maxRows();
     if (n == old)
         return;
-    if (n < old)
+    if (n == 0)
+        dropAllRows();
+    else if (n < old)
         dropRows(n, old - n);
     else
         appendRows(n - old);
@@ -428,6 +466,28 @@ void GridStore::insertRows(int row, int count)
     // MaxRows stays: the rows pushed past the end go.
     dropRows(old, count);
     structureChanged();
+}
+
+void GridStore::insertRowsBefore(const std::vector<int>& rows)
+{
+    if (rows.empty())
+        return;
+    const int old = maxRows();
+    std::vector<Row*> merged;
+    merged.reserve(m_rows.size() + rows.size());
+    size_t next = 0;
+    for (int r = 1; r <= old + 1; ++r) {
+        while (next < rows.size() && rows[next] <= r) {
+            merged.push_back(newRow());
+            ++next;
+        }
+        if (r <= old)
+            merged.push_back(m_rows[size_t(r - 1)]);
+    }
+    m_rows.swap(merged);
+    m_indexesDirty = true;
+    structureChanged();
+    notifyReset();
 }
 
 void GridStore::deleteRows(int row, int count)
@@ -1814,7 +1874,7 @@ void GridStore::setActiveCell(int col, int row)
 
 GridBlock GridStore::selection() const
 {
-    if (m_settings.operationMode == 3 && m_activeRow >= 1)
+    if (m_settings.rowMode() && m_activeRow >= 1)
         return {1, m_activeRow, m_maxCols, m_activeRow};
     if (m_selection.isValid())
         return m_selection;

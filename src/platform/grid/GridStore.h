@@ -43,7 +43,8 @@ public:
 struct GridSettings {
     bool rowHeadersShow = true;
     bool colHeadersShow = true;
-    int operationMode = 0;          // 0 normal, 3 one whole row selected at a time
+    int operationMode = 0;          // 0 normal, 2 the active row highlighted whole,
+                                    // 3 one whole row selected at a time
     int selectBlockOptions = 15;    // 0: no block of cells, rows or columns
     int userColAction = 0;          // 1: a click on a column header sorts by it
     bool editModePermanent = false;
@@ -64,6 +65,9 @@ struct GridSettings {
     QColor gridLineColor = QColor(192, 192, 192);
     bool oddEven = false;
     QColor oddBack, oddFore, evenBack, evenFore;
+
+    // Modes 2 and 3 select and show the active row whole.
+    bool rowMode() const { return operationMode == 2 || operationMode == 3; }
 };
 
 // The grid without a widget: cells with values, types, formats, formulas
@@ -98,6 +102,10 @@ public:
     // A header-row address (-1000 + n) inserts or removes header rows.
     void insertRows(int row, int count);
     void deleteRows(int row, int count);
+    // Inserts one empty data row before each of the given rows, numbered as
+    // before the call and ascending (a repeated number inserts that many; one
+    // past the last row appends), in one pass; MaxRows grows by their count.
+    void insertRowsBefore(const std::vector<int>& rows);
 
     // ---- content --------------------------------------------------------
     // True with the text of an existing cell; a number cell gives its plain
@@ -356,6 +364,7 @@ private:
     void forgetRow(Row* r);
     void appendRows(int count);
     void dropRows(int from, int count);   // from is 0-based
+    void dropAllRows();
     void freezeCell(Row& r, int col);
 
     void notifyCells(int c1, int r1, int c2, int r2);

@@ -44,7 +44,7 @@ public:
             return;
         const CellLook lk = st.look(col, row);
         const GridSettings& s = st.settings();
-        const bool rowMode = s.operationMode == 3;
+        const bool rowMode = s.rowMode();
         const bool selected = option.state & QStyle::State_Selected;
         const bool focus = option.state & QStyle::State_HasFocus;
         const QRect r = option.rect;
@@ -265,12 +265,19 @@ void GridView::applyRowGeometry(int r)
 void GridView::applySettings()
 {
     const GridSettings& s = m_store->settings();
-    if (s.operationMode == 3) {
+    const QModelIndex current = currentIndex();
+    if (s.rowMode()) {
         setSelectionBehavior(SelectRows);
         setSelectionMode(SingleSelection);
+        if (current.isValid())
+            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect
+                                                  | QItemSelectionModel::Rows);
     } else {
+        const bool wasRows = selectionBehavior() == SelectRows;
         setSelectionBehavior(SelectItems);
         setSelectionMode(s.selectBlockOptions == 0 ? SingleSelection : ContiguousSelection);
+        if (wasRows && current.isValid())
+            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
     }
     EditTriggers triggers = AnyKeyPressed | EditKeyPressed | DoubleClicked;
     if (s.editModePermanent)
@@ -296,6 +303,7 @@ void GridView::applySettings()
 
 void GridView::syncActiveCell()
 {
+    ++m_activeCellSets;
     if (m_syncing)
         return;
     const int c = m_store->activeCol(), r = m_store->activeRow();
@@ -394,9 +402,27 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     const bool changed = m_editChanged;
     m_editIndex = QPersistentModelIndex();
     m_editChanged = false;
-    QTableView::closeEditor(editor, hint);
+    // Tab and Shift+Tab: the edit's end is told before the next cell's edit
+    // begins, and a window that set the active cell in its handler (the same
+    // cell included) keeps it.
+    const bool moveOn = hint == QAbstractItemDelegate::EditNextItem
+                        || hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);
+    const int setsBefore = m_activeCellSets;
     if (index.isValid())
         emit editMode(index.column() + 1, index.row() + 1, 0, changed);
+    if (moveOn && index.isValid() && m_activeCellSets == setsBefore && currentIndex() == index) {
+        const QModelIndex next = moveCursor(
+            hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (next.isValid())
+            setCurrentIndex(next);
+    }
+    // A grid in permanent edit mode keeps its active cell in edit, so that
+    // the next key (Enter included) again begins and ends an edit there.
+    const QModelIndex cur = currentIndex();
+    if (m_store->settings().editModePermanent && hasFocus() && cur.isValid()
+        && state() != EditingState && (m_model->flags(cur) & Qt::ItemIsEditable))
+        edit(cur);
 }
 
 bool GridView::handleKey(QKeyEvent* e)

@@ -92,4 +92,5 @@ private:
     QPersistentModelIndex m_editIndex;
     QString m_editOldText;
     bool m_editChanged = false;
+    int m_activeCellSets = 0;   // the store's active cell set (by anyone), counted
 };

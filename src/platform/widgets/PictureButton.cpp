@@ -31,7 +31,9 @@ void PictureButton::setForeColor(const QColor& color)
 {
     m_fore = color;
     QPalette pal = palette();
-    pal.setColor(QPalette::ButtonText, color);
+    // A disabled button keeps the style's grey text, so that it looks disabled.
+    pal.setColor(QPalette::Active, QPalette::ButtonText, color);
+    pal.setColor(QPalette::Inactive, QPalette::ButtonText, color);
     setPalette(pal);
     update();
 }

@@ -6,9 +6,13 @@
 
 #include <QDate>
 
+#include <cstring>
+
 namespace report {
 
 namespace {
+using Raw = QueryResult::RawValue;
+
 int fieldIndex(const QueryResult& rows, const QString& name)
 {
     if (name.isEmpty())
@@ -19,23 +23,68 @@ int fieldIndex(const QueryResult& rows, const QString& name)
     return -1;
 }
 
-QString textOf(const QVariant& v)
+// A value as the text a database cell shows ("" for Null).
+QString plainText(const Raw& v)
 {
-    return v.isNull() || !v.isValid() ? QString() : v.toString();
+    switch (v.type) {
+    case 1: return QString::number(v.integer);
+    case 2: return QString::number(v.real, 'g', 15);
+    case 3: return QString::fromUtf8(v.bytes, v.size);
+    default: return QString();
+    }
+}
+
+// The bytes that decide a computed text, to tell when it repeats.
+void appendKey(QByteArray& key, const Raw& v)
+{
+    key.append(char(v.type));
+    switch (v.type) {
+    case 1: key.append(reinterpret_cast<const char*>(&v.integer), sizeof v.integer); break;
+    case 2: key.append(reinterpret_cast<const char*>(&v.real), sizeof v.real); break;
+    case 3:
+    case 4: key.append(v.bytes, v.size); break;
+    default: break;
+    }
+}
+
+QString computedText(ColumnSource source, const Raw& a, const Raw& b)
+{
+    switch (source) {
+    case ColumnSource::WeekdayOfDate: {
+        const QDate d = QDate::fromString(plainText(a), Qt::ISODate);
+        return d.isValid() ? GetWeekdayText(d, true) : QString();
+    }
+    case ColumnSource::WeekdayName:
+        return WeekdayName(int(a.type == 2 ? a.real : a.integer), false);
+    case ColumnSource::CodeAndName:
+        return plainText(a) + u' ' + plainText(b);
+    case ColumnSource::TwoDigits:
+        if (a.isNull())
+            return QString();
+        return QStringLiteral("%1").arg(qint64(a.toDouble()), 2, 10, QLatin1Char('0'));
+    case ColumnSource::Field:
+        return plainText(a);
+    case ColumnSource::Nothing:
+    case ColumnSource::Computed:
+        break;
+    }
+    return QString();
 }
 }
 
 ColumnWriter::ColumnWriter(const ReportDefinition& def, const QueryResult& rows) : m_rows(rows)
 {
+    int highest = -1;
     for (int c = 0; c < def.columns.size(); ++c) {
         const ReportColumn& col = def.columns[c];
         if (col.source == ColumnSource::Nothing || col.source == ColumnSource::Computed)
             continue;
         Slot s{c + 1, col.source, col.isNumber(), fieldIndex(rows, col.field),
-               fieldIndex(rows, col.field2)};
-        m_highestField = std::max({m_highestField, s.field, s.field2});
-        m_slots.push_back(s);
+               fieldIndex(rows, col.field2), {}, {}};
+        highest = std::max({highest, s.field, s.field2});
+        m_slots.push_back(std::move(s));
     }
+    m_values.resize(size_t(highest + 1));
 }
 
 QVariant ColumnWriter::value(int record, const QString& field) const
@@ -44,47 +93,47 @@ QVariant ColumnWriter::value(int record, const QString& field) const
     return i < 0 ? QVariant() : m_rows.value(record, i);
 }
 
-void ColumnWriter::write(GridStore& grid, int record, int gridRow) const
+const QString& ColumnWriter::textFor(Slot& s, const Raw& a, const Raw& b)
 {
-    QVariant values[64];
-    const int count = std::min(m_highestField + 1, 64);
-    m_rows.readRow(record, values, count);
-    auto at = [&](int i) -> const QVariant& {
-        static const QVariant null;
-        return i >= 0 && i < count ? values[i] : null;
-    };
-    for (const Slot& s : m_slots) {
-        const QVariant& v = at(s.field);
-        switch (s.source) {
-        case ColumnSource::Field:
-            if (v.isNull() || !v.isValid())
-                break;
-            if (s.number)
+    // Compare the deciding bytes with the last ones without building a key
+    // for the common case of a plain text field.
+    if (s.source == ColumnSource::Field && a.type == 3) {
+        if (s.hasLast && s.lastKey.size() == a.size
+            && std::memcmp(s.lastKey.constData(), a.bytes, size_t(a.size)) == 0)
+            return s.lastText;
+        s.lastKey = QByteArray(a.bytes, a.size);
+        s.lastText = QString::fromUtf8(a.bytes, a.size);
+        s.hasLast = true;
+        return s.lastText;
+    }
+    QByteArray key;
+    appendKey(key, a);
+    if (s.field2 >= 0)
+        appendKey(key, b);
+    if (!s.hasLast || key != s.lastKey) {
+        s.lastKey = key;
+        s.lastText = computedText(s.source, a, b);
+        s.hasLast = true;
+    }
+    return s.lastText;
+}
+
+void ColumnWriter::write(GridStore& grid, int record, int gridRow)
+{
+    m_rows.readRawRow(record, m_values.data(), int(m_values.size()));
+    static const Raw null;
+    auto at = [&](int i) -> const Raw& { return i >= 0 ? m_values[size_t(i)] : null; };
+    for (Slot& s : m_slots) {
+        const Raw& v = at(s.field);
+        if (s.source == ColumnSource::Field) {
+            if (v.isNull())
+                continue;
+            if (s.number && (v.type == 1 || v.type == 2)) {
                 grid.setValue(s.col, gridRow, v.toDouble());
-            else
-                grid.setText(s.col, gridRow, v.toString());
-            break;
-        case ColumnSource::WeekdayOfDate: {
-            const QDate d = QDate::fromString(textOf(v), Qt::ISODate);
-            if (d.isValid())
-                grid.setText(s.col, gridRow, GetWeekdayText(d, true));
-            break;
+                continue;
+            }
         }
-        case ColumnSource::WeekdayName:
-            grid.setText(s.col, gridRow, WeekdayName(int(v.toLongLong()), false));
-            break;
-        case ColumnSource::CodeAndName:
-            grid.setText(s.col, gridRow, textOf(v) + u' ' + textOf(at(s.field2)));
-            break;
-        case ColumnSource::TwoDigits:
-            if (!v.isNull() && v.isValid())
-                grid.setText(s.col, gridRow,
-                             QStringLiteral("%1").arg(v.toLongLong(), 2, 10, QLatin1Char('0')));
-            break;
-        case ColumnSource::Nothing:
-        case ColumnSource::Computed:
-            break;
-        }
+        grid.setText(s.col, gridRow, textFor(s, v, at(s.field2)));
     }
 }
 
@@ -92,7 +141,7 @@ void ColumnWriter::write(GridStore& grid, int record, int gridRow) const
 
 int PlainRowsFill::fill(const report::FillContext& ctx) const
 {
-    const report::ColumnWriter writer(ctx.def, ctx.rows);
+    report::ColumnWriter writer(ctx.def, ctx.rows);
     const int n = ctx.rows.rowCount();
     for (int r = 0; r < n; ++r)
         writer.write(ctx.grid, r, r + 1);

@@ -4,6 +4,7 @@
 #include "reports/engine/ReportDefinition.h"
 #include "reports/engine/ReportInputs.h"
 
+#include <QByteArray>
 #include <functional>
 #include <vector>
 
@@ -25,13 +26,14 @@ struct FillContext {
     std::function<bool(QueryResult& out)> openSecond;
 };
 
-// Writes one record's fields into the grid row by the definition's columns.
-// Resolves the field names once; then each row costs one pass over the
-// record's values.
+// Writes records into grid rows by the definition's columns (every column
+// whose source is not Computed or Nothing). The field names are resolved
+// once; a text equal to the one above it in its column (a date, a name, a
+// route on every line of a voucher) is shared rather than made again.
 class ColumnWriter {
 public:
     ColumnWriter(const ReportDefinition& def, const QueryResult& rows);
-    void write(GridStore& grid, int record, int gridRow) const;
+    void write(GridStore& grid, int record, int gridRow);
     // The record's value of a field by name (Null when the statement has none).
     QVariant value(int record, const QString& field) const;
 
@@ -42,10 +44,16 @@ private:
         bool number;
         int field;
         int field2;
+        QByteArray lastKey;   // what made lastText
+        QString lastText;
+        bool hasLast = false;
     };
+    const QString& textFor(Slot& s, const QueryResult::RawValue& a,
+                           const QueryResult::RawValue& b);
+
     const QueryResult& m_rows;
     std::vector<Slot> m_slots;
-    int m_highestField = -1;
+    std::vector<QueryResult::RawValue> m_values;
 };
 
 }  // namespace report

@@ -1,0 +1,154 @@
+// A report query as the user waits for it: F5 to the filled grid (statement,
+// rows read into memory, fill, total row, subtotals), beside the bare SQLite
+// query over the same statement and values (prepare, bind, step through every
+// row and touch every column). A busy office's year: 26,000 trip vouchers of
+// ten lines each (260,000 lines); FR21100 over one month (about 22,000
+// lines), FR21105 over the whole year.
+#include "BenchWorld.h"
+#include "app/db/DataAccess.h"
+#include "app/db/DatabaseCreator.h"
+#include "platform/grid/GridStore.h"
+#include "reports/engine/ReportEngine.h"
+#include "reports/engine/ReportStatement.h"
+#include "reports/frame/ReportCatalog.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+using namespace report;
+
+namespace {
+constexpr int kVouchersPerDay = 72;
+constexpr int kLinesPerVoucher = 10;
+
+struct Office {
+    BenchWorld world;
+    QString file = world.dir.filePath("office.db");
+
+    Office()
+    {
+        DatabaseCreator::create(file, QStringLiteral(TESSARA_SCHEMA_DIR_DEFAULT "/schema.sql"));
+        OpenDB(file, QString());
+        Connection& c = *app().conn();
+        c.exec("BEGIN");
+        c.exec("INSERT INTO local_user (code, loginid, name) VALUES ('01', 'admin', '관리자')");
+        for (int i = 1; i <= 80; ++i)
+            c.exec("INSERT INTO driver (code, name) VALUES (?, ?)",
+                   {QString("D%1").arg(i, 3, 10, QChar('0')), QString("기사%1").arg(i)});
+        for (int i = 1; i <= 40; ++i)
+            c.exec("INSERT INTO station (code, stname) VALUES (?, ?)",
+                   {QString("S%1").arg(i, 3, 10, QChar('0')), QString("정류장%1").arg(i)});
+        for (int i = 1; i <= 30; ++i)
+            c.exec("INSERT INTO course_m (code1, code2, code3, csname) VALUES (?, ?, ?, ?)",
+                   {i / 3 + 1, i % 3 + 1, QString("%1-%2").arg(i / 3 + 1, 2, 10, QChar('0')).arg(i % 3 + 1),
+                    QString("노선 %1").arg(i)});
+        int sno = 0;
+        for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1)) {
+            for (int v = 0; v < kVouchersPerDay; ++v) {
+                ++sno;
+                const int sum = kLinesPerVoucher * 1500 * 3;
+                c.exec("INSERT INTO sale_m (sno, writer, dealdate, csno, cacode, dvcode, totkm,"
+                       " sumqnt, sumsubtot, sumcash, sumtotal) VALUES (?, '01', ?, ?, ?, ?, 42, ?, ?, 0, ?)",
+                       {sno, day.toString(Qt::ISODate), sno % 30 + 1,
+                        QString("%1").arg(1000 + sno % 60), QString("D%1").arg(sno % 80 + 1, 3, 10, QChar('0')),
+                        kLinesPerVoucher * 3, sum, sum});
+                for (int s = 1; s <= kLinesPerVoucher; ++s)
+                    c.exec("INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total)"
+                           " VALUES (?, ?, ?, ?, 1500, 3, 4500, 0, 4500)",
+                           {sno, s, QString("S%1").arg((sno + s) % 40 + 1, 3, 10, QChar('0')),
+                            QString("%1:%2").arg(6 + s, 2, 10, QChar('0')).arg(sno % 60, 2, 10, QChar('0'))});
+            }
+        }
+        c.exec("COMMIT");
+        c.exec("ANALYZE");
+    }
+};
+
+Office& office()
+{
+    static Office o;
+    return o;
+}
+
+ReportInputs period(const char* from, const char* to)
+{
+    ReportInputs in;
+    in.dateFrom = from;
+    in.dateTo = to;
+    return in;
+}
+
+void bindAll(sqlite3_stmt* stmt, const SqlParams& params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+        } else {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+void bareQuery(benchmark::State& state, const char* report, ReportInputs in)
+{
+    const ReportDefinition& def = *FindReportDefinition(report);
+    const BuiltStatement st = BuildStatement(def.statement, def, in);
+    const QByteArray sql = st.sql.toUtf8();
+    sqlite3* db = app().conn()->handle();
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        bindAll(stmt, st.params);
+        long rows = 0;
+        long long sink = 0;
+        const int cols = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int i = 0; i < cols; ++i) {
+                if (sqlite3_column_type(stmt, i) == SQLITE_TEXT)
+                    sink += sqlite3_column_bytes(stmt, i);
+                else
+                    sink += sqlite3_column_int64(stmt, i);
+            }
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(sink);
+        state.counters["rows"] = double(rows);
+    }
+}
+
+void reportRun(benchmark::State& state, const char* report, ReportInputs in)
+{
+    const ReportDefinition& def = *FindReportDefinition(report);
+    GridStore grid;
+    SetupReportGrid(def, grid);
+    for (auto _ : state) {
+        const long n = RunReport(def, in, grid);
+        state.counters["rows"] = double(n);
+        state.counters["gridRows"] = double(grid.maxRows());
+    }
+}
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication qapp(argc, argv);
+    office();
+    const ReportInputs month = period("2026-03-01", "2026-03-31");
+    const ReportInputs year = period("2026-01-01", "2026-12-31");
+    benchmark::RegisterBenchmark("FR21100_month/bare_query", bareQuery, "FR21100", month)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR21100_month/report", reportRun, "FR21100", month)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR21105_year/bare_query", bareQuery, "FR21105", year)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR21105_year/report", reportRun, "FR21105", year)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,116 @@
+#include "gridservices/entrygrid/EntryGrid.h"
+
+#include "gridservices/GridLook.h"
+#include "platform/KeyArgs.h"
+#include "platform/grid/GridView.h"
+
+EntryGrid::EntryGrid(GridView& view, QObject* parent) : QObject(parent), m_view(view)
+{
+    connect(&view, &GridView::editMode, this, [this](int col, int row, int mode, bool changed) {
+        if (mode == 1)
+            editBegan(col, row);
+        else
+            editEnded(col, row, changed);
+    });
+    connect(&view, &GridView::keyPress, this, [this](KeyPressArgs& k) {
+        if (k.keyAscii == 13)
+            m_enter = true;
+    });
+}
+
+GridStore& EntryGrid::store() const
+{
+    return m_view.store();
+}
+
+void EntryGrid::lockColumns(std::initializer_list<int> cols)
+{
+    for (int c : cols)
+        SetColLock(store(), c, true, true);
+}
+
+int EntryGrid::entryRow() const
+{
+    return store().maxRows();
+}
+
+bool EntryGrid::isEntryRow(int row) const
+{
+    return row >= 1 && row == entryRow();
+}
+
+void EntryGrid::editBegan(int col, int row)
+{
+    GridStore& st = store();
+    m_col = col;
+    m_row = row;
+    m_oldText = st.text(col, row);
+    m_enter = false;
+    m_rowBefore.clear();
+    for (int c = 1; c <= st.maxCols(); ++c)
+        if (!st.hasFormula(c, row))
+            m_rowBefore.emplace_back(c, st.text(c, row));
+}
+
+EditOutcome EntryGrid::editEnded(int col, int row, bool changed)
+{
+    GridStore& st = store();
+    if (col != m_col || row != m_row) {
+        // An end without its beginning: nothing to put back but the cell.
+        editBegan(col, row);
+    }
+    // Amounts and totals follow their column formulas before anyone reads them.
+    st.recalc();
+    CellEdit e;
+    e.col = col;
+    e.row = row;
+    e.text = st.text(col, row);
+    e.oldText = m_oldText;
+    e.changed = changed;
+    e.enter = m_enter;
+    e.entryRow = isEntryRow(row);
+    const EditOutcome outcome = m_handler ? m_handler(e) : EditOutcome::Kept;
+    if (outcome == EditOutcome::Refused)
+        restoreRow();
+    m_col = m_row = 0;
+    m_rowBefore.clear();
+    return outcome;
+}
+
+void EntryGrid::restoreRow()
+{
+    GridStore& st = store();
+    if (m_row < 1 || m_row > st.maxRows())
+        return;
+    for (const auto& [c, text] : m_rowBefore)
+        if (st.text(c, m_row) != text)
+            st.setText(c, m_row, text);
+    st.recalc();
+}
+
+EditOutcome EntryGrid::commitCell(int col, int row, const QString& text, bool enter)
+{
+    GridStore& st = store();
+    st.setActiveCell(col, row);
+    editBegan(col, row);
+    m_enter = enter;
+    st.setTextByUser(col, row, text);
+    return editEnded(col, row, st.text(col, row) != m_oldText);
+}
+
+void EntryGrid::focusGrid()
+{
+    if (m_view.isVisible())
+        m_view.setFocus();
+}
+
+EntryGrid::RowHighlight::RowHighlight(EntryGrid& grid)
+    : m_store(grid.store()), m_mode(grid.store().settings().operationMode)
+{
+    m_store.setOperationMode(2);
+}
+
+EntryGrid::RowHighlight::~RowHighlight()
+{
+    m_store.setOperationMode(m_mode);
+}

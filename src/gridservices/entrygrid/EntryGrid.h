@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class GridView;
+class GridStore;
+
+// One cell edit as it ended, told to the window that owns the grid.
+struct CellEdit {
+    int col = 0;
+    int row = 0;
+    QString text;        // the cell's text now (derived cells already computed)
+    QString oldText;     // its text when the edit began
+    bool changed = false;
+    bool enter = false;  // Enter was pressed in the grid since the edit began
+    bool entryRow = false;   // the edit ended in the grid's last row
+};
+
+// What the window made of an ended edit. Refused puts the whole row back as
+// it was when the edit began (the cell, and whatever the window filled in
+// beside it), so that the grid shows what the database holds.
+enum class EditOutcome { Kept, Refused };
+
+// The entry-grid layer shared by the voucher grids and the route dialog's
+// stop grid: an editable grid whose last row is the entry row, in which
+// every cell is handled the moment its edit ends. It keeps the old text and
+// the Enter flag of the edit in progress, recalculates the derived cells
+// (column formulas) before the window reads the row, and restores the row
+// when the window refuses the edit.
+class EntryGrid : public QObject {
+    Q_OBJECT
+public:
+    using EditEndedHandler = std::function<EditOutcome(const CellEdit&)>;
+
+    explicit EntryGrid(GridView& view, QObject* parent = nullptr);
+
+    GridView& view() const { return m_view; }
+    GridStore& store() const;
+
+    void setEditEndedHandler(EditEndedHandler handler) { m_handler = std::move(handler); }
+
+    // Columns that never take an edit, locked in the grey of locked cells.
+    void lockColumns(std::initializer_list<int> cols);
+
+    // The entry row is the grid's last row (0 when the grid has none).
+    int entryRow() const;
+    bool isEntryRow(int row) const;
+
+    // The text of the cell whose edit is in progress, as it was when the
+    // edit began; the Enter flag of that edit.
+    const QString& oldText() const { return m_oldText; }
+    bool enterPressed() const { return m_enter; }
+
+    // Commits text into the cell as if typed, with Enter when enter, and
+    // ends the edit as the grid would: what tests and benchmarks call to
+    // drive the window's handler without a keyboard. The grid must not have
+    // an edit of its own open (it has not the focus).
+    EditOutcome commitCell(int col, int row, const QString& text, bool enter = false);
+
+    // Gives the grid the focus (after a dialog, a message box).
+    void focusGrid();
+
+    // Shows the active row highlighted whole while it lives (a row's delete
+    // question), and the normal mode again afterwards.
+    class RowHighlight {
+    public:
+        explicit RowHighlight(EntryGrid& grid);
+        ~RowHighlight();
+        RowHighlight(const RowHighlight&) = delete;
+        RowHighlight& operator=(const RowHighlight&) = delete;
+
+    private:
+        GridStore& m_store;
+        int m_mode;
+    };
+
+private:
+    void editBegan(int col, int row);
+    EditOutcome editEnded(int col, int row, bool changed);
+    void restoreRow();
+
+    GridView& m_view;
+    EditEndedHandler m_handler;
+    int m_col = 0;
+    int m_row = 0;
+    QString m_oldText;
+    bool m_enter = false;
+    // The row's plain values (not formulas) when the edit began.
+    std::vector<std::pair<int, QString>> m_rowBefore;
+};

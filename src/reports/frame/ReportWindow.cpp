@@ -1,0 +1,303 @@
+#include "reports/frame/ReportWindow.h"
+
+#include "app/core/AppContext.h"
+#include "app/forms/FormHelpers.h"
+#include "app/notice/TransientNotice.h"
+#include "controls/HCTerm.h"
+#include "gridservices/GridLook.h"
+#include "gridservices/LayoutFiles.h"
+#include "gridservices/export/ExcelExport.h"
+#include "gridservices/print/cFpPreview.h"
+#include "platform/Clock.h"
+#include "platform/KeyArgs.h"
+#include "platform/Twips.h"
+#include "platform/grid/GridView.h"
+#include "platform/widgets/Panel3D.h"
+#include "platform/widgets/PictureButton.h"
+#include "reports/engine/ReportEngine.h"
+#include "reports/frame/FilterBoxes.h"
+#include "reports/frame/KeyPreview.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+using namespace report;
+
+namespace {
+constexpr int kStripHeight = 480;
+constexpr int kListTop = 990;
+constexpr int kGridInset = 45;
+constexpr int kMinWidth = 4635;
+constexpr int kMinHeight = 5000;
+
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+PictureButton* commandButton(const QString& caption, const QString& name, int left,
+                             QWidget* parent)
+{
+    auto* b = new PictureButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(twipsRect(left, 45, 1125, 375));
+    b->setFont(QFont(QStringLiteral("굴림"), 9));
+    b->setAutoDefault(false);
+    return b;
+}
+}
+
+ReportWindow::ReportWindow(const ReportDefinition& def, QWidget* parent)
+    : QWidget(parent), m_def(def)
+{
+    setObjectName(def.name);
+    setWindowTitle(def.caption);
+    buildWindow();
+    load();
+}
+
+ReportWindow::~ReportWindow() = default;
+
+Panel3D* ReportWindow::panel(ReportPanel p) const
+{
+    return p == ReportPanel::Top ? pnlTop : pnlBottom;
+}
+
+QLabel* ReportWindow::label(const QString& text, ReportPanel p, QPoint at)
+{
+    auto* l = new QLabel(text, panel(p));
+    l->setFont(QFont(QStringLiteral("굴림"), 9));
+    l->move(twipsToPixelsX(at.x()), twipsToPixelsY(at.y()));
+    l->adjustSize();
+    return l;
+}
+
+void ReportWindow::buildWindow()
+{
+    const int w = widthTwips(m_def.width);
+    const bool wide = m_def.width == ReportWidth::Wide;
+    pnlTop = new Panel3D(this);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
+    pnlTop->setGeometry(twipsRect(0, 0, w, kStripHeight));
+    pnlBottom = new Panel3D(this);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    pnlBottom->setGeometry(twipsRect(0, 495, w, kStripHeight));
+    pnlList = new Panel3D(this);
+    pnlList->setObjectName(QStringLiteral("pnlList"));
+    pnlList->setGeometry(twipsRect(0, kListTop, w, kReportHeightTwips - kListTop));
+    spList = new GridView(pnlList);
+    spList->setObjectName(QStringLiteral("spList"));
+
+    buildPeriod();
+    buildFilters();
+    for (const NoteLabel& n : m_def.notes)
+        label(n.text, n.panel, n.at)->setObjectName(QStringLiteral("Label2"));
+
+    const int left1 = wide ? 11520 : 7515;
+    const int left2 = wide ? 12690 : 8685;
+    btnExcel = commandButton(QStringLiteral("엑셀 F8  "), QStringLiteral("btnExcel"), left1, pnlTop);
+    btnClose = commandButton(QStringLiteral("닫기 &C   "), QStringLiteral("btnClose"), left2, pnlTop);
+    btnQuery = commandButton(QStringLiteral("조회 F5  "), QStringLiteral("btnQuery"), left1, pnlBottom);
+    btnPrint = commandButton(QStringLiteral("인쇄 F7  "), QStringLiteral("btnPrint"), left2, pnlBottom);
+
+    connect(btnQuery, &QPushButton::clicked, this, &ReportWindow::Refresh_Sheet);
+    connect(btnPrint, &QPushButton::clicked, this, &ReportWindow::PrintReport);
+    connect(btnExcel, &QPushButton::clicked, this, &ReportWindow::ExportExcel);
+    connect(btnClose, &QPushButton::clicked, this, [this] { UnloadForm(this); });
+    connect(spList, &GridView::colWidthChange, this, [this](int c1, int c2) {
+        for (int c = c1; c <= c2; ++c)
+            SaveSpreadColWidth(this, *spList, c, QString());
+    });
+    connect(spList, &GridView::mouseDown, this, [this](int button, int, int, int) {
+        if (button == 2)
+            ShowSpreadMenu(this, *spList, false, QString(), false, true);
+    });
+    m_keys = new KeyPreview(this, [this](QKeyEvent* e) { previewKey(e); });
+}
+
+void ReportWindow::buildPeriod()
+{
+    const PeriodPlace& p = m_def.period;
+    if (p.input == PeriodInput::Year) {
+        label(QStringLiteral("기준년도:"), p.panel, p.labelAt)->setObjectName(QStringLiteral("Label1(0)"));
+        txtYear = new QLineEdit(panel(p.panel));
+        txtYear->setObjectName(QStringLiteral("txtYear"));
+        txtYear->setMaxLength(4);
+        txtYear->setGeometry(twipsRect(p.boxAt.x(), p.boxAt.y(), 735, 330));
+        txtYear->installEventFilter(this);
+        return;
+    }
+    label(QStringLiteral("전표일자:"), p.panel, p.labelAt)->setObjectName(QStringLiteral("Label1(0)"));
+    hmDate = new HCTerm(panel(p.panel));
+    hmDate->setObjectName(QStringLiteral("hmDate"));
+    hmDate->setFont(QFont(QStringLiteral("굴림체"), 9.75));
+    hmDate->setGeometry(twipsRect(p.boxAt.x(), p.boxAt.y(), 3885, 390));
+}
+
+void ReportWindow::buildFilters()
+{
+    int labelNo = 1;
+    for (const FilterDef& f : m_def.filters) {
+        Box box{&f, {nullptr, nullptr}};
+        for (int i = 0; i < 2; ++i) {
+            label(f.labels[i], f.panel, f.labelAt[i])
+                ->setObjectName(QStringLiteral("Label1(%1)").arg(labelNo++));
+            box.widget[i] = MakeFilterBox(f, i, panel(f.panel));
+        }
+        m_boxes.append(box);
+    }
+}
+
+void ReportWindow::load()
+{
+    const int w = widthTwips(m_def.width);
+    PlaceChildForm(this, w, kReportHeightTwips);
+    if (FormFrame(this) == this)
+        resize(twipsToPixelsX(w), twipsToPixelsY(kReportHeightTwips));
+    SetFormStyle(this, true, true);
+    if (hmDate) {
+        if (m_def.period.input == PeriodInput::ThisYear)
+            hmDate->ThisYear();
+        else
+            hmDate->ThisMonth();
+    }
+    if (txtYear)
+        txtYear->setText(QString::number(app().clock().today().year()));
+    SetupReportGrid(m_def, spList->store());
+    LoadFormIni(this, false, QString());
+    m_remembered = placeTwips();
+}
+
+QRect ReportWindow::placeTwips() const
+{
+    const QWidget* frame = FormFrame(const_cast<ReportWindow*>(this));
+    const QRect g = frame->geometry();
+    return {pixelsToTwipsX(g.x()), pixelsToTwipsY(g.y()), pixelsToTwipsX(g.width()),
+            pixelsToTwipsY(g.height())};
+}
+
+ReportInputs ReportWindow::inputs() const
+{
+    ReportInputs in;
+    if (hmDate) {
+        in.dateFrom = hmDate->text1();
+        in.dateTo = hmDate->text2();
+    }
+    if (txtYear)
+        in.year = txtYear->text();
+    for (const Box& b : m_boxes)
+        in.set(b.filter->name, ReadFilterBox(*b.filter, b.widget[0]),
+               ReadFilterBox(*b.filter, b.widget[1]));
+    return in;
+}
+
+QWidget* ReportWindow::filterBox(const QString& filter, int index) const
+{
+    for (const Box& b : m_boxes)
+        if (b.filter->name == filter)
+            return b.widget[index];
+    return nullptr;
+}
+
+void ReportWindow::Refresh_Sheet()
+{
+    WaitCursor wait;
+    const long n = RunReport(m_def, inputs(), spList->store());
+    if (n == 0 && isVisible())
+        ShowTransientNotice(QStringLiteral("검색된 결과가 없습니다."), 500);
+    if (spList->isVisible())
+        spList->setFocus();
+}
+
+void ReportWindow::PrintReport()
+{
+    cFpPreview* preview = Preview();
+    if (!preview)
+        return;
+    preview->SpreadPreview(spList->store(), m_def.name, GetFormTitle(windowTitle(), m_def.name),
+                           app().gPrintHeadLeft, PrintCentreHeader(m_def, inputs()),
+                           int(m_def.print.orientation), m_def.print.leftMargin, 0.5, 0.5, 0.5,
+                           true, 1, QString());
+}
+
+void ReportWindow::ExportExcel()
+{
+    ExportToExcelFile(spList->store(), QStringLiteral("Sheet1"), true, false, false, true, true);
+}
+
+void ReportWindow::previewKey(QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+        return;
+    switch (e->key()) {
+    case Qt::Key_F3:
+        if (txtYear)
+            txtYear->setFocus(Qt::ShortcutFocusReason);
+        else if (hmDate)
+            hmDate->setFocus(Qt::ShortcutFocusReason);
+        break;
+    case Qt::Key_F5:
+        Refresh_Sheet();
+        break;
+    case Qt::Key_F7:
+        PrintReport();
+        break;
+    case Qt::Key_F8:
+        ExportExcel();
+        break;
+    default:
+        break;
+    }
+}
+
+bool ReportWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == txtYear) {
+        if (e->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, txtYear, &QLineEdit::selectAll);
+        if (e->type() == QEvent::KeyPress) {
+            const int key = winKeyCode(static_cast<QKeyEvent*>(e));
+            if (key == WinKey::Return || key == WinKey::Down || key == WinKey::Up) {
+                EnterKeyToTab(key);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void ReportWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    QWidget* frame = FormFrame(this);
+    if (frame->isMinimized())
+        return;
+    if (!frame->isMaximized()) {
+        const int minW = twipsToPixelsX(kMinWidth);
+        const int minH = twipsToPixelsY(kMinHeight);
+        if (frame->width() < minW || frame->height() < minH) {
+            frame->resize(std::max(frame->width(), minW), std::max(frame->height(), minH));
+            return;   // the resize comes back here
+        }
+    }
+    const int w = width();
+    pnlTop->resize(w, pnlTop->height());
+    pnlBottom->resize(w, pnlBottom->height());
+    const int listTop = twipsToPixelsY(kListTop);
+    pnlList->setGeometry(0, listTop, w, std::max(0, height() - listTop));
+    const int ix = twipsToPixelsX(kGridInset), iy = twipsToPixelsY(kGridInset);
+    spList->setGeometry(ix, iy, std::max(0, pnlList->width() - 2 * ix),
+                        std::max(0, pnlList->height() - 2 * iy));
+}
+
+void ReportWindow::closeEvent(QCloseEvent* e)
+{
+    if (placeTwips() != m_remembered)
+        SaveFormIni(this, QString());
+    QWidget::closeEvent(e);
+}

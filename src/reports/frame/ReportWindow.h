@@ -1,0 +1,79 @@
+#pragma once
+
+#include "reports/engine/ReportDefinition.h"
+#include "reports/engine/ReportInputs.h"
+
+#include <QList>
+#include <QRect>
+#include <QWidget>
+
+class GridView;
+class HCTerm;
+class KeyPreview;
+class Panel3D;
+class PictureButton;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+
+// The report window frame: every report window is this window filled with
+// its report definition. Two strips of buttons with the period (or year) box
+// and the filter boxes, the grid below. F3 focuses the period or year box,
+// F5 queries, F7 prints, F8 exports to Excel, Alt+C closes; the window sees
+// these keys first and the control with the focus still gets them. It reads
+// and never writes; the report engine fills its grid.
+class ReportWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportWindow(const report::ReportDefinition& def, QWidget* parent = nullptr);
+    ~ReportWindow() override;
+
+    const report::ReportDefinition& definition() const { return m_def; }
+
+    // Runs the query and refills the grid.
+    void Refresh_Sheet();
+    // The print preview of the grid, with the centre header of the filters.
+    void PrintReport();
+    // The Excel export of the grid (after its question).
+    void ExportExcel();
+
+    // What the period box, year box and filter boxes hold now.
+    report::ReportInputs inputs() const;
+    // A filter box by filter name and side (0 start, 1 end); null when none.
+    QWidget* filterBox(const QString& filter, int index) const;
+
+    Panel3D* pnlTop = nullptr;
+    Panel3D* pnlBottom = nullptr;
+    Panel3D* pnlList = nullptr;
+    PictureButton* btnExcel = nullptr;
+    PictureButton* btnClose = nullptr;
+    PictureButton* btnQuery = nullptr;
+    PictureButton* btnPrint = nullptr;
+    HCTerm* hmDate = nullptr;       // the period box (not in year reports)
+    QLineEdit* txtYear = nullptr;   // the year box (year reports only)
+    GridView* spList = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildWindow();
+    void buildPeriod();
+    void buildFilters();
+    void load();
+    void previewKey(QKeyEvent* e);
+    Panel3D* panel(report::ReportPanel p) const;
+    QLabel* label(const QString& text, report::ReportPanel p, QPoint at);
+    QRect placeTwips() const;
+
+    const report::ReportDefinition& m_def;
+    struct Box {
+        const report::FilterDef* filter;
+        QWidget* widget[2];
+    };
+    QList<Box> m_boxes;
+    KeyPreview* m_keys = nullptr;
+    QRect m_remembered;
+};

@@ -1,0 +1,393 @@
+#include "vouchers/trip/FSSale_save.h"
+
+#include "app/core/AppContext.h"
+#include "app/core/Messages.h"
+#include "app/db/DataAccess.h"
+#include "app/forms/FormHelpers.h"
+#include "app/text/TextHelpers.h"
+#include "controls/HCDate.h"
+#include "gridservices/GridLook.h"
+#include "gridservices/LayoutFiles.h"
+#include "gridservices/entrygrid/EntryGrid.h"
+#include "gridservices/entrygrid/SumsStrip.h"
+#include "masterdata/lookup/PickerDrivers.h"
+#include "masterdata/lookupboxes/ucFindBox.h"
+#include "masterdata/lookupboxes/ucRuteBox.h"
+#include "platform/KeyArgs.h"
+#include "platform/Twips.h"
+#include "platform/grid/GridView.h"
+#include "platform/widgets/Panel3D.h"
+#include "platform/widgets/PictureButton.h"
+#include "vouchers/lists/VoucherLists.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QShortcut>
+
+namespace {
+const QString kName = QStringLiteral("FSSale_save");
+constexpr int kWidth = 11175;
+constexpr int kHeight = 9195;
+
+QFont namedFont(const QString& family, double points)
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    return f;
+}
+
+Panel3D* captionPanel(QWidget* parent, const QString& caption, int left, int top)
+{
+    auto* p = new Panel3D(caption, parent);
+    p->setBackColor(winColor(8421376));
+    p->setForeColor(QColor(255, 255, 255));
+    p->setGeometry(twipsRect(left, top, 1110, 330));
+    return p;
+}
+}
+
+FSSale_save::FSSale_save(QWidget* parent) : QWidget(parent), m_layout(this)
+{
+    setObjectName(kName);
+    setWindowTitle(QStringLiteral("운행전표"));
+    buildControls();
+    PlaceChildForm(this, kWidth, kHeight);
+    SetFormStyle(this, true, false);
+
+    m_grid = std::make_unique<EntryGrid>(*spList);
+    TripVoucherHeader& header = *this;
+    m_engine = std::make_unique<TripLineEngine>(*m_grid, header);
+    m_engine->designGrid();
+    m_engine->setSumsStrip(spTotal->store());
+    m_engine->setStopLookup([](const QString& word, QString& code) {
+        return FindStop(word, code, MainToolbar(), 2, true);
+    });
+
+    LoadFormIni(this, false, QString());
+    // The strip stays under its columns: their widths and the scrolling.
+    m_engine->sumsStrip()->followWidths();
+    connect(spList, &GridView::colWidthChange, this,
+            [this](int, int) { m_engine->sumsStrip()->followWidths(); });
+    connect(spList->horizontalScrollBar(), &QScrollBar::valueChanged,
+            spTotal->horizontalScrollBar(), &QScrollBar::setValue);
+    newVoucher();
+}
+
+FSSale_save::~FSSale_save() = default;
+
+void FSSale_save::buildControls()
+{
+    pnlTop1 = new Panel3D(this);
+    pnlTop = new Panel3D(this);
+    pnlList = new Panel3D(this);
+    pnlBottom = new Panel3D(this);
+    for (Panel3D* p : {pnlTop1, pnlTop, pnlList, pnlBottom})
+        p->setCaption(QString());
+
+    btnFind = new PictureButton(QStringLiteral("검색 F3  "), pnlTop1);
+    btnFind->setGeometry(twipsRect(45, 45, 1215, 375));
+    captionPanel(pnlTop1, QStringLiteral("전표번호"), 1845, 60);
+    lblCode = new QLabel(QStringLiteral("0"), pnlTop1);
+    lblCode->setGeometry(twipsRect(3015, 60, 1140, 330));
+    lblCode->setFrameShape(QFrame::Box);
+    lblCode->setAlignment(Qt::AlignCenter);
+    lblCode->setFont(namedFont(QStringLiteral("굴림"), 11.25));
+    auto* userCaption = captionPanel(pnlTop1, QStringLiteral("입력자명"), 4590, 60);
+    userCaption->hide();
+    lblUser = new QLabel(QStringLiteral("xxx"), pnlTop1);
+    lblUser->move(twipsToPixelsX(5805), twipsToPixelsY(135));
+    lblUser->hide();
+    btnNew = new PictureButton(QStringLiteral("새전표(&N)    "), pnlTop1);
+    btnNew->setGeometry(twipsRect(6975, 45, 1215, 375));
+    btnNew->setEnabled(false);
+    btnDel = new PictureButton(QStringLiteral("전표삭제    "), pnlTop1);
+    btnDel->setGeometry(twipsRect(8235, 45, 1215, 375));
+    btnDel->setForeColor(QColor(255, 0, 0));
+    btnDel->setEnabled(false);
+    btnClose = new PictureButton(QStringLiteral("닫기 &C   "), pnlTop1);
+    btnClose->setGeometry(twipsRect(9765, 45, 1215, 375));
+    btnClose->setFocusPolicy(Qt::NoFocus);   // closing does not check the date box
+
+    captionPanel(pnlTop, QStringLiteral("전표일자"), 90, 90);
+    hdField0 = new HCDate(pnlTop);
+    hdField0->setGeometry(twipsRect(1260, 90, 1545, 330));
+    hdField0->setFont(namedFont(QStringLiteral("굴림체"), 9.75));
+    hdField0->setAllowEmpty(false);
+    lblWeek = new QLabel(QStringLiteral("x요일"), pnlTop);
+    lblWeek->move(twipsToPixelsX(2925), twipsToPixelsY(180));
+    captionPanel(pnlTop, QStringLiteral("코스노선"), 4590, 90);
+    ufRute = new ucRuteBox(pnlTop);
+    ufRute->setGeometry(twipsRect(5760, 90, 5190, 330));
+    captionPanel(pnlTop, QStringLiteral("차량번호"), 90, 495);
+    ufCar = new ucFindBox(pnlTop);
+    ufCar->setGeometry(twipsRect(1260, 495, 2895, 330));
+    ufCar->setFindType(2);
+    ufCar->setBAddNew(true);
+    ufCar->setIMEMode(10);
+    ufCar->setFont(namedFont(QStringLiteral("굴림"), 9));
+    captionPanel(pnlTop, QStringLiteral("기사코드"), 4590, 495);
+    ufDriv = new ucFindBox(pnlTop);
+    ufDriv->setGeometry(twipsRect(5760, 495, 2175, 330));
+    ufDriv->setFindType(0);
+    ufDriv->setBAddNew(true);
+    ufDriv->setIMEMode(10);
+    ufDriv->setFont(namedFont(QStringLiteral("굴림"), 9));
+
+    spList = new GridView(pnlList);
+    spList->setObjectName(QStringLiteral("spList"));
+    spTotal = new GridView(pnlBottom);
+    spTotal->setObjectName(QStringLiteral("spTotal"));
+    spTotal->setFocusPolicy(Qt::NoFocus);
+    spTotal->store().setColHeaderRows(0);
+    spTotal->store().setMaxRows(1);
+    GridSettings s = spTotal->store().settings();
+    s.colHeadersShow = false;
+    s.scrollBars = false;
+    spTotal->store().setSettings(s);
+
+    setTabOrder(hdField0, ufRute);
+    setTabOrder(ufRute, ufCar);
+    setTabOrder(ufCar, ufDriv);
+    setTabOrder(ufDriv, spList);
+
+    connect(btnFind, &QPushButton::clicked, this, &FSSale_save::openList);
+    connect(btnNew, &QPushButton::clicked, this, &FSSale_save::newVoucher);
+    connect(btnDel, &QPushButton::clicked, this, &FSSale_save::deleteVoucher);
+    connect(btnClose, &QPushButton::clicked, this, [this] { UnloadForm(this); });
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    f3->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f3, &QShortcut::activated, this, &FSSale_save::openList);
+    connect(hdField0, &HCDate::Change, this, &FSSale_save::dateChanged);
+    connect(ufRute, &ucRuteBox::AfterFind, this, &FSSale_save::routeChosen);
+    connect(ufCar, &ucFindBox::AfterFind, this, &FSSale_save::carChosen);
+    connect(ufDriv, &ucFindBox::AfterFind, this, &FSSale_save::driverChosen);
+    connect(spList, &GridView::keyDown, this, [this](KeyArgs& k) {
+        if (k.keyCode == WinKey::F4) {
+            k.keyCode = 0;
+            m_engine->deleteActiveLine();
+        }
+    });
+    connect(spList, &GridView::mouseDown, this, [this](int button, int, int, int) {
+        if (button == 2)
+            ShowSpreadMenu(this, *spList, false, QString(), false, true);
+    });
+    connect(spList, &GridView::colWidthChange, this, [this](int c1, int c2) {
+        for (int c = c1; c <= c2; ++c)
+            SaveSpreadColWidth(this, *spList, c, QString());
+    });
+}
+
+// ---- the header ------------------------------------------------------------
+
+long FSSale_save::voucherNo() const
+{
+    return lblCode->text().trimmed().toLong();
+}
+
+void FSSale_save::setVoucherNo(long sno)
+{
+    lblCode->setText(sno == 0 ? QString() : QString::number(sno));
+    btnNew->setEnabled(sno != 0);
+    btnDel->setEnabled(sno != 0);
+}
+
+QString FSSale_save::routeKey() const
+{
+    return ufRute->code();
+}
+
+QString FSSale_save::carKey() const
+{
+    return ufCar->code();
+}
+
+QString FSSale_save::driverKey() const
+{
+    return ufDriv->code();
+}
+
+QString FSSale_save::dealDate() const
+{
+    return hdField0->text();
+}
+
+void FSSale_save::ClearMaster()
+{
+    setVoucherNo(0);
+    lblUser->setText(app().gUserName);
+    hdField0->ToDay();
+    ufRute->setText(QString());
+    ufCar->setText(QString());
+    ufDriv->setText(QString());
+}
+
+void FSSale_save::newVoucher()
+{
+    ClearMaster();
+    m_engine->clearLines();
+}
+
+void FSSale_save::DispData(long ncode)
+{
+    DispMaster(ncode);
+    m_engine->DispDetail(isVisible());
+}
+
+void FSSale_save::DispMaster(long ncode)
+{
+    auto step = [](auto&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ShowUnexpectedError(e, QStringLiteral("DispMaster"), OwnerKind::Form, kName);
+        }
+    };
+    step([&] { ClearMaster(); });
+    if (ncode == 0)
+        return;
+    Recordset rs;
+    if (OpenRecordset(rs, QStringLiteral("SELECT * FROM sale_m WHERE sno = ?"), SqlParams{qint64(ncode)})
+        <= 0) {
+        CloseAdoObject(rs);
+        MsgInfo(QStringLiteral("운행전표 자료를 찾을 수 없습니다.(코드:") + QString::number(ncode)
+                + QLatin1Char(')'));
+        return;
+    }
+    // The number comes last, so that nothing shown here is written back.
+    step([&] { hdField0->setText(NullToStr(rs.field(QStringLiteral("dealdate")))); });
+    step([&] {
+        const QString writer = NullToStr(rs.field(QStringLiteral("writer")));
+        lblUser->setText(writer == app().gUserCode ? app().gUserName
+                                                  : TripVoucherData::UserName(writer));
+    });
+    step([&] { ufRute->FindName(NullToStr(rs.field(QStringLiteral("csno")))); });
+    step([&] { ufCar->FindName(NullToStr(rs.field(QStringLiteral("cacode")))); });
+    step([&] { ufDriv->FindName(NullToStr(rs.field(QStringLiteral("dvcode")))); });
+    step([&] { setVoucherNo(long(rs.field(QStringLiteral("sno")).toLongLong())); });
+    CloseAdoObject(rs);
+}
+
+bool FSSale_save::UpdateMaster(const QString& column, const QVariant& value)
+{
+    if (voucherNo() == 0) {
+        MsgWarn(QStringLiteral("전표코드 정의 오류입니다."));
+        return false;
+    }
+    TripVoucherData::UpdateMaster(voucherNo(), column, value);
+    return true;
+}
+
+bool FSSale_save::UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue,
+                               int row, const QString& sOldValue)
+{
+    return m_engine->UpdateDetail(nBillNo, nBillSEQ, col, vNewValue, row, sOldValue);
+}
+
+void FSSale_save::dateChanged()
+{
+    const QString text = hdField0->text();
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (text.isEmpty() || !date.isValid())
+        return;
+    lblWeek->setText(GetWeekdayText(date, false));
+    lblWeek->adjustSize();
+    if (voucherNo() != 0)
+        UpdateMaster(QStringLiteral("dealdate"), text);
+}
+
+void FSSale_save::routeChosen(bool succ)
+{
+    if (!succ)
+        return;
+    m_engine->CheckFirstRow();
+    if (voucherNo() == 0)
+        return;
+    try {
+        const long sn = routeKey().toLong();
+        UpdateMaster(QStringLiteral("csno"), qint64(sn));
+        UpdateMaster(QStringLiteral("totkm"), TripVoucherData::RouteDistance(sn));
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e, QStringLiteral("ufRute_AfterFind"), OwnerKind::Form, kName);
+    }
+}
+
+void FSSale_save::carChosen(bool succ)
+{
+    if (!succ)
+        return;
+    QString usual;
+    try {
+        if (driverKey().isEmpty()) {
+            usual = TripVoucherData::CarDriver(carKey());
+            if (!usual.isEmpty())
+                ufDriv->FindName(usual);
+        }
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e, QStringLiteral("ufCar_AfterFind"), OwnerKind::Form, kName);
+        usual.clear();
+    }
+    m_engine->CheckFirstRow();
+    if (voucherNo() == 0)
+        return;
+    UpdateMaster(QStringLiteral("cacode"), carKey());
+    if (!usual.isEmpty())
+        UpdateMaster(QStringLiteral("dvcode"), usual);
+}
+
+void FSSale_save::driverChosen(bool succ)
+{
+    if (!succ)
+        return;
+    m_engine->CheckFirstRow();
+    if (voucherNo() != 0)
+        UpdateMaster(QStringLiteral("dvcode"), driverKey());
+}
+
+void FSSale_save::deleteVoucher()
+{
+    const long sno = voucherNo();
+    if (sno == 0) {
+        MsgInfo(QStringLiteral("삭제할 자료를 먼저 검색하세요."));
+        return;
+    }
+    const int answer = MsgYesNo(
+        QStringLiteral("현재 운행전표를 삭제하시겠습니까?\r\n삭제시 모든 내역이 한꺼번에 삭제 됩니다.\r\n\r\n"
+                       "※한 줄만 삭제 할 경우는 삭제할 줄에 커서를 두고 [F4]키를 누르세요."),
+        QStringLiteral("운행전표 삭제"), false);
+    if (answer != MsgYes) {
+        m_grid->focusGrid();
+        return;
+    }
+    if (TripVoucherData::DeleteVoucher(sno) > 0)
+        newVoucher();
+    else
+        MsgInfo(QStringLiteral("삭제도중 오류가 발생하였습니다."));
+}
+
+void FSSale_save::openList()
+{
+    OpenVoucherList(QStringLiteral("FSSale_sel"));
+}
+
+// ---- layout ----------------------------------------------------------------
+
+void FSSale_save::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (!m_layout.keepMinimum())
+        return;
+    const int w = width(), h = height();
+    pnlTop1->setGeometry(0, 0, w, twipsToPixelsY(480));
+    pnlTop->setGeometry(0, twipsToPixelsY(495), w, twipsToPixelsY(930));
+    const int bottomH = twipsToPixelsY(435);
+    pnlBottom->setGeometry(0, h - bottomH, w, bottomH);
+    const int listTop = twipsToPixelsY(1440);
+    pnlList->setGeometry(0, listTop, w, std::max(0, h - listTop - bottomH));
+    const int mx = twipsToPixelsX(45), my = twipsToPixelsY(45);
+    spList->setGeometry(mx, my, std::max(0, pnlList->width() - 2 * mx),
+                        std::max(0, pnlList->height() - 2 * my));
+    spTotal->setGeometry(mx, my, std::max(0, pnlBottom->width() - 2 * mx),
+                         std::max(0, pnlBottom->height() - 2 * my));
+}
+

@@ -1,0 +1,53 @@
+#include "app/forms/KeyPreview.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+// A window's key preview: it sees a key before the control does, once per
+// press even while the key travels up to the parents (also when the key is
+// released while the handler waits), can keep the key from the control, and
+// sees nothing of other windows.
+class TestKeyPreview : public QObject {
+    Q_OBJECT
+private slots:
+    void seesEachPressOnceBeforeTheControl()
+    {
+        QWidget form;
+        auto* inner = new QWidget(&form);
+        auto* edit = new QLineEdit(inner);
+        QStringList seen;
+        SetKeyPreview(&form, [&](KeyArgs& a) {
+            seen << QStringLiteral("%1:%2").arg(a.keyCode).arg(edit->text());
+            // A handler that waits on a message box: the key goes up meanwhile.
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_F4, Qt::NoModifier);
+            QApplication::sendEvent(edit, &up);
+        });
+        QTest::keyClick(edit, Qt::Key_F4);   // ignored by the box: travels to the form
+        QTest::keyClick(edit, Qt::Key_F4);
+        QTest::keyClick(edit, Qt::Key_A);
+        QCOMPARE(seen, (QStringList{"115:", "115:", "65:"}));
+        QCOMPARE(edit->text(), QStringLiteral("a"));
+    }
+
+    void aHandlerCanKeepTheKeyAndOtherWindowsAreNotSeen()
+    {
+        QWidget form, other;
+        auto* edit = new QLineEdit(&form);
+        auto* otherEdit = new QLineEdit(&other);
+        int calls = 0;
+        SetKeyPreview(&form, [&](KeyArgs& a) {
+            ++calls;
+            if (a.keyCode == 'X')
+                a.keyCode = 0;
+        });
+        QTest::keyClicks(edit, "xy");
+        QCOMPARE(edit->text(), QStringLiteral("y"));
+        QTest::keyClicks(otherEdit, "x");
+        QCOMPARE(calls, 2);
+    }
+};
+
+QTEST_MAIN(TestKeyPreview)
+#include "test_keypreview.moc"

@@ -1,0 +1,203 @@
+#include "support/TestApp.h"
+
+#include "gridservices/GridLook.h"
+#include "gridservices/entrygrid/EntryGrid.h"
+#include "gridservices/entrygrid/SumsStrip.h"
+#include "platform/grid/GridView.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+// The entry-grid layer over a small voucher-like grid: 1 code, 2 name
+// (locked), 3 fare, 4 tickets, 5 amount = fare x tickets (locked), 6 the
+// amount's sum in row 1 (hidden).
+class TestEntryGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void editEndTellsOldTextEnterAndDerivedCells();
+    void refusedEditPutsTheWholeRowBack();
+    void commitHookRunsTheSameHandler();
+    void rowHighlightLastsWhileItLives();
+    void sumsStripFollowsAndRefreshes();
+
+private:
+    void keys(const QString& text, Qt::Key end);
+
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<QWidget> m_window;
+    GridView* m_grid = nullptr;
+    EntryGrid* m_entry = nullptr;
+    QList<CellEdit> m_edits;
+    EditOutcome m_answer = EditOutcome::Kept;
+    QString m_nameToFill;
+    double m_amountSeen = -1;
+};
+
+void TestEntryGrid::init()
+{
+    m_app = std::make_unique<TestApp>();
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(600, 300);
+    m_grid = new GridView(m_window.get());
+    m_grid->setGeometry(0, 0, 600, 300);
+    GridStore& st = m_grid->store();
+    st.setMaxCols(6);
+    CommonSpreadDesign(st, false, true, false, true, true);
+    for (int c : {3, 4, 5, 6})
+        SetNumberCell(st, c, 0, true, -1, true);
+    st.setFormula(5, -1, "RC3*RC4");
+    st.setColHidden(6, true);
+    m_entry = new EntryGrid(*m_grid, m_grid);
+    m_entry->lockColumns({2, 5});
+    m_edits.clear();
+    m_answer = EditOutcome::Kept;
+    m_nameToFill.clear();
+    m_entry->setEditEndedHandler([this](const CellEdit& e) {
+        m_edits << e;
+        m_amountSeen = m_grid->store().number(5, e.row);
+        if (e.col == 1 && !m_nameToFill.isEmpty())
+            m_grid->store().setText(2, e.row, m_nameToFill);
+        return m_answer;
+    });
+    st.setMaxRows(2);
+    st.setText(1, 1, "A1");
+    st.setText(2, 1, "old name");
+    st.setText(3, 1, "1000");
+    st.setText(4, 1, "2");
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_grid->setFocus();
+}
+
+void TestEntryGrid::cleanup()
+{
+    m_window.reset();
+    m_app.reset();
+}
+
+void TestEntryGrid::keys(const QString& text, Qt::Key end)
+{
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(qobject_cast<QLineEdit*>(editor));
+    if (!text.isEmpty())
+        QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, end);
+    QCoreApplication::processEvents();
+}
+
+void TestEntryGrid::editEndTellsOldTextEnterAndDerivedCells()
+{
+    GridStore& st = m_grid->store();
+    st.setActiveCell(4, 1);
+    m_edits.clear();
+    keys("3", Qt::Key_Return);
+    QCOMPARE(m_edits.size(), 1);
+    const CellEdit e = m_edits.first();
+    QCOMPARE(e.col, 4);
+    QCOMPARE(e.oldText, QString("2"));
+    QCOMPARE(e.text, QString("3"));
+    QVERIFY(e.changed && e.enter && !e.entryRow);
+    QCOMPARE(m_amountSeen, 3000.0);
+
+    // Left with Tab, unchanged: no Enter, no change; the entry row is told.
+    st.setActiveCell(1, 2);
+    m_edits.remove(1, m_edits.size() - 1);
+    keys(QString(), Qt::Key_Tab);
+    QCOMPARE(m_edits.size(), 2);
+    QVERIFY(!m_edits[1].changed && !m_edits[1].enter && m_edits[1].entryRow);
+    QCOMPARE(st.activeCol(), 2);
+}
+
+void TestEntryGrid::refusedEditPutsTheWholeRowBack()
+{
+    GridStore& st = m_grid->store();
+    m_answer = EditOutcome::Refused;
+    m_nameToFill = "new name";
+    st.setActiveCell(1, 1);
+    keys("B7", Qt::Key_Return);
+    QCOMPARE(m_edits.last().text, QString("B7"));
+    QCOMPARE(st.text(1, 1), QString("A1"));
+    QCOMPARE(st.text(2, 1), QString("old name"));
+
+    st.setActiveCell(3, 1);
+    keys("50", Qt::Key_Return);
+    QCOMPARE(st.text(3, 1), QString("1000"));
+    QCOMPARE(st.text(5, 1), QString("2000"));   // the amount follows the restored fare
+
+    m_answer = EditOutcome::Kept;
+    st.setActiveCell(3, 1);
+    keys("50", Qt::Key_Return);
+    QCOMPARE(st.text(5, 1), QString("100"));
+}
+
+void TestEntryGrid::commitHookRunsTheSameHandler()
+{
+    GridStore& st = m_grid->store();
+    auto* elsewhere = new QLineEdit(m_window.get());   // no edit of the grid's own in between
+    elsewhere->show();
+    elsewhere->setFocus();
+    m_edits.clear();
+    QCOMPARE(m_entry->commitCell(3, 2, "700", true), EditOutcome::Kept);
+    QCOMPARE(m_edits.size(), 1);
+    QVERIFY(m_edits[0].entryRow && m_edits[0].enter && m_edits[0].changed);
+    QCOMPARE(m_edits[0].oldText, QString());
+    QCOMPARE(st.text(3, 2), QString("700"));
+
+    // The same text again is no change; a refused one comes back.
+    m_entry->commitCell(3, 2, "700");
+    QVERIFY(!m_edits[1].changed);
+    m_answer = EditOutcome::Refused;
+    QCOMPARE(m_entry->commitCell(3, 2, "9", false), EditOutcome::Refused);
+    QCOMPARE(st.text(3, 2), QString("700"));
+}
+
+void TestEntryGrid::rowHighlightLastsWhileItLives()
+{
+    GridStore& st = m_grid->store();
+    st.setActiveCell(3, 1);
+    {
+        EntryGrid::RowHighlight highlight(*m_entry);
+        QCOMPARE(st.settings().operationMode, 2);
+        QCOMPARE(st.selection().col, 1);
+        QCOMPARE(st.selection().col2, st.maxCols());
+    }
+    QCOMPARE(st.settings().operationMode, 0);
+    QCOMPARE(st.selection().col, 3);
+    QCOMPARE(st.selection().col2, 3);
+}
+
+void TestEntryGrid::sumsStripFollowsAndRefreshes()
+{
+    GridStore& st = m_grid->store();
+    GridStore strip;
+    strip.setMaxCols(6);
+    strip.setMaxRows(1);
+    SumsStrip sums(st, strip, {{6, 5}});
+    SetColSumFormula(st, 5, 6);
+    sums.refresh();
+    QCOMPARE(strip.text(5, 1), QString("2000"));
+    m_entry->commitCell(4, 1, "5");
+    st.recalc();
+    QCOMPARE(strip.text(5, 1), QString("5000"));
+
+    // Rows gone and the sum rebuilt: refresh shows it, 0 included.
+    st.deleteRows(1, 1);
+    st.setMaxRows(1);
+    SetColSumFormula(st, 5, 6);
+    sums.refresh();
+    QCOMPARE(strip.text(5, 1), QString("0"));
+    st.setMaxRows(0);
+    sums.refresh();
+    QCOMPARE(strip.text(5, 1), QString());
+
+    st.setColWidth(3, 17.5);
+    sums.followWidths();
+    QCOMPARE(strip.colWidth(3), 17.5);
+}
+
+QTEST_MAIN(TestEntryGrid)
+#include "test_entrygrid.moc"

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/db/DataAccess.h"
+#include "app/forms/FormRegistry.h"
+#include "masterdata/MasterDataForms.h"
+#include "support/TestApp.h"
+#include "vouchers/expense/FSExp_save.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTest>
+#include <QToolBar>
+#include <memory>
+
+// The world of the expense and list window tests: a main window with its
+// child-window area and toolbar, the registered windows and pickers, a user,
+// two vehicles, a driver and a route. "Today" is Monday 2026-12-14, 10:00.
+struct ExpenseWindowFixture {
+    std::unique_ptr<TestApp> t;
+    std::unique_ptr<QMainWindow> main;
+    QMdiArea* area = nullptr;
+
+    ExpenseWindowFixture()
+    {
+        t = std::make_unique<TestApp>();
+        if (!t->openMainDb())
+            qFatal("no database");
+        app().gUserCode = QStringLiteral("01");
+        writeFile(t->path(QStringLiteral("Nimbrel.exe")));   // the notices are recorded
+        for (const char* sql :
+             {"INSERT INTO local_user (code, loginid, name) VALUES ('01', 'kim', '김철수')",
+              "INSERT INTO car (code, carno) VALUES ('C01', '서울12가3456')",
+              "INSERT INTO car (code, carno) VALUES ('C02', '서울34나7890')",
+              "INSERT INTO driver (code, name) VALUES ('D01', '홍길동')",
+              "INSERT INTO course_m (sn, code1, code2, code3, csname) VALUES (5, 5, 3, '05-3', '서울-대전')"})
+            ExecSQL(QString::fromUtf8(sql));
+        main = std::make_unique<QMainWindow>();
+        main->setObjectName(QStringLiteral("frmMain"));
+        area = new QMdiArea(main.get());
+        main->setCentralWidget(area);
+        auto* toolbar = main->addToolBar(QStringLiteral("Toolbar1"));
+        main->resize(1400, 900);
+        SetMainForm(main.get(), area, toolbar);
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        if (!QTest::qWaitForWindowActive(main.get()))
+            qWarning("the main window is not active");
+        RegisterMasterDataForms();
+        RegisterExpenseVoucherForms();
+    }
+    ~ExpenseWindowFixture()
+    {
+        UnloadFormsExcept(QStringLiteral("frmMain"));
+        for (const QString& name : FormRegistry::instance().registeredNames())
+            FormRegistry::instance().unregisterForm(name);
+        SetMainForm(nullptr, nullptr, nullptr);
+        main.reset();
+        t.reset();
+    }
+
+    template <class W> W* window(const QString& name)
+    {
+        return qobject_cast<W*>(FormRegistry::instance().loadedInstance(name));
+    }
+    FSExp_save* openExpense()
+    {
+        FormFocus(QStringLiteral("FSExp_save"));
+        return window<FSExp_save>(QStringLiteral("FSExp_save"));
+    }
+};

@@ -1,0 +1,355 @@
+#include "support/TestApp.h"
+#include "vouchers/TripFixture.h"
+
+#include "controls/DateBox.h"
+#include "controls/HCDate.h"
+#include "gridservices/LayoutFiles.h"
+#include "masterdata/MasterDataForms.h"
+#include "masterdata/lookupboxes/ucFindBox.h"
+#include "masterdata/lookupboxes/ucRuteBox.h"
+#include "platform/grid/GridView.h"
+#include "platform/widgets/PictureButton.h"
+#include "vouchers/VoucherForms.h"
+#include "vouchers/trip/FSSale_save.h"
+
+#include "app/forms/FormRegistry.h"
+
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include <QToolBar>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using C = TripLineEngine::Col;
+
+// A stand-in for the voucher list: counts its queries.
+class ListStandIn : public QWidget {
+    Q_OBJECT
+public:
+    static inline int reports = 0;
+    Q_INVOKABLE void DoReport() { ++reports; }
+};
+
+// The trip-voucher window driven by keys: the header boxes, the line grid
+// with the database checked after every cell, the voucher commands.
+class TestFSSaleSave : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void opensOnANewVoucherOfToday();
+    void oneEntryRowOnceRouteVehicleAndDriverAreChosen();
+    void tenStopsByKeyboardThenFixDeleteAndReopen();
+    void headerChangesOfASavedVoucherAreWrittenAtOnce();
+    void showingAVoucherWritesNothing();
+    void deletingTheVoucher();
+    void layoutIsSavedOnlyWhenMoved();
+    void f3OpensTheListOnceItExists();
+
+private:
+    void open();
+    void choose(QLineEdit* box, const QString& word);
+    void chooseHeader();
+    void typeInGrid(const QString& text, Qt::Key end);
+    QLineEdit* editor() const;
+
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<QMainWindow> m_main;
+    QPointer<FSSale_save> m_w;   // a child window goes when it closes
+};
+
+void TestFSSaleSave::init()
+{
+    m_app = std::make_unique<TestApp>();
+    QVERIFY(m_app->openMainDb());
+    addTripMasters();
+    app().gUserCode = QStringLiteral("01");
+    app().gUserName = QStringLiteral("김직원");
+    writeFile(m_app->path(QStringLiteral("Nimbrel.exe")));
+    RegisterMasterDataForms();
+    RegisterVoucherForms();
+    open();
+}
+
+void TestFSSaleSave::cleanup()
+{
+    if (m_w)
+        UnloadForm(m_w);
+    QCoreApplication::processEvents();
+    SetMainForm(nullptr, nullptr, nullptr);
+    m_main.reset();
+    m_app.reset();
+}
+
+// The window as the main window opens it: a child window of its area.
+void TestFSSaleSave::open()
+{
+    if (!m_main) {
+        m_main = std::make_unique<QMainWindow>();
+        auto* area = new QMdiArea;
+        m_main->setCentralWidget(area);
+        SetMainForm(m_main.get(), area, m_main->addToolBar("Toolbar1"));
+        m_main->resize(1280, 960);
+        m_main->show();
+        QApplication::setActiveWindow(m_main.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    }
+    m_w = qobject_cast<FSSale_save*>(FormRegistry::instance().load("FSSale_save"));
+    QVERIFY(m_w);
+    QVERIFY(FormFocus(m_w));
+    QCoreApplication::processEvents();
+}
+
+void TestFSSaleSave::choose(QLineEdit* box, const QString& word)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, word);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+void TestFSSaleSave::chooseHeader()
+{
+    choose(m_w->ufRute->ufRoute->txtName, "01-1");
+    choose(m_w->ufCar->txtName, "C1");
+    QCOMPARE(m_w->ufDriv->code(), QString("D1"));   // the vehicle's usual driver
+}
+
+QLineEdit* TestFSSaleSave::editor() const
+{
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+void TestFSSaleSave::typeInGrid(const QString& text, Qt::Key end)
+{
+    QWidget* w = QApplication::focusWidget();
+    QVERIFY(w);
+    if (!text.isEmpty())
+        QTest::keyClicks(w, text);
+    QTest::keyClick(QApplication::focusWidget(), end);
+    QCoreApplication::processEvents();
+}
+
+void TestFSSaleSave::opensOnANewVoucherOfToday()
+{
+    QCOMPARE(m_w->windowTitle(), QString("운행전표"));
+    QCOMPARE(m_w->hdField0->text(), QString("2026-12-14"));
+    QCOMPARE(m_w->lblWeek->text(), QString("월요일"));
+    QCOMPARE(m_w->lblUser->text(), QString("김직원"));
+    QCOMPARE(m_w->lblCode->text(), QString());
+    QVERIFY(!m_w->btnNew->isEnabled());
+    QVERIFY(!m_w->btnDel->isEnabled());
+    QCOMPARE(m_w->spList->store().maxRows(), 0);
+    QCOMPARE(m_w->spList->store().text(C::ColAmount, 0), QString("금액"));
+    QVERIFY(m_w->spList->store().colHidden(C::ColSeq));
+    QVERIFY(m_w->spList->store().lock(C::ColStopName, 1));
+    QCOMPARE(m_w->spTotal->store().text(1, 1), QString("[합 계]"));
+}
+
+void TestFSSaleSave::oneEntryRowOnceRouteVehicleAndDriverAreChosen()
+{
+    GridStore& s = m_w->spList->store();
+    choose(m_w->ufDriv->txtName, "D2");
+    QCOMPARE(s.maxRows(), 0);
+    choose(m_w->ufCar->txtName, "C1");
+    QCOMPARE(m_w->ufDriv->code(), QString("D2"));   // a chosen driver stays
+    QCOMPARE(s.maxRows(), 0);
+    choose(m_w->ufRute->ufRoute->txtName, "01-1");
+    QCOMPARE(s.maxRows(), 1);
+    choose(m_w->ufCar->txtName, "C2");
+    choose(m_w->ufRute->ufRoute->txtName, "01-1");
+    QCOMPARE(s.maxRows(), 1);
+    QCOMPARE(m_app->messages().count(), 0);
+}
+
+void TestFSSaleSave::tenStopsByKeyboardThenFixDeleteAndReopen()
+{
+    // Ten stops on route 1 (S1-S3 are there; the rest added here).
+    for (int i = 4; i <= 10; ++i) {
+        app().conn()->exec(QString("INSERT OR IGNORE INTO station (code, stname) VALUES ('S%1', '정류장%1')").arg(i));
+        app().conn()->exec(QString("INSERT INTO course_d (mno, seq, stcode, stime) VALUES (1, %1, 'S%1', '%2:00')")
+                               .arg(i).arg(i + 6, 2, 10, QChar('0')));
+    }
+    chooseHeader();
+    GridStore& s = m_w->spList->store();
+    m_w->spList->setFocus();
+    s.setActiveCell(1, 1);
+    QCoreApplication::processEvents();
+    long sno = 0;
+    for (int i = 1; i <= 10; ++i) {
+        QVERIFY(editor());
+        typeInGrid(QString("s%1").arg(i), Qt::Key_Return);   // the stop, then the fare cell
+        if (i == 1) {
+            sno = m_w->lblCode->text().toLong();
+            QVERIFY(sno > 0);
+            QVERIFY(m_w->btnNew->isEnabled() && m_w->btnDel->isEnabled());
+        }
+        QCOMPARE(s.activeCol(), int(C::ColPrice));
+        typeInGrid("1000", Qt::Key_Tab);
+        typeInGrid(QString::number(i), Qt::Key_Tab);
+        typeInGrid(QString(), Qt::Key_Tab);   // over the amount
+        typeInGrid(i == 10 ? "500" : "", Qt::Key_Tab);
+        typeInGrid(QString(), Qt::Key_Tab);   // over the total, on to the next row
+        QCOMPARE(storedLines(sno).size(), i);
+        QCOMPARE(storedSums(sno), lineSums(sno));
+    }
+    QCOMPARE(s.maxRows(), 11);
+    QCOMPARE(storedLines(sno).at(9), QString("10 S10 16:00 1000 10 10000 500 10500"));
+    QCOMPARE(storedSums(sno), QString("55|55000|500|55500"));
+    QCOMPARE(m_w->spTotal->store().displayText(8, 1), QString("55,500"));
+
+    // Fix a fare: row 3 from 1000 to 1200.
+    s.setActiveCell(C::ColPrice, 3);
+    QCoreApplication::processEvents();
+    typeInGrid("1200", Qt::Key_Return);
+    QCOMPARE(storedLines(sno).at(2), QString("3 S3 09:10 1200 3 3600 0 3600"));
+    QCOMPARE(storedSums(sno), QString("55|55600|500|56100"));
+
+    // Delete line 5 with F4, answered Yes.
+    s.setActiveCell(C::ColStop, 5);
+    QCoreApplication::processEvents();
+    m_app->messages().queueAnswer(MsgYes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    QCOMPARE(m_app->messages().last().title, QString("전표내역 삭제"));
+    QCOMPARE(storedLines(sno).size(), 9);
+    QCOMPARE(storedSums(sno), QString("50|50600|500|51100"));
+    QCOMPARE(s.maxRows(), 10);
+    QCOMPARE(m_w->spTotal->store().text(8, 1), QString("51100"));
+
+    // Open it again by its number.
+    m_w->btnNew->click();
+    QCOMPARE(s.maxRows(), 0);
+    m_w->DispData(sno);
+    QCOMPARE(m_w->lblCode->text(), QString::number(sno));
+    QCOMPARE(s.maxRows(), 10);
+    QCOMPARE(s.text(C::ColStopName, 5), QString("정류장6"));
+    QCOMPARE(m_w->ufRute->code(), QString("1"));
+    QCOMPARE(m_w->ufCar->code(), QString("C1"));
+    QCOMPARE(m_w->spTotal->store().text(8, 1), QString("51100"));
+}
+
+void TestFSSaleSave::headerChangesOfASavedVoucherAreWrittenAtOnce()
+{
+    chooseHeader();
+    m_w->engine().grid().commitCell(C::ColStop, 1, "S2");
+    const long sno = m_w->lblCode->text().toLong();
+    QVERIFY(sno > 0);
+    auto header = [&] {
+        return row(QString("SELECT dealdate, csno, totkm, cacode, dvcode FROM sale_m WHERE sno = %1").arg(sno));
+    };
+    QCOMPARE(header(), QString("2026-12-14|1|12.5|C1|D1"));
+    choose(m_w->ufRute->ufRoute->txtName, "02-1");
+    QCOMPARE(header(), QString("2026-12-14|2|30|C1|D1"));
+    choose(m_w->ufCar->txtName, "C2");   // a driver is chosen: it stays
+    QCOMPARE(header(), QString("2026-12-14|2|30|C2|D1"));
+    choose(m_w->ufDriv->txtName, "D2");
+    QCOMPARE(header(), QString("2026-12-14|2|30|C2|D2"));
+
+    // Typing over a box clears its key and writes nothing.
+    QTest::keyClick(m_w->ufDriv->txtName, 'x');
+    QCOMPARE(header(), QString("2026-12-14|2|30|C2|D2"));
+
+    // The date: emptied writes nothing, a complete new one at once.
+    m_w->hdField0->setText(QString());
+    QCOMPARE(header().left(10), QString("2026-12-14"));
+    QCOMPARE(m_w->lblWeek->text(), QString("월요일"));
+    m_w->hdField0->setText("2026-12-19");
+    QCOMPARE(header().left(10), QString("2026-12-19"));
+    QCOMPARE(m_w->lblWeek->text(), QString("토요일"));
+    QCOMPARE(m_app->messages().count(), 0);
+}
+
+void TestFSSaleSave::showingAVoucherWritesNothing()
+{
+    // A voucher of another writer, whose vehicle has a usual driver other
+    // than the stored one.
+    app().conn()->execScript(
+        "INSERT INTO sale_m (sno, writer, dealdate, csno, cacode, dvcode, totkm, regdate, sumqnt, sumsubtot, sumtotal)"
+        " VALUES (7, '02', '2026-11-02', 1, 'C1', 'D2', 12.5, '2026-11-02', 2, 2000, 2000);"
+        "INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, total)"
+        " VALUES (7, 1, 'S1', '08:00', 1000, 2, 2000, 2000), (7, 2, '', '', 0, 0, 0, 0);");
+    const int before = changesSoFar();
+    m_w->DispData(7);
+    QCOMPARE(changesSoFar(), before);
+    QCOMPARE(m_w->hdField0->text(), QString("2026-11-02"));
+    QCOMPARE(m_w->lblUser->text(), QString("이직원"));
+    QCOMPARE(m_w->ufDriv->code(), QString("D2"));
+    QCOMPARE(m_w->spList->store().maxRows(), 3);   // the line without a stop too
+    QCOMPARE(m_w->spList->store().activeCol(), int(C::ColStopName));
+
+    m_w->DispData(99);
+    QCOMPARE(m_app->messages().last().text, QString("운행전표 자료를 찾을 수 없습니다.(코드:99)"));
+    QCOMPARE(m_w->lblCode->text(), QString());
+    QCOMPARE(m_w->spList->store().maxRows(), 0);
+    QCOMPARE(changesSoFar(), before);
+}
+
+void TestFSSaleSave::deletingTheVoucher()
+{
+    chooseHeader();
+    m_w->engine().grid().commitCell(C::ColStop, 1, "S1");
+    m_w->engine().grid().commitCell(C::ColQnt, 1, "4");
+    const long sno = m_w->lblCode->text().toLong();
+    m_app->messages().queueAnswer(MsgNo);
+    m_w->btnDel->click();
+    const MessageRequest q = m_app->messages().last();
+    QCOMPARE(q.title, QString("운행전표 삭제"));
+    QVERIFY(q.text.startsWith("현재 운행전표를 삭제하시겠습니까?\r\n"));
+    QCOMPARE(q.defaultButton, 1);
+    QCOMPARE(storedLines(sno).size(), 1);
+
+    m_app->messages().queueAnswer(MsgYes);
+    m_w->btnDel->click();
+    QCOMPARE(row(QString("SELECT COUNT(*) FROM sale_m WHERE sno = %1").arg(sno)), QString("0"));
+    QCOMPARE(storedLines(sno).size(), 0);
+    QCOMPARE(m_w->lblCode->text(), QString());
+    QCOMPARE(m_w->spList->store().maxRows(), 0);
+    QVERIFY(!m_w->btnDel->isEnabled());
+}
+
+void TestFSSaleSave::layoutIsSavedOnlyWhenMoved()
+{
+    const QString file = FormIniPath("FSSale_save");
+    QVERIFY(UnloadForm(m_w));
+    QCoreApplication::processEvents();
+    QVERIFY(!QFile::exists(file));
+    open();
+    FormFrame(m_w)->resize(FormFrame(m_w)->width() + 40, FormFrame(m_w)->height());
+    QVERIFY(UnloadForm(m_w));
+    QVERIFY(QFile::exists(file));
+
+    // Restored column widths: the sums strip stands under them.
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("\n[spList_ColsWidth]\n6=20\n");
+    f.close();
+    open();
+    QCOMPARE(m_w->spList->store().colWidth(6), 20.0);
+    QCOMPARE(m_w->spTotal->store().colWidth(6), 20.0);
+}
+
+void TestFSSaleSave::f3OpensTheListOnceItExists()
+{
+    // No list registered: the key does nothing.
+    FormRegistry::instance().unregisterForm("FSSale_sel");
+    QTest::keyClick(m_w->hdField0->meDate(), Qt::Key_F3);
+    QVERIFY(!IsFormLoaded("FSSale_sel"));
+
+    ListStandIn::reports = 0;
+    RegisterForm("FSSale_sel", [] { return new ListStandIn; });
+    QTest::keyClick(m_w->hdField0->meDate(), Qt::Key_F3);
+    QVERIFY(IsFormLoaded("FSSale_sel"));
+    QCOMPARE(ListStandIn::reports, 1);
+    m_w->btnFind->click();   // open already: to the front, no new query
+    QCOMPARE(ListStandIn::reports, 1);
+    UnloadForm(FormRegistry::instance().loadedInstance("FSSale_sel"));
+    FormRegistry::instance().unregisterForm("FSSale_sel");
+}
+
+QTEST_MAIN(TestFSSaleSave)
+#include "test_fssale_save.moc"
