@@ -2,9 +2,11 @@
 
 #include "masterdata/lists/MasterDataWindows.h"
 #include "masterdata/pickers/MasterSelForm.h"
+#include "masterdata/routes/RouteAndUserForms.h"
 
 void RegisterMasterDataForms()
 {
     RegisterPickers();
     RegisterMasterDataWindows();
+    RegisterRouteAndUserForms();
 }

@@ -339,6 +339,9 @@ private slots:
         QCOMPARE(GetRecordCount("station", "ISNUMERIC(stname)"), 2L);
         QCOMPARE(GetSQLValue("SELECT WEEKDAY('2026-12-13')").toInt(), 1);   // a Sunday
         QCOMPARE(GetSQLValue("SELECT WEEKDAY('2026-12-19')").toInt(), 7);
+        QCOMPARE(GetSQLValue("SELECT WEEKDAY('2026-12-14 10:00')").toInt(), 2);
+        for (const char* notADate : {"'2026-02-30'", "'20x6-12-13'", "''", "NULL"})
+            QCOMPARE(GetSQLValue(QString("SELECT WEEKDAY(%1) IS NULL").arg(notADate)).toInt(), 1);
         QCOMPARE(GetSQLValue("SELECT ISNUMERIC(NULL)").toInt(), 0);
     }
 };

@@ -22,8 +22,10 @@ private slots:
     void modelStaysConsistentThroughEveryChange();
     void viewFollowsTheStoresGeometry();
     void keysReachTheWindowFirst();
+    void typingOnALockedCellLeavesTheActiveCell();
     void editModeReportsTheChange();
     void numberCellsTakeNumbersOnly();
+    void editorTakesTheCellsColours();
     void windowMovesOnWhenAnEditEnds();
     void tabTellsTheEndBeforeTheNextBegins();
     void rowModeHighlightsTheActiveRow();
@@ -156,6 +158,17 @@ void TestGridView::keysReachTheWindowFirst()
     QCOMPARE(g->store().activeRow(), 1);
 }
 
+void TestGridView::typingOnALockedCellLeavesTheActiveCell()
+{
+    // A list grid is not a list box: a letter typed on it must not jump to
+    // a row whose text begins with that letter.
+    GridView* g = makeGrid(2, 3, false);
+    g->store().setActiveCell(1, 1);
+    QTest::keyClicks(g, "r3");
+    QCOMPARE(g->store().activeRow(), 1);
+    QCOMPARE(g->store().activeCol(), 1);
+}
+
 void TestGridView::editModeReportsTheChange()
 {
     GridView* g = makeGrid(3, 3, true);
@@ -215,6 +228,23 @@ void TestGridView::numberCellsTakeNumbersOnly()
     QCoreApplication::processEvents();
     QCOMPARE(g->store().text(2, 1), QString("123"));
     QCOMPARE(g->store().displayText(2, 1), QString("123"));
+}
+
+void TestGridView::editorTakesTheCellsColours()
+{
+    // The area beyond the cells is grey; a cell in edit keeps its own colours.
+    GridView* g = makeGrid(2, 2, true);
+    g->store().setForeColor(2, 2, QColor(0, 0, 255));
+    for (int row : {1, 2}) {
+        g->store().setActiveCell(2, row);
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        const CellLook look = g->store().look(2, row);
+        QVERIFY(look.back != g->store().settings().grayAreaBackColor);
+        QCOMPARE(editor->palette().color(QPalette::Base), look.back);
+        QCOMPARE(editor->palette().color(QPalette::Text), look.fore);
+    }
 }
 
 void TestGridView::windowMovesOnWhenAnEditEnds()

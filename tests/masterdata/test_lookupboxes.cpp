@@ -48,6 +48,8 @@ private slots:
     void init();
     void cleanup();
     void typingEmptiesTheKeyAtEveryCharacter();
+    void everyTypedCharacterArrives_data();
+    void everyTypedCharacterArrives();
     void enterFindsOneRecordAndMovesOn();
     void enterInAChosenBoxOnlyMovesOn();
     void typingOverAFoundValueClearsTheKey();
@@ -96,6 +98,32 @@ void TestLookupBoxes::typingEmptiesTheKeyAtEveryCharacter()
     QCOMPARE(box->code(), QString());
     QCOMPARE(box->pnlCCode->caption(), QString());
     QCOMPARE(box->Text(), QString("ab"));
+}
+
+void TestLookupBoxes::everyTypedCharacterArrives_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    // Keys without a key number of their own: Hangul committed as a key,
+    // and punctuation typed with Shift.
+    QTest::newRow("hangul") << 0 << "서";
+    QTest::newRow("hangul with its key") << int(0xC11C) << "서";
+    QTest::newRow("parenthesis") << int(Qt::Key_ParenLeft) << "(";
+    QTest::newRow("exclamation") << int(Qt::Key_Exclam) << "!";
+}
+
+void TestLookupBoxes::everyTypedCharacterArrives()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    ucFindBox* box = m_w->box;
+    box->setFocus();
+    QList<int> keyDowns;
+    connect(box, &ucFindBox::KeyDown, this, [&](KeyArgs& k) { keyDowns << k.keyCode; });
+    QTest::keyClick(box->txtName, 'a');
+    QTest::sendKeyEvent(QTest::Click, box->txtName, Qt::Key(key), text, Qt::NoModifier);
+    QCOMPARE(box->Text(), "a" + text);
+    QCOMPARE(keyDowns, QList<int>{'A'});   // a key without a number raises no KeyDown
 }
 
 void TestLookupBoxes::enterFindsOneRecordAndMovesOn()

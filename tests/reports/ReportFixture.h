@@ -51,7 +51,8 @@ inline void loadReportFixture()
     app().conn()->execScript(QString::fromUtf8(kReportFixtureSql));
 }
 
-// The management reports' rows: July and August 2025, apart from every
+// The rows of the management reports by vehicle, driver, day and month:
+// July and August 2025, apart from every
 // other report's period. They use the drivers D01, D02 (both 김철수, codes
 // next to each other) and D03 of the rows above, and add three drivers whose
 // same-name codes lie apart (M11 and M13 박민수, M12 최영수 between them) and
@@ -86,7 +87,7 @@ inline void loadReportFixture()
 //   1907     2025-08-06  1004 M12 route 1903: 700 (a vehicle without trips)
 //
 // In all 11,900: 10,900 in July, 1,000 in August.
-inline const char* kManagementFixtureSql = R"SQL(
+inline const char* kMonthlyManagementFixtureSql = R"SQL(
 INSERT INTO driver (code, name) VALUES ('M11', '박민수'), ('M12', '최영수'), ('M13', '박민수');
 INSERT INTO course_m (sn, code1, code2, code3, csname, totkm) VALUES
     (1901, 3, 1, '03-1', '북부순환', 40), (1902, 3, 2, '03-2', '북부급행', 50),
@@ -120,8 +121,112 @@ INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, stime, remarks, total) VA
 )SQL";
 
 // The base rows and the management reports' rows.
-inline void loadManagementFixture()
+inline void loadMonthlyManagementFixture()
 {
     loadReportFixture();
+    app().conn()->execScript(QString::fromUtf8(kMonthlyManagementFixtureSql));
+}
+
+// Further vouchers for the average income and stop detail reports, all in
+// March 2025, so that nothing of the fixture above changes. Courses 3 to 6;
+// route 05-1 twice under one name (sn 23, 24) and once under another (25).
+//
+//   voucher  date        course (sn)     total    lines: stop time fare x tickets
+//   101      2025-03-03  03 (21)         10,000   S01 09:00 1000x6, S02 12:00 2000x2
+//   102      2025-03-04  03 (21)         20,000   S01 08:59 900x20 (+2,000 cash)
+//   103      2025-03-05  03 (21)         30,000   S01 12:01 2100x10, S03 13:00 1500x6
+//   104      2025-03-05  04 (22)          1,000   S02 10:00 1000x1
+//   105      2025-03-06  04 (22)          2,001   S02 11:30 1000x2 (+1 cash)
+//   106      2025-03-07  05 (23)          5,000   S03 07:30 1000x5
+//   107      2025-03-07  05 (24)          7,000   S03 07:40 1000x7
+//   108      2025-03-08  05 (25)          9,000   S01 09:30 1500x6
+//   109      2025-03-09  06 (26)          4,000   S02 15:00 2000x2
+//
+// March 2025 in total: 9 vouchers, 67 tickets, 86,000 ticket income, 2,001
+// cash, 88,001.
+inline const char* kMarch2025FixtureSql = R"SQL(
+INSERT INTO course_m (sn, code1, code2, code3, csname, totkm) VALUES
+    (21, 3, 1, '03-1', '남부순환', 20), (22, 4, 1, '04-1', '북부순환', 20),
+    (23, 5, 1, '05-1', '동부순환', 20), (24, 5, 2, '05-1', '동부순환', 20),
+    (25, 5, 3, '05-1', '동부급행', 20), (26, 6, 1, '06-1', '서부순환', 20);
+INSERT INTO sale_m (sno, writer, dealdate, csno, cacode, dvcode, sumqnt, sumsubtot, sumcash, sumtotal) VALUES
+    (101, '01', '2025-03-03', 21, '1001', 'D01', 8, 10000, 0, 10000),
+    (102, '01', '2025-03-04', 21, '1001', 'D01', 20, 18000, 2000, 20000),
+    (103, '01', '2025-03-05', 21, '1002', 'D02', 16, 30000, 0, 30000),
+    (104, '02', '2025-03-05', 22, '1002', 'D02', 1, 1000, 0, 1000),
+    (105, '02', '2025-03-06', 22, '1003', 'D03', 2, 2000, 1, 2001),
+    (106, '02', '2025-03-07', 23, '1003', 'D03', 5, 5000, 0, 5000),
+    (107, '01', '2025-03-07', 24, '1001', 'D01', 7, 7000, 0, 7000),
+    (108, '01', '2025-03-08', 25, '1002', 'D02', 6, 9000, 0, 9000),
+    (109, '02', '2025-03-09', 26, '1003', 'D03', 2, 4000, 0, 4000);
+INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total) VALUES
+    (101, 1, 'S01', '09:00', 1000, 6, 6000, 0, 6000),
+    (101, 2, 'S02', '12:00', 2000, 2, 4000, 0, 4000),
+    (102, 1, 'S01', '08:59', 900, 20, 18000, 2000, 20000),
+    (103, 1, 'S01', '12:01', 2100, 10, 21000, 0, 21000),
+    (103, 2, 'S03', '13:00', 1500, 6, 9000, 0, 9000),
+    (104, 1, 'S02', '10:00', 1000, 1, 1000, 0, 1000),
+    (105, 1, 'S02', '11:30', 1000, 2, 2000, 1, 2001),
+    (106, 1, 'S03', '07:30', 1000, 5, 5000, 0, 5000),
+    (107, 1, 'S03', '07:40', 1000, 7, 7000, 0, 7000),
+    (108, 1, 'S01', '09:30', 1500, 6, 9000, 0, 9000),
+    (109, 1, 'S02', '15:00', 2000, 2, 4000, 0, 4000);
+)SQL";
+
+// Adds the March 2025 vouchers; their stops are those of the fixture above,
+// which must be loaded first.
+inline void loadMarch2025Fixture()
+{
+    app().conn()->execScript(QString::fromUtf8(kMarch2025FixtureSql));
+}
+
+// More rows for the management reports, loaded after the fixture above by
+// their tests only (the trip-line reports never see them): other months of
+// 2026, a voucher of 2025, travel expenses, a Saturday, a course number 3
+// and a second stop named "시청".
+//
+//   voucher  date              route        vehicle  driver      line(s)             total
+//   8        2026-03-10 (Tue)  01-2, 40 km  1003     D02         S02 4 x 1,000       4,000
+//   9        2026-03-10 (Tue)  01-2, 45 km  1003     D04 박민수  S04 (시청) 4 x 1,000  4,000
+//   13       2026-03-10 (Tue)  01-1         1002     D03         S01 0 tickets           0
+//   10       2026-03-14 (Sat)  03-1 (no. 3) 1001     D01         S01 3 x 1,000       3,000
+//   11       2026-10-20 (Tue)  01-2, 40 km  1003     D04         S03 1 x 500           500
+//   12       2026-10-25 (Sun)  01-1         1002     D02         S03 -1 x 800 (refund) -800
+//   14       2025-12-31 (Wed)  01-1         1001     D01         S01 9 x 1,000       9,000
+//
+//   expense  date        lines (vehicle: amount)
+//   1        2026-12-01  1001: 1,500; 1004 (no vehicle row, no voucher): 700
+//   2        2026-11-15  1002: 300
+//   3        2025-12-20  1001: 5,000
+//   4        2027-01-05  1001: 100
+inline const char* kManagementFixtureSql = R"SQL(
+INSERT INTO driver (code, name) VALUES ('D04', '박민수');
+INSERT INTO station (code, stname) VALUES ('S04', '시청');
+INSERT INTO course_m (sn, code1, code2, code3, csname, totkm) VALUES (4, 3, 1, '03-1', '산업단지', 20);
+INSERT INTO sale_m (sno, writer, dealdate, csno, cacode, dvcode, totkm, sumqnt, sumsubtot, sumcash, sumtotal) VALUES
+    (8, '01', '2026-03-10', 2, '1003', 'D02', 40, 4, 4000, 0, 4000),
+    (9, '01', '2026-03-10', 2, '1003', 'D04', 45, 4, 4000, 0, 4000),
+    (13, '01', '2026-03-10', 1, '1002', 'D03', 12.5, 0, 0, 0, 0),
+    (10, '01', '2026-03-14', 4, '1001', 'D01', 20, 3, 3000, 0, 3000),
+    (11, '02', '2026-10-20', 2, '1003', 'D04', 40, 1, 500, 0, 500),
+    (12, '02', '2026-10-25', 1, '1002', 'D02', 12.5, -1, -800, 0, -800),
+    (14, '01', '2025-12-31', 1, '1001', 'D01', 12.5, 9, 9000, 0, 9000);
+INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total) VALUES
+    (8, 1, 'S02', '09:00', 1000, 4, 4000, 0, 4000),
+    (9, 1, 'S04', '09:30', 1000, 4, 4000, 0, 4000),
+    (13, 1, 'S01', '06:00', 1000, 0, 0, 0, 0),
+    (10, 1, 'S01', '10:00', 1000, 3, 3000, 0, 3000),
+    (11, 1, 'S03', '12:00', 500, 1, 500, 0, 500),
+    (12, 1, 'S03', '13:00', 800, -1, -800, 0, -800),
+    (14, 1, 'S01', '07:00', 1000, 9, 9000, 0, 9000);
+INSERT INTO expense_m (sno, writer, dealdate) VALUES
+    (1, '01', '2026-12-01'), (2, '01', '2026-11-15'), (3, '01', '2025-12-20'), (4, '01', '2027-01-05');
+INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, total) VALUES
+    (1, 1, '1001', 'D01', 1, 1500), (1, 2, '1004', '', 0, 700),
+    (2, 1, '1002', 'D02', 3, 300), (3, 1, '1001', 'D01', 1, 5000), (4, 1, '1001', 'D01', 1, 100);
+)SQL";
+
+inline void loadManagementFixture()
+{
     app().conn()->execScript(QString::fromUtf8(kManagementFixtureSql));
 }

@@ -25,7 +25,7 @@ private slots:
     {
         m_app = std::make_unique<TestApp>();
         QVERIFY(m_app->openMainDb());
-        loadManagementFixture();
+        loadMonthlyManagementFixture();
     }
     void cleanup() { m_app.reset(); }
 

@@ -38,7 +38,7 @@ private slots:
     {
         m_app = std::make_unique<TestApp>();
         QVERIFY(m_app->openMainDb());
-        loadManagementFixture();
+        loadMonthlyManagementFixture();
         QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
         auto* preview = new cFpPreview;
         preview->SetAppName("Tessara");

@@ -157,15 +157,16 @@ void TestReportEngine::weekdayAndYear()
     in.year = "20%6";
     in.set("cmbWeek", {"1", "1 일요일"}, {"7", "7 토요일"});
     BuiltStatement st = BuildStatement(text, d, in);
-    // The whole week adds no condition; the year's own % matches itself.
-    QCOMPARE(st.sql, QString("SELECT 1 FROM sale_m AS m WHERE 1 = 1 AND m.dealdate LIKE ? ESCAPE '\\'"));
-    QCOMPARE(st.params, SqlParams{QString("20\\%6%")});
+    // The whole week adds no condition; the year bounds the dates of that
+    // year, so a % typed there is no wildcard.
+    QCOMPARE(st.sql, QString("SELECT 1 FROM sale_m AS m WHERE 1 = 1 AND m.dealdate BETWEEN ? AND ?"));
+    QCOMPARE(st.params, (SqlParams{QString("20%6-01-01"), QString("20%6-12-31")}));
 
     in.year = "2026";
     in.set("cmbWeek", {"2", "2 월요일"}, {"6", "6 금요일"});
     st = BuildStatement(text, d, in);
     QVERIFY(st.sql.endsWith(" AND WEEKDAY(m.dealdate) >= ? AND WEEKDAY(m.dealdate) <= ?"));
-    QCOMPARE(st.params, (SqlParams{QString("2026%"), 2, 6}));
+    QCOMPARE(st.params, (SqlParams{QString("2026-01-01"), QString("2026-12-31"), 2, 6}));
     // The two Sunday vouchers and the one of 2027 fall out.
     const QVariant n = GetSQLValue("SELECT COUNT(*) FROM sale_m AS m WHERE 1 = 1"
                                    + st.sql.mid(st.sql.indexOf(" AND")),

@@ -97,6 +97,12 @@ private slots:
         QCOMPARE(GetSQLValue("SELECT remarks || '/' || total FROM expense_d WHERE seq = 2").toString(),
                  QString("식대/12000"));
         QCOMPARE(w->spList->store().displayText(ExpCol::Amount, 2), QString("12,000"));
+        // Stored without an amount, or with it emptied: the cell shows the 0 stored.
+        QCOMPARE(w->spList->store().displayText(ExpCol::Amount, 1), QString("0"));
+        typeInto(w, ExpCol::Amount, 2, "", Qt::Key_Delete);
+        typeInto(w, ExpCol::Amount, 2, "", Qt::Key_Tab);
+        QCOMPARE(GetSQLValue("SELECT total FROM expense_d WHERE seq = 2").toString(), QString("0"));
+        QCOMPARE(w->spList->store().displayText(ExpCol::Amount, 2), QString("0"));
 
         // A vehicle that is not registered, registration declined: old text back.
         f->t->messages().queueAnswer(MsgNo);

@@ -44,6 +44,7 @@ private slots:
     void opensOnANewVoucherOfToday();
     void oneEntryRowOnceRouteVehicleAndDriverAreChosen();
     void tenStopsByKeyboardThenFixDeleteAndReopen();
+    void numberCellsShowTheStoredZero();
     void headerChangesOfASavedVoucherAreWrittenAtOnce();
     void showingAVoucherWritesNothing();
     void deletingTheVoucher();
@@ -231,6 +232,31 @@ void TestFSSaleSave::tenStopsByKeyboardThenFixDeleteAndReopen()
     QCOMPARE(m_w->ufRute->code(), QString("1"));
     QCOMPARE(m_w->ufCar->code(), QString("C1"));
     QCOMPARE(m_w->spTotal->store().text(8, 1), QString("51100"));
+}
+
+void TestFSSaleSave::numberCellsShowTheStoredZero()
+{
+    chooseHeader();
+    GridStore& s = m_w->spList->store();
+    m_w->spList->setFocus();
+    s.setActiveCell(C::ColStop, 1);
+    QCoreApplication::processEvents();
+    typeInGrid("s1", Qt::Key_Return);   // the line is stored with fare, tickets and cash 0
+    const long sno = m_w->lblCode->text().toLong();
+    QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 0 0 0 0 0"});
+    for (int c : {C::ColPrice, C::ColQnt, C::ColCash})
+        QCOMPARE(s.displayText(c, 1), QString("0"));
+    QCOMPARE(s.text(C::ColPrice, 2), QString());   // the entry row stays empty
+
+    // Cash typed, then emptied: the line holds 0 and the cell shows it.
+    s.setActiveCell(C::ColCash, 1);
+    QCoreApplication::processEvents();
+    typeInGrid("500", Qt::Key_Return);
+    QCOMPARE(s.displayText(C::ColCash, 1), QString("500"));
+    editor()->clear();
+    typeInGrid(QString(), Qt::Key_Tab);
+    QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 0 0 0 0 0"});
+    QCOMPARE(s.displayText(C::ColCash, 1), QString("0"));
 }
 
 void TestFSSaleSave::headerChangesOfASavedVoucherAreWrittenAtOnce()

@@ -154,6 +154,39 @@ private slots:
         QCOMPARE(entry->lblCode->text(), QString("12"));
     }
 
+    void choosingGivesTheEntryGridTheFocus_data()
+    {
+        QTest::addColumn<QString>("entryName");
+        QTest::addColumn<QString>("listName");
+        QTest::newRow("trip") << "FSSale_save" << "FSSale_sel";
+        QTest::newRow("expense") << "FSExp_save" << "FSExp_sel";
+    }
+    void choosingGivesTheEntryGridTheFocus()
+    {
+        QFETCH(QString, entryName);
+        QFETCH(QString, listName);
+        ExecSQL("INSERT INTO sale_m (sno, writer, dealdate, csno, cacode, dvcode) "
+                "VALUES (12, '01', '2026-12-14', 5, 'C01', 'D01')");
+        ExecSQL("INSERT INTO expense_m (sno, writer, dealdate) VALUES (12, '01', '2026-12-14')");
+        ExecSQL("INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, total) VALUES (12, 1, 'C01', 'D01', 5, 300)");
+        RegisterVoucherForms();
+        FormFocus(entryName);
+        QWidget* entry = FormRegistry::instance().loadedInstance(entryName);
+        QVERIFY(entry);
+        auto* grid = entry->findChild<GridView*>("spList");
+        QVERIFY(grid);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        VoucherListWindow* list = f->window<VoucherListWindow>(listName);
+        QVERIFY(list);
+        list->spList->setFocus();
+        QTest::keyClick(list->spList, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(FormRegistry::instance().loadedInstance(entryName), entry);
+        // The voucher is shown with the focus in its grid, ready for keys.
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == grid || grid->isAncestorOf(focus));
+    }
+
     void keepsItsMinimumSize()
     {
         VoucherListWindow* list = open("FSExp_sel");

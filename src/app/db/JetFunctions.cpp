@@ -56,8 +56,31 @@ void isNumericFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // Sunday = 1 ... Saturday = 7; Null for anything that is not a date.
+// A report calls it once per row of a year's lines: a date written the
+// program's way, "YYYY-MM-DD", is read from its digits at once.
 void weekdayFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    auto digits = [&](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return -1;
+            n = n * 10 + (p[i] - '0');
+        }
+        return n;
+    };
+    if (p && sqlite3_value_bytes(argv[0]) >= 10 && p[4] == '-' && p[7] == '-') {
+        const int y = digits(0, 4), m = digits(5, 2), day = digits(8, 2);
+        if (y >= 0 && m >= 0 && day >= 0) {
+            const QDate d(y, m, day);
+            if (d.isValid())
+                sqlite3_result_int(ctx, d.dayOfWeek() % 7 + 1);
+            else
+                sqlite3_result_null(ctx);
+            return;
+        }
+    }
     const QDate d = QDate::fromString(argText(argv[0]).left(10), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid()) {
         sqlite3_result_null(ctx);

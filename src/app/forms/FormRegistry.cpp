@@ -245,7 +245,13 @@ bool FormFocus(QWidget* form)
             form->raise();
             form->activateWindow();
         }
-        form->setFocus(Qt::OtherFocusReason);
+        // The window's own active control keeps (or gets back) the focus;
+        // a window without one takes it itself.
+        QWidget* active = form->focusWidget();
+        if (active && form->isAncestorOf(active) && active->isVisible() && active->isEnabled())
+            active->setFocus(Qt::OtherFocusReason);
+        else
+            form->setFocus(Qt::OtherFocusReason);
         return true;
     } catch (const std::exception& e) {
         ShowUnexpectedError(e, QStringLiteral("FormFocus"), OwnerKind::Module,

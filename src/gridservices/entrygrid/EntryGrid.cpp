@@ -98,6 +98,20 @@ EditOutcome EntryGrid::commitCell(int col, int row, const QString& text, bool en
     return editEnded(col, row, st.text(col, row) != m_oldText);
 }
 
+void EntryGrid::showStored(int row)
+{
+    GridStore& st = store();
+    if (row < 1 || row > st.maxRows())
+        return;
+    for (int c = 1; c <= st.maxCols(); ++c) {
+        const CellLook lk = st.look(c, row);
+        const bool number = lk.type == CellType::Number || lk.type == CellType::Integer;
+        if (number && !lk.locked && !st.colHidden(c) && !st.hasFormula(c, row)
+            && st.text(c, row).isEmpty())
+            st.setText(c, row, QStringLiteral("0"));
+    }
+}
+
 void EntryGrid::focusGrid()
 {
     if (m_view.isVisible())

@@ -61,6 +61,11 @@ public:
     // an edit of its own open (it has not the focus).
     EditOutcome commitCell(int col, int row, const QString& text, bool enter = false);
 
+    // The row's line has just been written: its editable number cells left
+    // empty show 0, the value the line holds, so that the grid shows what
+    // the database holds.
+    void showStored(int row);
+
     // Gives the grid the focus (after a dialog, a message box).
     void focusGrid();
 

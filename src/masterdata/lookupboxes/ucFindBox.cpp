@@ -163,10 +163,14 @@ bool ucFindBox::eventFilter(QObject* watched, QEvent* e)
         break;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(e);
+        // A key without a key number (Hangul, punctuation typed with Shift)
+        // raises no KeyDown and goes on to the name box as it is.
         KeyArgs k{winKeyCode(ke), winShiftState(ke)};
-        emit KeyDown(k);
-        if (k.cancelled())
-            return true;
+        if (k.keyCode != 0) {
+            emit KeyDown(k);
+            if (k.cancelled())
+                return true;
+        }
         if (k.keyCode == WinKey::Up || k.keyCode == WinKey::Down) {
             if (!m_autoTab)
                 break;

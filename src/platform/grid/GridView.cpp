@@ -77,6 +77,12 @@ public:
         le->setFrame(false);
         le->setFont(m_view->gridModel().cellFont(col, row));
         le->setAlignment(lk.alignment());
+        // The cell's own colours, not those of the grey area the view's
+        // palette carries.
+        QPalette pal = le->palette();
+        pal.setColor(QPalette::Base, lk.back);
+        pal.setColor(QPalette::Text, lk.fore);
+        le->setPalette(pal);
         if (lk.type == CellType::Number || lk.type == CellType::Integer) {
             const int dec = lk.type == CellType::Integer ? 0 : lk.number.decPlaces;
             const QString pattern = dec > 0 ? QStringLiteral("-?[0-9,]*(\\.[0-9]{0,%1})?").arg(dec)
@@ -398,6 +404,8 @@ void GridView::commitData(QWidget* editor)
 
 void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    if (tabLeavesOnClose(editor, hint))
+        return;
     const QPersistentModelIndex index = m_editIndex;
     const bool changed = m_editChanged;
     m_editIndex = QPersistentModelIndex();
@@ -423,6 +431,61 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     if (m_store->settings().editModePermanent && hasFocus() && cur.isValid()
         && state() != EditingState && (m_model->flags(cur) & Qt::ItemIsEditable))
         edit(cur);
+}
+
+bool GridView::atTabEnd(bool forward) const
+{
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid())
+        return false;
+    const auto visibleCol = [this](int c) { return !isColumnHidden(c); };
+    const auto visibleRow = [this](int r) { return !isRowHidden(r); };
+    const int cols = m_model->columnCount(), rows = m_model->rowCount();
+    if (forward) {
+        for (int c = cur.column() + 1; c < cols; ++c)
+            if (visibleCol(c))
+                return false;
+        for (int r = cur.row() + 1; r < rows; ++r)
+            if (visibleRow(r))
+                return false;
+    } else {
+        for (int c = cur.column() - 1; c >= 0; --c)
+            if (visibleCol(c))
+                return false;
+        for (int r = cur.row() - 1; r >= 0; --r)
+            if (visibleRow(r))
+                return false;
+    }
+    return true;
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // An invalid index leaves the Tab key unused, so that it moves the focus on.
+    if (m_tabLeavesAtEnds && (action == MoveNext || action == MovePrevious)
+        && atTabEnd(action == MoveNext))
+        return QModelIndex();
+    return QTableView::moveCursor(action, modifiers);
+}
+
+bool GridView::tabLeavesOnClose(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    if (!m_tabLeavesAtEnds || (!forward && hint != QAbstractItemDelegate::EditPreviousItem)
+        || !atTabEnd(forward))
+        return false;
+    // The edit ends as any other, then the focus moves on to the nearest
+    // control outside the grid that Tab can reach.
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    for (QWidget* w = forward ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+            && w->isVisibleTo(window())) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            break;
+        }
+    }
+    return true;
 }
 
 bool GridView::handleKey(QKeyEvent* e)

@@ -33,6 +33,12 @@ public:
     GridHeaderView* columnHeader() const { return m_hHeader; }
     GridHeaderView* rowHeader() const { return m_vHeader; }
 
+    // Tab at the grid's last cell and Shift+Tab at its first move the focus
+    // on to the next or previous control (an edit under way ends first)
+    // instead of wrapping round the grid. Off unless a window turns it on.
+    void setTabLeavesAtEnds(bool on) { m_tabLeavesAtEnds = on; }
+    bool tabLeavesAtEnds() const { return m_tabLeavesAtEnds; }
+
 signals:
     // Button 1 left, 2 right, 4 middle; shift bits of KeyArgs.h; x and y in
     // pixels from the grid's top-left corner.
@@ -50,6 +56,12 @@ signals:
     // A cell's value changed by the user, or a formula's result changed.
     void change(int col, int row);
 
+public:
+    // Typing on a cell never searches the column for a matching row, as a
+    // list box would: the active cell moves only by the arrow keys, Tab,
+    // Enter and the mouse.
+    void keyboardSearch(const QString&) override {}
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -60,6 +72,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void commitData(QWidget* editor) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
@@ -76,6 +89,11 @@ private:
     void paintMerges(QPainter& p, const QRect& area);
     void paintCorner(QWidget* corner);
     bool handleKey(QKeyEvent* e);
+    // True when the active cell is the last (forward) or first visible cell.
+    bool atTabEnd(bool forward) const;
+    // Tab or Shift+Tab ending an edit at the grid's end: the edit ends and
+    // the focus moves on. False when the key stays with the grid.
+    bool tabLeavesOnClose(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void emitMouseDown(QMouseEvent* e, QWidget* from);
 
     GridStore* m_store = nullptr;
@@ -93,4 +111,5 @@ private:
     QString m_editOldText;
     bool m_editChanged = false;
     int m_activeCellSets = 0;   // the store's active cell set (by anyone), counted
+    bool m_tabLeavesAtEnds = false;
 };

@@ -29,6 +29,7 @@
 //       ...};
 //   d.total = {1, {12, 13, 14, 15}};     // "[합 계]" in column 1, SUM columns
 //   d.subtotals = {{2, {12, 13, 14, 15}, 3, "[전표계]", 1, 1}};
+//   (a total cell that is no sum: d.total.formulas = {{3, "RC2/RC4"}})
 //   d.print = {PrintOrientation::Landscape, 0.6};
 //
 // Statement markers. The statement is SQL text with markers in braces; the
@@ -36,8 +37,9 @@
 // placeholders and binds the values, so nothing typed is ever spliced into
 // the text. A marker stands where its " AND ..." condition belongs:
 //   {period COL}      " AND COL BETWEEN ? AND ?"  the period box's two dates
-//   {year COL}        " AND COL LIKE ? ESCAPE '\'"  the year box's text + "%"
-//                     (its own % and _ match themselves)
+//   {year COL}        " AND COL BETWEEN ? AND ?"  the first and last day of
+//                     the year box's year ("2026-01-01", "2026-12-31"); the
+//                     engine runs no query for a text that is not four digits
 //   {weekday COL}     " AND WEEKDAY(COL) >= ? AND WEEKDAY(COL) <= ?", only
 //                     when the weekday range is not the whole week
 //   {range NAME COL}  " AND COL >= ?" when the start box of the filter NAME
@@ -200,11 +202,21 @@ inline ReportColumn numberColumn(const QString& header, double width, const QStr
     return c;
 }
 
-// The "[합 계]" row: its label column and the columns that get a SUM.
+// A total-row cell that is no plain sum: an R1C1 formula set on that cell
+// of the "[합 계]" row after the sums, so it may read them ("RC2/RC4": the
+// row's total over its voucher count, an average over the whole period).
+struct TotalFormula {
+    int col = 0;
+    QString formula;
+};
+
+// The "[합 계]" row: its label column, the columns that get a SUM and the
+// cells that get a formula of their own.
 struct TotalRowDef {
     int labelCol = 1;
     QList<int> sumCols;
     bool present = true;
+    QList<TotalFormula> formulas = {};
 };
 
 // One InsertSubTotal level; the levels run in the order given.

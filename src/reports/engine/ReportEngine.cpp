@@ -1,6 +1,7 @@
 #include "reports/engine/ReportEngine.h"
 
 #include "app/core/AppContext.h"
+#include "app/core/Messages.h"
 #include "app/db/DataAccess.h"
 #include "gridservices/GridLook.h"
 #include "reports/engine/ReportFill.h"
@@ -11,6 +12,7 @@ namespace report {
 namespace {
 constexpr double kRowHeaderWidth = 3.5;
 const QString kTotalLabel = QStringLiteral("[합 계]");
+const QString kYearMessage = QStringLiteral("기준년도는 네 자리 숫자로 입력하세요. (예: 2026)");
 
 int decimalsOf(CellKind kind)
 {
@@ -69,6 +71,10 @@ void SetupReportGrid(const ReportDefinition& def, GridStore& sp)
 long RunReport(const ReportDefinition& def, const ReportInputs& in, GridStore& sp)
 {
     sp.setMaxRows(0);
+    if (def.period.input == PeriodInput::Year && !IsFourDigitYear(in.year)) {
+        MsgInfo(kYearMessage);
+        return -1;
+    }
     sp.setReDraw(false);
 
     const BuiltStatement st = BuildStatement(def.statement, def, in);
@@ -93,6 +99,8 @@ long RunReport(const ReportDefinition& def, const ReportInputs& in, GridStore& s
             AddTotalRow(sp, def.total.labelCol, true, kTotalLabel);
             for (int c : def.total.sumCols)
                 SetTotalFormula(sp, c);
+            for (const TotalFormula& f : def.total.formulas)
+                sp.setFormula(f.col, sp.maxRows(), f.formula);
         }
         for (const SubtotalDef& s : def.subtotals) {
             const std::vector<int> sums = toVector(s.sumCols);
@@ -122,8 +130,8 @@ bool boxEmpty(const FilterBoxValue& v, BoxPart part)
 
 QString rangeText(const FilterDef& f, const ReportInputs& in)
 {
-    const FilterBoxValue a = in.box(f.name, 0);
-    const FilterBoxValue b = in.box(f.name, 1);
+    const FilterBoxValue a = EffectiveBoxValue(f.box, in.box(f.name, 0));
+    const FilterBoxValue b = EffectiveBoxValue(f.box, in.box(f.name, 1));
     if (f.box == FilterBox::Weekday) {
         const auto [from, to] = WeekdayRange(in, f.name);
         if (from == 1 && to == 7)

@@ -20,7 +20,8 @@ void SetupReportGrid(const ReportDefinition& def, GridStore& sp);
 // levels, makes (1, last row) the active cell. Drawing is off throughout and
 // on again at the end. Returns the record count, 0 for no record (no total
 // row then), or -1 after the data layer has shown the failing statement's
-// error (the grid stays empty).
+// error (the grid stays empty). A year report whose year box holds no
+// four-digit year runs no query: an information box, -1, an empty grid.
 long RunReport(const ReportDefinition& def, const ReportInputs& in, GridStore& sp);
 
 // The print's centre header: "( 기간: from ~ to" or "( 기준년도: year", the

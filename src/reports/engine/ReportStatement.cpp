@@ -1,6 +1,7 @@
 #include "reports/engine/ReportStatement.h"
 
 #include "app/db/DataAccess.h"
+#include "controls/TextFormat.h"
 
 #include <stdexcept>
 
@@ -21,13 +22,35 @@ qint64 LeadingWholeNumber(const QString& text)
     return negative ? -n : n;
 }
 
-QVariant BoundValue(FilterBox box, const FilterBoxValue& value)
+FilterBoxValue EffectiveBoxValue(FilterBox box, const FilterBoxValue& value)
 {
+    if (box != FilterBox::Time)
+        return value;
+    auto time = [](const QString& typed) {
+        const QString t = typed.trimmed();
+        return t.isEmpty() ? QString() : validTimeText(timeShape(t));
+    };
+    return {time(value.code), time(value.text)};
+}
+
+QVariant BoundValue(FilterBox box, const FilterBoxValue& input)
+{
+    const FilterBoxValue value = EffectiveBoxValue(box, input);
     if (boundsNumber(box)) {
         const qint64 n = LeadingWholeNumber(value.code);
         return n == 0 ? QVariant() : QVariant(n);
     }
     return value.code.isEmpty() ? QVariant() : QVariant(value.code);
+}
+
+bool IsFourDigitYear(const QString& text)
+{
+    if (text.size() != 4)
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
 }
 
 std::pair<int, int> WeekdayRange(const ReportInputs& in, const QString& filter)
@@ -56,8 +79,10 @@ void expandMarker(const QString& marker, const ReportDefinition& def, const Repo
         out.sql += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(parts[1]);
         out.params << in.dateFrom << in.dateTo;
     } else if (kind == u"year" && parts.size() == 2) {
-        out.sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(parts[1]);
-        out.params << LikeEscape(in.year) + u'%';
+        // The dates of that one year. A text that is no year gives bounds
+        // that no date "YYYY-MM-DD" lies between, never several years.
+        out.sql += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(parts[1]);
+        out.params << in.year + QStringLiteral("-01-01") << in.year + QStringLiteral("-12-31");
     } else if (kind == u"weekday" && parts.size() == 3) {
         const FilterDef* f = def.filter(parts[1]);
         if (!f || f->box != FilterBox::Weekday)

@@ -301,12 +301,15 @@ EditOutcome ExpenseVoucher::editEnded(const CellEdit& e)
         if (!InsertDetail(row, seq))
             return EditOutcome::Refused;
         m_grid.setText(ExpCol::Seq, row, QString::number(seq));
+        m_entry.showStored(row);
         AddEmptyRow();
         m_grid.setTopRow(m_grid.topRow() + 1);
         return EditOutcome::Kept;
     }
-    return UpdateDetail(m_sno, GetRowSeq(row), col, t, row, e.oldText) ? EditOutcome::Kept
-                                                                       : EditOutcome::Refused;
+    if (!UpdateDetail(m_sno, GetRowSeq(row), col, t, row, e.oldText))
+        return EditOutcome::Refused;
+    m_entry.showStored(row);
+    return EditOutcome::Kept;
 }
 
 QString ExpenseVoucher::LineDeleteRefusal() const

@@ -161,7 +161,10 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
     } else {
         ok = UpdateDetail(m_header.voucherNo(), GetRowSeq(row), col, text, row, e.oldText);
     }
-    return ok ? EditOutcome::Kept : EditOutcome::Refused;
+    if (!ok)
+        return EditOutcome::Refused;
+    m_grid.showStored(row);
+    return EditOutcome::Kept;
 }
 
 bool TripLineEngine::InsertDetail(int row, long& seq)
