@@ -230,3 +230,66 @@ inline void loadManagementFixture()
 {
     app().conn()->execScript(QString::fromUtf8(kManagementFixtureSql));
 }
+
+// Rows for the voucher status reports by route and course, the vehicle-course
+// report and the expense reports, loaded after the fixture above by their
+// tests only: February 2027 trips (course numbers 7 and 12; routes 31 and 32
+// share the display code 07-1; vehicle 10'7 has a quote in its code) and
+// travel-expense vouchers.
+//
+//   voucher  date        route           vehicle  driver  km   qnt  total
+//   201      2027-02-03  31 07-1 (7)     1001     D01     40   5    5,000
+//   202      2027-02-03  31 07-1 (7)     1001     D01     55   4    4,300 (cash 300)
+//   203      2027-02-03  31 07-1 (7)     1001     D01     40   1    1,000
+//   204      2027-02-05  32 07-1 (7)     10'7     D03     20   2    2,000
+//   205      2027-02-05  33 12-1 (12)    1002     D02     30   3    3,100 (cash 100)
+//
+//   expense  date        writer        lines (vehicle, driver, route: amount)
+//   201      2026-11-30  01            1001 D01 route 1: 999 (outside)
+//   202      2026-12-01  01            1001 D01 route 1: 3,000; 1002 D02 route 3: 1,500
+//   203      2026-12-01  02            1001 D01 route 2: 2,000 (same key as 3,000 above)
+//   204      2026-12-06  09 (no user)  1003 D09 (no row) route 2: 700
+//   205      2026-12-20  01            1003 D03 route 1: 400 (no trip that day)
+//   206      2026-12-31  01            1002 D03 route 99 (no row): 600; 1002 D03 route 1: 2,500
+//   207      2027-02-03  01            1001 D01 route 31: 10,000
+//   208      2027-02-05  02            10'7 D03 route 32: 800
+//
+// December's expense lines total 10,700.
+inline const char* kStatusFixtureSql = R"SQL(
+INSERT INTO car (code, carno, dvcode) VALUES ('10''7', '경기70바1007', 'D03');
+INSERT INTO course_m (sn, code1, code2, code3, csname, totkm) VALUES
+    (31, 7, 1, '07-1', '해안선', 40), (32, 7, 2, '07-1', '해안선(임시)', 20),
+    (33, 12, 1, '12-1', '산업단지', 30);
+INSERT INTO sale_m (sno, writer, dealdate, csno, cacode, dvcode, totkm, sumqnt, sumsubtot, sumcash, sumtotal) VALUES
+    (201, '01', '2027-02-03', 31, '1001', 'D01', 40, 5, 5000, 0, 5000),
+    (202, '01', '2027-02-03', 31, '1001', 'D01', 55, 4, 4000, 300, 4300),
+    (203, '02', '2027-02-03', 31, '1001', 'D01', 40, 1, 1000, 0, 1000),
+    (204, '02', '2027-02-05', 32, '10''7', 'D03', 20, 2, 2000, 0, 2000),
+    (205, '01', '2027-02-05', 33, '1002', 'D02', 30, 3, 3000, 100, 3100);
+INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total) VALUES
+    (201, 1, 'S01', '07:00', 1000, 5, 5000, 0, 5000),
+    (202, 1, 'S02', '13:00', 1000, 4, 4000, 300, 4300),
+    (203, 1, 'S01', '17:00', 1000, 1, 1000, 0, 1000),
+    (204, 1, 'S03', '09:00', 1000, 2, 2000, 0, 2000),
+    (205, 1, 'S01', '06:30', 1000, 3, 3000, 100, 3100);
+INSERT INTO expense_m (sno, writer, dealdate) VALUES
+    (201, '01', '2026-11-30'), (202, '01', '2026-12-01'), (203, '02', '2026-12-01'),
+    (204, '09', '2026-12-06'), (205, '01', '2026-12-20'), (206, '01', '2026-12-31'),
+    (207, '01', '2027-02-03'), (208, '02', '2027-02-05');
+INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, stime, remarks, total) VALUES
+    (201, 1, '1001', 'D01', 1, '', '전월 주유비', 999),
+    (202, 1, '1001', 'D01', 1, '08:00', '주유비', 3000),
+    (202, 2, '1002', 'D02', 3, '09:00', '통행료', 1500),
+    (203, 1, '1001', 'D01', 2, '12:00', '식대', 2000),
+    (204, 1, '1003', 'D09', 2, '10:00', '세차', 700),
+    (205, 1, '1003', 'D03', 1, '', '주차비', 400),
+    (206, 1, '1002', 'D03', 99, '18:00', '기타', 600),
+    (206, 2, '1002', 'D03', 1, '18:10', '주유비', 2500),
+    (207, 1, '1001', 'D01', 31, '07:00', '주유비', 10000),
+    (208, 1, '10''7', 'D03', 32, '', '통행료', 800);
+)SQL";
+
+inline void loadStatusFixture()
+{
+    app().conn()->execScript(QString::fromUtf8(kStatusFixtureSql));
+}

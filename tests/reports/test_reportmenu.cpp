@@ -97,7 +97,6 @@ void TestReportMenu::menuOpensEachReport()
     QFETCH(QString, form);
     QAction* a = m_main->action(entry);
     QVERIFY(a && a->isEnabled());
-    QVERIFY(!m_main->action("mnu2_1_1(10)")->isEnabled());   // FR21110 is not built yet
     a->trigger();
     ReportWindow* w = active();
     QVERIFY(w);

@@ -1,0 +1,68 @@
+#include "reports/status/VehicleCourseReport.h"
+
+#include "reports/engine/FilterTemplates.h"
+#include "reports/engine/KeyedAmountFill.h"
+
+using namespace report;
+
+namespace {
+constexpr int kExpenseCol = 9;
+
+// Income rows from the trip vouchers (a voucher whose route is missing is
+// listed without a course number, and so matches no expense); the expense
+// of each row's vehicle, date and course number comes from the second
+// statement, whose lines count only with a known route.
+ReportDefinition makeFR21140()
+{
+    ReportDefinition d;
+    d.name = "FR21140";
+    d.caption = "차량 코스별 현황";
+    d.width = ReportWidth::Wide;
+    d.period = {PeriodInput::ThisMonth, ReportPanel::Bottom, {90, 135}, {945, 45}};
+    d.filters = {withHeader(filterPair("ufCar", FilterBox::Vehicle, ReportPanel::Bottom,
+                                       "시작차량:", {4995, 135}, {5850, 60}, "종료차량:",
+                                       {8325, 135}, {9180, 60}),
+                            ", 차량: ", BoxPart::Text, BoxPart::Text, HeaderPart::TextOnly)};
+    d.statement = QStringLiteral(
+        "SELECT m.cacode, SUBSTR(m.dealdate, 1, 7) AS yearmonth, m.dealdate, cs.code1, m.totkm"
+        ", SUM(m.sumqnt) AS qnt, SUM(m.sumsubtot) AS subtot, SUM(m.sumcash) AS cash,"
+        " SUM(m.sumtotal) AS total"
+        " FROM sale_m AS m"
+        " LEFT JOIN course_m AS cs ON cs.sn = m.csno"
+        " WHERE 1 = 1{period m.dealdate}{range ufCar m.cacode}"
+        " GROUP BY m.cacode, m.dealdate, cs.code1, m.totkm"
+        " ORDER BY m.cacode, m.dealdate, cs.code1, m.totkm");
+    d.secondStatement = QStringLiteral(
+        "SELECT d.cacode, m.dealdate, cs.code1, SUM(d.total) AS total"
+        " FROM expense_m AS m, expense_d AS d, course_m AS cs"
+        " WHERE m.sno = d.mno AND d.csno = cs.sn{period m.dealdate}{range ufCar d.cacode}"
+        " GROUP BY d.cacode, m.dealdate, cs.code1");
+    d.fill = std::make_shared<KeyedAmountFill>(QStringList{"cacode", "dealdate", "code1"},
+                                               "total", kExpenseCol);
+    d.columns = {textColumn("차호", 7.12, "cacode").merged(1),
+                 textColumn("년월", kDefaultWidth, "yearmonth").merged(2),
+                 textColumn("일자", 10.33, "dealdate"),
+                 textColumn("코스", 9, "code1", ColumnSource::TwoDigits),
+                 numberColumn("매수", 5.62, "qnt", CellKind::Count),
+                 numberColumn("인체권 수입", 11, "subtot", CellKind::Amount),
+                 numberColumn("현금 수입", 11, "cash", CellKind::Amount),
+                 numberColumn("총수입금액", 12.33, "total", CellKind::Amount),
+                 numberColumn("여비지출금액", 11.58, QString(), CellKind::Amount),
+                 numberColumn("순수입금액", 12.33, QString(), CellKind::Amount)
+                     .withFormula(QStringLiteral("RC%1-RC%2").arg(8).arg(kExpenseCol)),
+                 numberColumn("주행Km", 12.25, "totkm", CellKind::TwoDecimals)};
+    d.columns[kExpenseCol - 1].source = ColumnSource::Computed;
+    d.columns[kExpenseCol].source = ColumnSource::Nothing;
+    d.headerRowHeight = 21;
+    d.total = {1, {5, 6, 7, 8, 9, 10, 11}};
+    d.subtotals = {{1, {5, 6, 7, 8, 9, 10, 11}, 2, "[차량계]"}};
+    d.print = {PrintOrientation::Portrait, 0.8};
+    return d;
+}
+}
+
+const ReportDefinition& FR21140Definition()
+{
+    static const ReportDefinition d = makeFR21140();
+    return d;
+}
