@@ -34,6 +34,8 @@ private slots:
     void positionsWithinMonth_data();
     void positionsWithinMonth();
     void rankingCountsEveryIncomeAndExpense();
+    void netIncomeColumn_data();
+    void netIncomeColumn();
     void sameNameDriversMerge();
     void rangeFilters_data();
     void rangeFilters();
@@ -49,8 +51,8 @@ private:
 };
 
 namespace {
-const QStringList kReports{"FR31105", "FR31110", "FR31115", "FR31120",
-                           "FR31135", "FR31200", "FR31205"};
+const QStringList kReports{"FR31100", "FR31105", "FR31110", "FR31115", "FR31120",
+                           "FR31135", "FR31200", "FR31205", "FR31420"};
 
 ReportInputs julyAndAugust()
 {
@@ -227,6 +229,28 @@ void TestManagementReports::rankingCountsEveryIncomeAndExpense()
     }
 }
 
+void TestManagementReports::netIncomeColumn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("totalCol");
+    QTest::newRow("FR31100") << QString("FR31100") << 6;
+    QTest::newRow("FR31420") << QString("FR31420") << 4;
+}
+
+// The net income is the total income less the expense on every row,
+// subtotal and total; the total's expense is what the keys matched, the
+// expense without income left out.
+void TestManagementReports::netIncomeColumn()
+{
+    QFETCH(QString, name);
+    QFETCH(int, totalCol);
+    const GridStore& g = run(name, julyAndAugust());
+    QVERIFY(g.maxRows() > 2);
+    for (int r = 1; r <= g.maxRows(); ++r)
+        QCOMPARE(amountOf(g, totalCol + 2, r),
+                 amountOf(g, totalCol, r) - amountOf(g, totalCol + 1, r));
+}
+
 // Drivers group by name: codes next to each other in the order share one
 // merged name cell and one subtotal, codes apart stay two groups.
 void TestManagementReports::sameNameDriversMerge()
@@ -264,6 +288,14 @@ void TestManagementReports::rangeFilters_data()
     QTest::newRow("FR31110 unresolved name")
         << "FR31110" << "ufCar" << FilterBoxValue{"", "서울"} << none
         << QStringList{"1001", "1002", "1003"};
+    // The expense of 1002 is matched under its own vehicle within the range.
+    QTest::newRow("FR31100 vehicles 1002 to 1003")
+        << "FR31100" << "ufCar" << FilterBoxValue{"1002", "서울70사1002"}
+        << FilterBoxValue{"1003", "서울70사1003"}
+        << QStringList{"1002|2025-07-01|12|10,000|200|10,200|1,500|8,700",
+                       "1002|2025-07-03|03|1,000|0|1,000|0|1,000",
+                       "1003|2025-07-02|03|3,000|0|3,000|4,000|-1,000",
+                       "1003|2025-07-03|12|7,000|0|7,000|0|7,000"};
     QTest::newRow("FR31135 both")
         << "FR31135" << "ufCar" << car1002 << car1002 << QStringList{"2025-07|1002"};
     QTest::newRow("FR31200 drivers M11 to M13")
@@ -324,6 +356,7 @@ void TestManagementReports::printHeader_data()
     // An unresolved name is printed as typed, though it filters nothing.
     QTest::newRow("FR31120 unresolved end")
         << "FR31120" << none << FilterBoxValue{"", "서울"} << period + ", 차량:  ~ 서울 )";
+    QTest::newRow("FR31100 both empty") << "FR31100" << none << none << period + ", 차량: 전체 )";
     QTest::newRow("FR31115 both")
         << "FR31115" << car1002 << FilterBoxValue{"1003", "서울70사1003"}
         << period + ", 차량: 서울70사1002 ~ 서울70사1003 )";
@@ -332,6 +365,7 @@ void TestManagementReports::printHeader_data()
     QTest::newRow("FR31205 both")
         << "FR31205" << FilterBoxValue{"D01", "김철수"} << m13
         << period + ", 기사: D01 김철수 ~ M13 박민수 )";
+    QTest::newRow("FR31420 prints the period only") << "FR31420" << none << none << period + " )";
 }
 
 void TestManagementReports::printHeader()
@@ -342,7 +376,8 @@ void TestManagementReports::printHeader()
     QFETCH(QString, header);
     const ReportDefinition& def = *FindReportDefinition(name);
     ReportInputs in = julyAndAugust();
-    in.set(def.filters.first().name, start, end);
+    if (!def.filters.isEmpty())
+        in.set(def.filters.first().name, start, end);
     QCOMPARE(PrintCentreHeader(def, in), header);
 }
 

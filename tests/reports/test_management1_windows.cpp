@@ -91,6 +91,8 @@ void TestManagementWindows::menuQueryPrintExport_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("periodStart");   // the clock stands at 2026-12-14
     QTest::addColumn<int>("rows");              // rows after the query, total included
+    QTest::newRow("FR31100") << "mnu3_1_1(0)" << "FR31100" << "차량별 수입지출 현황"
+                             << "2026-12-01" << 13;
     QTest::newRow("FR31105") << "mnu3_1_1(5)" << "FR31105" << "일자별 차량 운행일보"
                              << "2026-12-01" << 16;
     QTest::newRow("FR31110") << "mnu3_1_1(10)" << "FR31110" << "기간별 현황" << "2026-12-01" << 4;
@@ -104,6 +106,8 @@ void TestManagementWindows::menuQueryPrintExport_data()
                              << 18;
     QTest::newRow("FR31205") << "mnu3_2_1(5)" << "FR31205" << "월별 기사실적 현황"
                              << "2026-12-01" << 11;
+    QTest::newRow("FR31420") << "mnu3_9(20)" << "FR31420" << "여비지출 일자별 총수입"
+                             << "2026-12-01" << 6;
 }
 
 void TestManagementWindows::menuQueryPrintExport()
