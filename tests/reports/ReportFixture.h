@@ -51,6 +51,82 @@ inline void loadReportFixture()
     app().conn()->execScript(QString::fromUtf8(kReportFixtureSql));
 }
 
+// The rows of the management reports by vehicle, driver, day and month:
+// July and August 2025, apart from every
+// other report's period. They use the drivers D01, D02 (both 김철수, codes
+// next to each other) and D03 of the rows above, and add three drivers whose
+// same-name codes lie apart (M11 and M13 박민수, M12 최영수 between them) and
+// three routes (1901 and 1902 share course number 3; 1903 is course 12).
+// The reports read voucher headers only, so these vouchers have no lines.
+//
+//   voucher  date        route        vehicle  driver           km   qnt  cash  total
+//   1901     2025-07-01  1901 (3)     1001     D01              120  10   500   10,500
+//   1902     2025-07-01  1902 (3)     1001     D01               80   5     0    5,000
+//   1903     2025-07-01  1903 (12)    1002     D02              120   4   200    4,200
+//   1904     2025-07-01  1903 (12)    1002     D02              120   6     0    6,000
+//   1905     2025-07-02  1902 (3)     1003     M11               50   3     0    3,000
+//   1906     2025-07-03  1901 (3)     1001     M13               40   2   100    2,100
+//   1907     2025-07-03  1903 (12)    1003     M12               60   7     0    7,000
+//   1908     2025-07-03  1901 (3)     1002     M19 (no row)      30   1     0    1,000
+//   1909     2025-08-04  1901 (3)     1001     D03               40   8     0    8,000
+//   1910     2025-08-04  1901 (3)     1001     M11               40   5   300    5,300
+//   1911     2025-08-05  1999 (none)  1001     M13               25   3     0    3,000
+//   1912     2025-08-05  1903 (12)    1001     '' (none)         20   1     0    1,000
+//
+// Ticket income is 1,000 a ticket. In all: 55 tickets, 1,100 cash, 56,100.
+//
+// Travel-expense vouchers (lines: vehicle, driver, route, amount):
+//
+//   voucher  date        lines
+//   1901     2025-07-01  1001 D01 route 1901: 3,000; 1002 D02 route 1903: 1,500
+//   1902     2025-07-01  1001 D01 route 1902: 1,000 (same vehicle, date, course)
+//   1903     2025-07-02  1003 M11 route 1901: 4,000 (more than the day's income)
+//   1904     2025-07-03  1002 M19 no route: 500
+//   1905     2025-07-20  1003 M12 route 1901: 900 (no trip that day)
+//   1906     2025-08-04  1001 M11 route 1901: 300
+//   1907     2025-08-06  1004 M12 route 1903: 700 (a vehicle without trips)
+//
+// In all 11,900: 10,900 in July, 1,000 in August.
+inline const char* kMonthlyManagementFixtureSql = R"SQL(
+INSERT INTO driver (code, name) VALUES ('M11', '박민수'), ('M12', '최영수'), ('M13', '박민수');
+INSERT INTO course_m (sn, code1, code2, code3, csname, totkm) VALUES
+    (1901, 3, 1, '03-1', '북부순환', 40), (1902, 3, 2, '03-2', '북부급행', 50),
+    (1903, 12, 9, '12-9', '남부직행', 60);
+INSERT INTO sale_m (sno, writer, dealdate, csno, cacode, dvcode, totkm, sumqnt, sumsubtot, sumcash, sumtotal) VALUES
+    (1901, '01', '2025-07-01', 1901, '1001', 'D01', 120, 10, 10000, 500, 10500),
+    (1902, '01', '2025-07-01', 1902, '1001', 'D01', 80, 5, 5000, 0, 5000),
+    (1903, '02', '2025-07-01', 1903, '1002', 'D02', 120, 4, 4000, 200, 4200),
+    (1904, '02', '2025-07-01', 1903, '1002', 'D02', 120, 6, 6000, 0, 6000),
+    (1905, '01', '2025-07-02', 1902, '1003', 'M11', 50, 3, 3000, 0, 3000),
+    (1906, '01', '2025-07-03', 1901, '1001', 'M13', 40, 2, 2000, 100, 2100),
+    (1907, '02', '2025-07-03', 1903, '1003', 'M12', 60, 7, 7000, 0, 7000),
+    (1908, '02', '2025-07-03', 1901, '1002', 'M19', 30, 1, 1000, 0, 1000),
+    (1909, '01', '2025-08-04', 1901, '1001', 'D03', 40, 8, 8000, 0, 8000),
+    (1910, '01', '2025-08-04', 1901, '1001', 'M11', 40, 5, 5000, 300, 5300),
+    (1911, '02', '2025-08-05', 1999, '1001', 'M13', 25, 3, 3000, 0, 3000),
+    (1912, '02', '2025-08-05', 1903, '1001', '', 20, 1, 1000, 0, 1000);
+INSERT INTO expense_m (sno, writer, dealdate) VALUES
+    (1901, '01', '2025-07-01'), (1902, '02', '2025-07-01'), (1903, '01', '2025-07-02'),
+    (1904, '01', '2025-07-03'), (1905, '01', '2025-07-20'), (1906, '01', '2025-08-04'),
+    (1907, '02', '2025-08-06');
+INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, stime, remarks, total) VALUES
+    (1901, 1, '1001', 'D01', 1901, '08:00', '주유비', 3000),
+    (1901, 2, '1002', 'D02', 1903, '09:00', '통행료', 1500),
+    (1902, 1, '1001', 'D01', 1902, '12:00', '식대', 1000),
+    (1903, 1, '1003', 'M11', 1901, '', '정비비', 4000),
+    (1904, 1, '1002', 'M19', 0, '', '주차비', 500),
+    (1905, 1, '1003', 'M12', 1901, '', '세차', 900),
+    (1906, 1, '1001', 'M11', 1901, '', '통행료', 300),
+    (1907, 1, '1004', 'M12', 1903, '', '주유비', 700);
+)SQL";
+
+// The base rows and the management reports' rows.
+inline void loadMonthlyManagementFixture()
+{
+    loadReportFixture();
+    app().conn()->execScript(QString::fromUtf8(kMonthlyManagementFixtureSql));
+}
+
 // Further vouchers for the average income and stop detail reports, all in
 // March 2025, so that nothing of the fixture above changes. Courses 3 to 6;
 // route 05-1 twice under one name (sn 23, 24) and once under another (25).
