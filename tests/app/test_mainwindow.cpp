@@ -6,9 +6,13 @@
 #include "app/forms/FormHelpers.h"
 #include "app/forms/ShellCommands.h"
 #include "app/mainwindow/frmMain.h"
+#include "masterdata/MasterDataForms.h"
 #include "platform/Launcher.h"
 #include "platform/widgets/Panel3D.h"
 #include "platform/widgets/PictureButton.h"
+#include "reports/frame/ReportForms.h"
+#include "tools/ToolCommands.h"
+#include "vouchers/VoucherForms.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -452,6 +456,25 @@ private slots:
         QVERIFY(m_window->skipBackup());
         QVERIFY(!m_sawDialog);
         QVERIFY(!m_window->isVisible());
+    }
+
+    void theProgramLeavesNoEntryDisabled()
+    {
+        // What the program registers at start: every menu entry and toolbar
+        // button then has its window or command.
+        RegisterMasterDataForms();
+        RegisterVoucherForms();
+        RegisterReportForms();
+        RegisterToolCommands();
+        open();
+        QList<QAction*> entries = m_window->Toolbar1()->actions();
+        for (QMenu* menu : m_window->menuBar()->findChildren<QMenu*>())
+            entries += menu->actions();
+        entries += m_window->menuBar()->actions();
+        for (QAction* a : entries) {
+            if (!a->isSeparator())
+                QVERIFY2(a->isEnabled(), qPrintable(a->objectName() + QLatin1Char(' ') + a->text()));
+        }
     }
 
     void showMainWindowMaximised()

@@ -22,9 +22,9 @@
 // window's menu, queried with F5 over its default period on the fixture, it
 // shows its rows under a "[합 계]" row, or the no-result notice when the
 // period holds nothing; over a period without vouchers it shows the notice.
-// The table is the program's menu: a report whose definition is not part of
-// the program yet is skipped and named. With TESSARA_SCREENSHOT_DIR set, the
-// main window with each queried report is kept as a PNG.
+// The table is the program's menu: an entry without its report fails. With
+// TESSARA_SCREENSHOT_DIR set, the main window with each queried report is
+// kept as a PNG.
 class TestAllReportWindows : public QObject {
     Q_OBJECT
 private slots:
@@ -126,8 +126,7 @@ void TestAllReportWindows::opensQueriesAndTotals()
     QFETCH(QString, entry);
     QFETCH(QString, form);
     const report::ReportDefinition* def = FindReportDefinition(form);
-    if (!def)
-        QSKIP(qPrintable(form + " is not part of the program yet"));
+    QVERIFY2(def, qPrintable(form + " has no report definition"));
 
     QAction* a = m_main->action(entry);
     QVERIFY(a && a->isEnabled());
