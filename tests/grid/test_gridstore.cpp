@@ -28,6 +28,8 @@ private slots:
     void emptyFormulaFreezesTheValue();
     void formulaResultsRaiseChange();
     void formulasWaitWhileDrawingIsOff();
+    void rowValuesWriteAsCellByCell_data();
+    void rowValuesWriteAsCellByCell();
     void lookPrecedenceAndCoarserSettingsClearFiner();
     void oddEvenColoursAndRedNegatives();
     void searchRowAndCol_data();
@@ -345,6 +347,104 @@ void TestGridStore::formulaResultsRaiseChange()
         got.append({a[0].toInt(), a[1].toInt()});
     QVERIFY(got.contains(qMakePair(6, 2)));
     QVERIFY(!got.contains(qMakePair(10, 1)));
+}
+
+namespace {
+struct CellNotices : GridListener {
+    QList<QRect> cells;
+    void gridCellsChanged(int c1, int r1, int c2, int r2) override
+    {
+        cells.append(QRect(QPoint(c1, r1), QPoint(c2, r2)));
+    }
+};
+
+QList<QPair<int, int>> changesOf(const QSignalSpy& spy)
+{
+    QList<QPair<int, int>> out;
+    for (const auto& a : spy)
+        out.append({a[0].toInt(), a[1].toInt()});
+    return out;
+}
+}
+
+void TestGridStore::rowValuesWriteAsCellByCell_data()
+{
+    QTest::addColumn<bool>("drawing");
+    QTest::addColumn<bool>("formulas");
+    QTest::newRow("drawing, formulas") << true << true;
+    QTest::newRow("drawing off, formulas") << false << true;
+    QTest::newRow("drawing, no formula") << true << false;
+}
+
+// A whole row written at once gives the cells, formulas and change events
+// that the same values written one by one give.
+void TestGridStore::rowValuesWriteAsCellByCell()
+{
+    QFETCH(bool, drawing);
+    QFETCH(bool, formulas);
+    using V = GridValue;
+    const QString gaText("가"), sepText("1,234.567"), empty, abc("abc"), x("x"), three("3");
+    auto text = [](const QString& t) { return V{V::Text, 0, &t}; };
+    auto number = [](double d) { return V{V::Number, d, nullptr}; };
+    const std::vector<std::vector<V>> rows = {
+        {text(gaText), text(sepText), number(2.6), text(empty), V(), V()},
+        {number(7), text(abc), text(empty), number(1.5), text(x), V()},
+        {V(), number(-0.004), text(three), V(), V(), number(9)},
+    };
+    auto prepare = [&](GridStore& g) {
+        g.setMaxCols(6);
+        NumberFormat two;
+        two.decPlaces = 2;
+        g.setCellType(2, -1, CellType::Number);
+        g.setNumberFormat(2, -1, two);
+        g.setCellType(3, -1, CellType::Integer);
+        g.setMaxRows(3);
+        g.setText(4, 1, "old");
+        g.setText(1, 3, "keep");
+        if (formulas) {
+            g.setFormula(6, -1, "RC2*RC3");
+            g.setFormula(5, 2, "SUM(R1C2:R3C2)");
+        }
+        g.setReDraw(drawing);
+    };
+    GridStore one, bulk;
+    prepare(one);
+    prepare(bulk);
+    CellNotices notices;
+    bulk.addListener(&notices);
+    QSignalSpy oneChanges(&one, &GridStore::change);
+    QSignalSpy bulkChanges(&bulk, &GridStore::change);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            const V& v = rows[size_t(r)][size_t(c)];
+            if (v.kind == V::Text)
+                one.setText(c + 1, r + 1, *v.text);
+            else if (v.kind == V::Number)
+                one.setValue(c + 1, r + 1, v.num);
+        }
+        bulk.setRowValues(r + 1, 1, rows[size_t(r)].data(), 6);
+    }
+    QCOMPARE(changesOf(bulkChanges), changesOf(oneChanges));
+    one.setReDraw(true);
+    bulk.setReDraw(true);
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 1; c <= 6; ++c) {
+            QCOMPARE(bulk.text(c, r), one.text(c, r));
+            QCOMPARE(bulk.displayText(c, r), one.displayText(c, r));
+            QCOMPARE(bulk.hasFormula(c, r), one.hasFormula(c, r));
+        }
+    }
+    QCOMPARE(bulk.text(1, 3), QString("keep"));
+    QCOMPARE(bulk.text(2, 1), QString("1234.57"));
+    QCOMPARE(bulk.text(5, 2), QString("x"));
+    if (drawing && !formulas) {
+        // One notice a row, over the columns written.
+        const QList<QRect> expected = {QRect(QPoint(1, 1), QPoint(4, 1)),
+                                       QRect(QPoint(1, 2), QPoint(5, 2)),
+                                       QRect(QPoint(2, 3), QPoint(6, 3))};
+        QCOMPARE(notices.cells.mid(0, 3), expected);
+    }
+    bulk.removeListener(&notices);
 }
 
 void TestGridStore::formulasWaitWhileDrawingIsOff()

@@ -977,6 +977,68 @@ void GridStore::setValue(int col, int row, double value)
     writeCell(col, row, false, [&] { writeNumber(col, row, value); });
 }
 
+void GridStore::setRowValues(int row, int firstCol, const GridValue* values, int count)
+{
+    row = resolveRow(row);
+    Row* r = dataRow(row);
+    if (!r)
+        return;
+    // While formulas are live each write recalculates and raises its own
+    // changes: then cell by cell.
+    if (m_reDraw && (m_columnFormulaCount > 0 || !m_formulaRows.empty())) {
+        for (int i = 0; i < count; ++i) {
+            const GridValue& v = values[i];
+            if (v.kind == GridValue::Text)
+                setText(firstCol + i, row, *v.text);
+            else if (v.kind == GridValue::Number)
+                setValue(firstCol + i, row, v.num);
+        }
+        return;
+    }
+    int c1 = -1, c2 = -1;
+    for (int i = 0; i < count; ++i) {
+        const GridValue& v = values[i];
+        const int col = firstCol + i;
+        if (v.kind == GridValue::None || col < 0 || col > m_maxCols)
+            continue;
+        if (col == 0) {   // the row header: the general path's rules
+            if (v.kind == GridValue::Text)
+                writeText(col, row, *v.text);
+            else
+                writeNumber(col, row, v.num);
+        } else {
+            NumberFormat fmt;
+            const CellType t = typeAt(col, row, &fmt);
+            const int dec = t == CellType::Integer ? 0 : fmt.decPlaces;
+            Cell cell;
+            if (v.kind == GridValue::Number) {
+                cell.kind = Cell::Number;
+                cell.num = isNumberType(t) ? roundTo(v.num, dec) : v.num;
+            } else if (isNumberType(t)) {
+                double d = 0;
+                if (parseNumber(*v.text, d)) {
+                    cell.kind = Cell::Number;
+                    cell.num = roundTo(d, dec);
+                }
+            } else if (!v.text->isEmpty()) {
+                cell.kind = Cell::Text;
+                cell.text = keepText(*v.text);
+            }
+            storeValue(*r, col, cell, true);
+        }
+        if (c1 < 0)
+            c1 = col;
+        c2 = col;
+    }
+    if (c1 < 0)
+        return;
+    structureChanged();
+    if (m_columnFormulaCount > 0)
+        notifyCells(1, row, m_maxCols, row);
+    else
+        notifyCells(c1, row, c2, row);
+}
+
 bool GridStore::setTextByUser(int col, int row, const QString& value)
 {
     Row* r = dataRow(row);

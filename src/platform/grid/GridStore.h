@@ -70,6 +70,15 @@ struct GridSettings {
     bool rowMode() const { return operationMode == 2 || operationMode == 3; }
 };
 
+// One cell's value for GridStore::setRowValues: none (the cell is left as
+// it is), a text (as setText) or a number (as setValue).
+struct GridValue {
+    enum Kind : uint8_t { None, Text, Number };
+    Kind kind = None;
+    double num = 0;
+    const QString* text = nullptr;   // read during the call only
+};
+
 // The grid without a widget: cells with values, types, formats, formulas
 // and tags, the row and column properties, header rows, the active cell.
 // Every operation the windows and the grid services use works here, so that
@@ -121,6 +130,10 @@ public:
     void setText(int col, int row, const QVariant& value);   // Null: empty
     void setText(int col, int row, const char* value) { setText(col, row, QString::fromUtf8(value)); }
     void setValue(int col, int row, double value);
+    // Writes count values into a data row from firstCol on, as setText and
+    // setValue would one by one, with one change notice for the written span
+    // instead of one a cell (a report's fill writes every row this way).
+    void setRowValues(int row, int firstCol, const GridValue* values, int count);
     // The text as the grid shows it (separators, decimals).
     QString displayText(int col, int row) const;
     // What a row header shows: its own text once it holds one, else the

@@ -6,9 +6,10 @@
 
 #include <QByteArray>
 #include <functional>
+#include <string>
 #include <vector>
 
-class GridStore;
+#include "platform/grid/GridStore.h"
 
 namespace report {
 
@@ -44,7 +45,7 @@ private:
         bool number;
         int field;
         int field2;
-        QByteArray lastKey;   // what made lastText
+        std::string lastKey;   // what made lastText
         QString lastText;
         bool hasLast = false;
     };
@@ -54,6 +55,8 @@ private:
     const QueryResult& m_rows;
     std::vector<Slot> m_slots;
     std::vector<QueryResult::RawValue> m_values;
+    std::vector<GridValue> m_cells;   // one row's values, column 1 on
+    std::string m_key;                // scratch for a computed text's key
 };
 
 }  // namespace report
