@@ -28,6 +28,7 @@ private slots:
     void emptyFormulaFreezesTheValue();
     void formulaResultsRaiseChange();
     void formulasWaitWhileDrawingIsOff();
+    void formulaChainsSettleInAnyOrder();
     void rowValuesWriteAsCellByCell_data();
     void rowValuesWriteAsCellByCell();
     void lookPrecedenceAndCoarserSettingsClearFiner();
@@ -445,6 +446,34 @@ void TestGridStore::rowValuesWriteAsCellByCell()
         QCOMPARE(notices.cells.mid(0, 3), expected);
     }
     bulk.removeListener(&notices);
+}
+
+// A formula reading another formula's cell gets its final result whatever
+// the order they were set in, also when they were all set with drawing off
+// (each result raises change once).
+void TestGridStore::formulaChainsSettleInAnyOrder()
+{
+    for (bool drawing : {true, false}) {
+        GridStore g;
+        g.setMaxCols(2);
+        g.setMaxRows(4);
+        g.setText(1, 4, "4");
+        g.setText(2, 4, "1");
+        QSignalSpy spy(&g, &GridStore::change);
+        g.setReDraw(drawing);
+        QVERIFY(g.setFormula(1, 1, "R2C1*2"));
+        QVERIFY(g.setFormula(1, 2, "R3C1+1"));
+        QVERIFY(g.setFormula(1, 3, "R4C1+R4C2"));
+        QVERIFY(g.setFormula(2, 1, "SUM(R4C1:R4C2)"));
+        g.setReDraw(true);
+        QCOMPARE(g.text(1, 1), QString("12"));
+        QCOMPARE(g.text(1, 2), QString("6"));
+        QCOMPARE(g.text(2, 1), QString("5"));
+        if (!drawing)
+            QCOMPARE(spy.count(), 4);
+        g.setText(1, 4, "10");
+        QCOMPARE(g.text(1, 1), QString("24"));
+    }
 }
 
 void TestGridStore::formulasWaitWhileDrawingIsOff()

@@ -703,6 +703,8 @@ double GridStore::numberAt(int col, int row)
         if (it != r->extra->formulas.constEnd() && *it) {
             if (!m_calculating)
                 ensureCalculated();
+            else
+                m_readFormulaCell = true;
             return size_t(col) < r->cells.size() ? r->cells[size_t(col)].num : 0.0;
         }
         if (it == r->extra->formulas.constEnd() && m_cols[size_t(col)].formula)
@@ -1140,7 +1142,8 @@ bool GridStore::setFormula(int col, int row, const QString& formula)
         return false;
     if (row != GridAddr::All && !dataRow(row))
         return false;
-    ensureCalculated();
+    // Pending results are left for the next read: a report setting several
+    // total formulas with drawing off has them all worked out once.
     ensureIndexes();
     const bool clear = formula.trimmed().isEmpty();
     std::shared_ptr<const GridFormula> f;
@@ -1248,6 +1251,7 @@ void GridStore::recalcCellFormulas()
     std::vector<std::pair<int, int>> changed;
     for (int pass = 0; pass < kMaxFormulaPasses; ++pass) {
         bool any = false;
+        m_readFormulaCell = false;
         for (Row* r : m_formulaRows) {
             if (!r->extra)
                 continue;
@@ -1264,7 +1268,8 @@ void GridStore::recalcCellFormulas()
                 }
             }
         }
-        if (!any)
+        // Results that read no formula cell are final after one pass.
+        if (!any || !m_readFormulaCell)
             break;
     }
     m_calculating = false;

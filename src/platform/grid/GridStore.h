@@ -431,6 +431,7 @@ private:
     int m_columnFormulaCount = 0;
     int m_evalDepth = 0;
     bool m_calculating = false;
+    bool m_readFormulaCell = false;   // a pass read a cell formula's result
 
     mutable bool m_mergeValid = false;
     mutable std::vector<std::vector<int>> m_mergeStart;   // per column: first row of each row's run
