@@ -198,18 +198,25 @@ void compare(const char* name, const char* report, const ReportInputs& in, int r
 // Medians over --rounds=N (default 15 for the month, a third of it for the
 // year). Under valgrind --tool=callgrind --instr-atstart=no each measured run
 // is one dump (its instruction count), labelled with the run's name; give
-// --rounds=1 there.
+// --rounds=2 there (the second report run is the one on a grid already
+// used, as when F5 is pressed again). --only=NAME runs one of the two.
 int main(int argc, char** argv)
 {
     QCoreApplication qapp(argc, argv);
     int rounds = 15;
-    for (int i = 1; i < argc; ++i)
+    const char* only = "";
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--rounds=", 9) == 0)
             rounds = std::max(1, std::atoi(argv[i] + 9));
+        else if (std::strncmp(argv[i], "--only=", 7) == 0)
+            only = argv[i] + 7;
+    }
     office();
     const ReportInputs month = period("2026-03-01", "2026-03-31");
     const ReportInputs year = period("2026-01-01", "2026-12-31");
-    compare("FR21100_month", "FR21100", month, rounds);
-    compare("FR21105_year", "FR21105", year, std::max(1, rounds / 3));
+    if (std::strstr("FR21100_month", only))
+        compare("FR21100_month", "FR21100", month, rounds);
+    if (std::strstr("FR21105_year", only))
+        compare("FR21105_year", "FR21105", year, std::max(1, rounds / 3));
     return 0;
 }

@@ -22,6 +22,9 @@ private slots:
     void dataRowCntCountsValuesNotFormulas();
     void numberCellsReadPlainAndShowFormatted_data();
     void numberCellsReadPlainAndShowFormatted();
+    void numbersReadByTheirOwnCell();
+    void typedNumbersAreRead_data();
+    void typedNumbersAreRead();
     void userEditsKeepToTheCellType();
     void sumAndColumnFormulas();
     void columnFormulaFollowsRowsAddedLater();
@@ -222,6 +225,67 @@ void TestGridStore::numberCellsReadPlainAndShowFormatted()
     QTEST(g.text(2, 1), "read");
     QTEST(g.displayText(2, 1), "shown");
     QCOMPARE(g.look(2, 1).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+namespace {
+// Column 1 whole numbers, column 2 two decimals, column 3 text.
+void SetNumberCellsForTest(GridStore& g)
+{
+    NumberFormat two;
+    two.decPlaces = 2;
+    g.setCellType(1, -1, CellType::Integer);
+    g.setCellType(2, -1, CellType::Number);
+    g.setNumberFormat(2, -1, two);
+}
+}
+
+// The same number read from cells of other decimals, one after the other,
+// reads by each cell's own.
+void TestGridStore::numbersReadByTheirOwnCell()
+{
+    GridStore g;
+    g.setMaxCols(3);
+    g.setMaxRows(2);
+    SetNumberCellsForTest(g);
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 3; ++c)
+            g.setValue(c, r, 7);
+    QCOMPARE(QStringList({g.text(1, 1), g.text(2, 1), g.text(3, 2), g.text(1, 2)}),
+             QStringList({"7", "7.00", "7", "7"}));
+    g.setValue(3, 2, -0.0);
+    g.setValue(2, 2, -0.001);
+    QCOMPARE(QStringList({g.text(3, 2), g.text(2, 2), g.text(3, 1)}),
+             QStringList({"0", "0.00", "7"}));
+}
+
+void TestGridStore::typedNumbersAreRead_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    QTest::newRow("blanks and separators") << " 1,234 567 " << true << 1234567.0;
+    QTest::newRow("plus sign") << "+5" << true << 5.0;
+    QTest::newRow("leading point") << ".5" << true << 0.5;
+    QTest::newRow("trailing point") << "-12." << true << -12.0;
+    QTest::newRow("exponent") << "1e3" << true << 1000.0;
+    QTest::newRow("long") << QString(70, u'1') << true << QString(70, u'1').toDouble();
+    QTest::newRow("sign alone") << "-" << false << 0.0;
+    QTest::newRow("two points") << "1.2.3" << false << 0.0;
+    QTest::newRow("two signs") << "+-1" << false << 0.0;
+    QTest::newRow("sign inside") << "1-2" << false << 0.0;
+    QTest::newRow("infinite") << "1e999" << false << 0.0;
+    QTest::newRow("words") << "12원" << false << 0.0;
+}
+
+// What a number cell takes from a typed or written text.
+void TestGridStore::typedNumbersAreRead()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    double v = 0;
+    QCOMPARE(GridStore::parseNumber(typed, v), ok);
+    if (ok)
+        QTEST(v, "value");
 }
 
 void TestGridStore::userEditsKeepToTheCellType()

@@ -384,12 +384,11 @@ void GridStore::dropAllRows()
         deleteRow(r);
     }
     m_rows.clear();
+    // The slots' memory stays; they are taken again from slot 0 on.
     for (uint32_t i = 0; i < m_textCount; ++i)
-        textSlot(i) = QString();
+        textSlot(i).~QString();
+    m_textCount = 0;
     m_freeTexts.clear();
-    m_freeTexts.reserve(m_textCount);
-    for (uint32_t i = m_textCount; i > 0; --i)
-        m_freeTexts.push_back(i - 1);   // taken again from slot 0 on
     for (auto& [cell, text] : kept)
         cell->text = keepText(text);
     m_indexesDirty = true;
@@ -564,6 +563,42 @@ CellType GridStore::typeAt(int col, int row, NumberFormat* fmt) const
 
 bool GridStore::parseNumber(const QString& text, double& out)
 {
+    // A plain decimal (the usual case: a sign, digits, a point, digits,
+    // blanks and separators anywhere) is read without building a new text.
+    {
+        char buf[64];
+        int n = 0, digits = 0;
+        bool point = false, plain = true;
+        for (QChar c : text) {
+            if (c == u',' || c.isSpace())
+                continue;
+            if (n >= 63) {
+                plain = false;
+                break;
+            }
+            if (c >= u'0' && c <= u'9') {
+                ++digits;
+            } else if (c == u'.' && !point) {
+                point = true;
+            } else if ((c == u'-' || c == u'+') && n == 0) {
+            } else {
+                plain = false;
+                break;
+            }
+            buf[n++] = char(c.unicode());
+        }
+        if (plain) {
+            if (digits == 0)
+                return false;
+            const char* from = buf[0] == '+' ? buf + 1 : buf;
+            double v = 0;
+            const auto res = std::from_chars(from, buf + n, v);
+            if (res.ec == std::errc() && res.ptr == buf + n && std::isfinite(v)) {
+                out = v;
+                return true;
+            }
+        }
+    }
     QString s;
     s.reserve(text.size());
     for (QChar c : text)
@@ -616,7 +651,7 @@ double GridStore::leadingNumber(int col, int row) const
     NumberFormat fmt;
     const CellType t = typeAt(col, row, &fmt);
     const int dec = isNumberType(t) ? (t == CellType::Integer ? 0 : fmt.decPlaces) : -1;
-    if (row >= 1 && col >= 1 && effectiveFormula(*r, col))
+    if (row >= 1 && col >= 1 && followsFormula(*r, col))
         return roundTo(number(col, row), dec);
     if (size_t(col) >= r->cells.size())
         return 0;
@@ -661,6 +696,16 @@ QString GridStore::groupedNumber(double v, int decimals)
     return neg ? QLatin1Char('-') + s : s;
 }
 
+bool GridStore::followsFormula(const Row& r, int col) const
+{
+    if (r.extra) {
+        auto it = r.extra->formulas.constFind(col);
+        if (it != r.extra->formulas.constEnd())
+            return *it != nullptr;
+    }
+    return col >= 0 && col <= m_maxCols && m_cols[size_t(col)].formula != nullptr;
+}
+
 std::shared_ptr<const GridFormula> GridStore::effectiveFormula(const Row& r, int col) const
 {
     if (r.extra) {
@@ -680,7 +725,7 @@ bool GridStore::hasFormula(int col, int row) const
     if (row == GridAddr::All)
         return col >= 1 && col <= m_maxCols && m_cols[size_t(col)].formula != nullptr;
     const Row* r = dataRow(row);
-    return r && col >= 1 && col <= m_maxCols && effectiveFormula(*r, col) != nullptr;
+    return r && col >= 1 && col <= m_maxCols && followsFormula(*r, col);
 }
 
 double GridStore::evalColumnFormula(const GridFormula& f, int col, int row)
@@ -735,8 +780,15 @@ QString GridStore::formatValue(const Cell& c, int col, int row, bool grouped) co
     const CellType t = typeAt(col, row, &fmt);
     const int dec = isNumberType(t) ? (t == CellType::Integer ? 0 : fmt.decPlaces) : -1;
     auto num = [&](double v) {
-        return (grouped && isNumberType(t) && fmt.showSep) ? groupedNumber(v, dec)
-                                                           : plainNumber(v, dec);
+        if (grouped && isNumberType(t) && fmt.showSep)
+            return groupedNumber(v, dec);
+        // A walk down a column (a key, a search) reads the same number row
+        // after row: its text is made once.
+        if (m_lastPlain.valid && m_lastPlain.num == v && m_lastPlain.dec == dec
+            && std::signbit(m_lastPlain.num) == std::signbit(v))
+            return m_lastPlain.text;
+        m_lastPlain = {true, v, dec, plainNumber(v, dec)};
+        return m_lastPlain.text;
     };
     switch (c.kind) {
     case Cell::Empty:
@@ -759,8 +811,7 @@ bool GridStore::getText(int col, int row, QString& value) const
     if (!r || col < 0 || col > m_maxCols)
         return false;
     if (row >= 1 && col >= 1) {
-        auto f = effectiveFormula(*r, col);
-        if (f) {
+        if (followsFormula(*r, col)) {
             Cell c;
             c.kind = Cell::Formula;
             c.num = const_cast<GridStore*>(this)->numberAt(col, row);
@@ -787,7 +838,7 @@ QString GridStore::displayText(int col, int row) const
     Row* r = rowAt(row);
     if (!r || col < 0 || col > m_maxCols)
         return QString();
-    if (row >= 1 && col >= 1 && effectiveFormula(*r, col)) {
+    if (row >= 1 && col >= 1 && followsFormula(*r, col)) {
         Cell c;
         c.kind = Cell::Formula;
         c.num = const_cast<GridStore*>(this)->numberAt(col, row);
@@ -1357,7 +1408,7 @@ void GridStore::sortRows(int col, bool ascending)
         Key& k = keys[size_t(r - 1)];
         const Row* row = m_rows[size_t(r - 1)];
         const bool numCell = isNumberType(typeAt(col, r))
-                             || effectiveFormula(*row, col) != nullptr
+                             || followsFormula(*row, col)
                              || (size_t(col) < row->cells.size()
                                  && row->cells[size_t(col)].kind == Cell::Number);
         k.numeric = numCell && !text(col, r).isEmpty();

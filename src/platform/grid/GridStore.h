@@ -365,6 +365,7 @@ private:
     template <class W> void writeCell(int col, int row, bool byUser, W&& write);
     CellType typeAt(int col, int row, NumberFormat* fmt = nullptr) const;
     std::shared_ptr<const GridFormula> effectiveFormula(const Row& r, int col) const;
+    bool followsFormula(const Row& r, int col) const;   // effectiveFormula is set
     double evalColumnFormula(const GridFormula& f, int col, int row);
     QString formatValue(const Cell& c, int col, int row, bool grouped) const;
 
@@ -437,4 +438,13 @@ private:
     mutable std::vector<std::vector<int>> m_mergeStart;   // per column: first row of each row's run
 
     std::vector<GridListener*> m_listeners;
+
+    // The plain text last made for a number (see formatValue).
+    struct PlainText {
+        bool valid = false;
+        double num = 0;
+        int dec = 0;
+        QString text;
+    };
+    mutable PlainText m_lastPlain;
 };
