@@ -1049,6 +1049,51 @@ void GridStore::setRowValues(int row, int firstCol, const GridValue* values, int
         return;
     }
     int c1 = -1, c2 = -1;
+    // A row with nothing of its own (no look, tag or formula) in a grid
+    // without column formulas, as a fresh report row: its cells are written
+    // in place, each column's type read once.
+    const int last = std::min(firstCol + count - 1, m_maxCols);
+    if (!r->extra && m_columnFormulaCount == 0 && firstCol >= 1 && last >= firstCol) {
+        if (r->cells.size() <= size_t(last))
+            cellFor(*r, last);
+        for (int col = firstCol; col <= last; ++col) {
+            const GridValue& v = values[col - firstCol];
+            if (v.kind == GridValue::None)
+                continue;
+            const Column& column = m_cols[size_t(col)];
+            const CellStyle* style = column.hasStyle && column.style.has(CellStyle::Type)
+                                         ? &column.style
+                                         : (m_gridStyle.has(CellStyle::Type) ? &m_gridStyle : nullptr);
+            const CellType t = style ? style->type : CellType::Text;
+            const int dec = t == CellType::Integer ? 0 : (style ? style->number.decPlaces : 2);
+            Cell cell;
+            if (v.kind == GridValue::Number) {
+                cell.kind = Cell::Number;
+                cell.num = isNumberType(t) ? roundTo(v.num, dec) : v.num;
+            } else if (isNumberType(t)) {
+                double d = 0;
+                if (parseNumber(*v.text, d)) {
+                    cell.kind = Cell::Number;
+                    cell.num = roundTo(d, dec);
+                }
+            } else if (!v.text->isEmpty()) {
+                cell.kind = Cell::Text;
+                cell.text = keepText(*v.text);
+            }
+            Cell& at = r->cells[size_t(col)];
+            if (at.kind == Cell::Text)
+                releaseCell(at);
+            at = cell;
+            if (c1 < 0)
+                c1 = col;
+            c2 = col;
+        }
+        if (c1 >= 0) {
+            structureChanged();
+            notifyCells(c1, row, c2, row);
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const GridValue& v = values[i];
         const int col = firstCol + i;

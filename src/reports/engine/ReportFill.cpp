@@ -13,6 +13,9 @@ namespace report {
 namespace {
 using Raw = QueryResult::RawValue;
 
+// How many different texts a column keeps to share.
+constexpr size_t kSeenTexts = 4096;
+
 int fieldIndex(const QueryResult& rows, const QString& name)
 {
     if (name.isEmpty())
@@ -79,8 +82,12 @@ ColumnWriter::ColumnWriter(const ReportDefinition& def, const QueryResult& rows)
         const ReportColumn& col = def.columns[c];
         if (col.source == ColumnSource::Nothing || col.source == ColumnSource::Computed)
             continue;
-        Slot s{c + 1, col.source, col.isNumber(), fieldIndex(rows, col.field),
-               fieldIndex(rows, col.field2), {}, {}};
+        Slot s;
+        s.col = c + 1;
+        s.source = col.source;
+        s.number = col.isNumber();
+        s.field = fieldIndex(rows, col.field);
+        s.field2 = fieldIndex(rows, col.field2);
         highest = std::max({highest, s.field, s.field2});
         m_slots.push_back(std::move(s));
     }
@@ -103,8 +110,16 @@ const QString& ColumnWriter::textFor(Slot& s, const Raw& a, const Raw& b)
             && std::memcmp(s.lastKey.data(), a.bytes, size_t(a.size)) == 0)
             return s.lastText;
         s.lastKey.assign(a.bytes, size_t(a.size));
-        s.lastText = QString::fromUtf8(a.bytes, a.size);
         s.hasLast = true;
+        // A name that came before (a stop, a driver) shares the text made then.
+        const auto seen = s.seen.find(s.lastKey);
+        if (seen != s.seen.end()) {
+            s.lastText = seen->second;
+            return s.lastText;
+        }
+        s.lastText = QString::fromUtf8(a.bytes, a.size);
+        if (s.seen.size() < kSeenTexts)
+            s.seen.emplace(s.lastKey, s.lastText);
         return s.lastText;
     }
     std::string& key = m_key;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/grid/GridStore.h"
@@ -40,14 +41,15 @@ public:
 
 private:
     struct Slot {
-        int col;
-        ColumnSource source;
-        bool number;
-        int field;
-        int field2;
+        int col = 0;
+        ColumnSource source = ColumnSource::Nothing;
+        bool number = false;
+        int field = -1;
+        int field2 = -1;
         std::string lastKey;   // what made lastText
         QString lastText;
         bool hasLast = false;
+        std::unordered_map<std::string, QString> seen;   // texts made, by their bytes
     };
     const QString& textFor(Slot& s, const QueryResult::RawValue& a,
                            const QueryResult::RawValue& b);
