@@ -651,7 +651,7 @@ double GridStore::leadingNumber(int col, int row) const
     NumberFormat fmt;
     const CellType t = typeAt(col, row, &fmt);
     const int dec = isNumberType(t) ? (t == CellType::Integer ? 0 : fmt.decPlaces) : -1;
-    if (row >= 1 && col >= 1 && followsFormula(*r, col))
+    if (row >= 1 && col >= 1 && (r->extra || m_cols[size_t(col)].formula) && followsFormula(*r, col))
         return roundTo(number(col, row), dec);
     if (size_t(col) >= r->cells.size())
         return 0;
@@ -1496,7 +1496,7 @@ void GridStore::clearFinerStyles(int col, int row, uint32_t bits)
 {
     auto clearIn = [bits](CellStyle& s) { s.mask &= ~bits; };
     auto clearCells = [&](Row* r, int onlyCol) {
-        if (!r->extra)
+        if (!r->extra || r->extra->cellStyles.isEmpty())
             return;
         for (auto it = r->extra->cellStyles.begin(); it != r->extra->cellStyles.end();) {
             if (onlyCol < 0 || it.key() == onlyCol)
