@@ -531,6 +531,14 @@ void GridStore::structureChanged()
 
 // ---- values -----------------------------------------------------------------
 
+const CellStyle* GridStore::plainRowTypeStyle(int col) const
+{
+    const Column& column = m_cols[size_t(col)];
+    if (column.hasStyle && column.style.has(CellStyle::Type))
+        return &column.style;
+    return m_gridStyle.has(CellStyle::Type) ? &m_gridStyle : nullptr;
+}
+
 CellType GridStore::typeAt(int col, int row, NumberFormat* fmt) const
 {
     if (row <= 0 || col <= 0) {
@@ -648,11 +656,19 @@ double GridStore::leadingNumber(int col, int row) const
     const Row* r = rowAt(row);
     if (!r || col < 0 || col > m_maxCols)
         return 0;
-    NumberFormat fmt;
-    const CellType t = typeAt(col, row, &fmt);
-    const int dec = isNumberType(t) ? (t == CellType::Integer ? 0 : fmt.decPlaces) : -1;
-    if (row >= 1 && col >= 1 && (r->extra || m_cols[size_t(col)].formula) && followsFormula(*r, col))
-        return roundTo(number(col, row), dec);
+    int dec = -1;
+    if (row >= 1 && col >= 1 && !r->extra && !m_cols[size_t(col)].formula) {
+        // A plain data row (a sum walk reads these): the type is the column's.
+        const CellStyle* style = plainRowTypeStyle(col);
+        if (style && isNumberType(style->type))
+            dec = style->type == CellType::Integer ? 0 : style->number.decPlaces;
+    } else {
+        NumberFormat fmt;
+        const CellType t = typeAt(col, row, &fmt);
+        dec = isNumberType(t) ? (t == CellType::Integer ? 0 : fmt.decPlaces) : -1;
+        if (row >= 1 && col >= 1 && followsFormula(*r, col))
+            return roundTo(number(col, row), dec);
+    }
     if (size_t(col) >= r->cells.size())
         return 0;
     const Cell& c = r->cells[size_t(col)];
@@ -1060,10 +1076,7 @@ void GridStore::setRowValues(int row, int firstCol, const GridValue* values, int
             const GridValue& v = values[col - firstCol];
             if (v.kind == GridValue::None)
                 continue;
-            const Column& column = m_cols[size_t(col)];
-            const CellStyle* style = column.hasStyle && column.style.has(CellStyle::Type)
-                                         ? &column.style
-                                         : (m_gridStyle.has(CellStyle::Type) ? &m_gridStyle : nullptr);
+            const CellStyle* style = plainRowTypeStyle(col);
             const CellType t = style ? style->type : CellType::Text;
             const int dec = t == CellType::Integer ? 0 : (style ? style->number.decPlaces : 2);
             Cell cell;

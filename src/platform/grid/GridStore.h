@@ -364,6 +364,9 @@ private:
     void writeNumber(int col, int row, double v);
     template <class W> void writeCell(int col, int row, bool byUser, W&& write);
     CellType typeAt(int col, int row, NumberFormat* fmt = nullptr) const;
+    // Where the type of a data cell in 1..MaxCols comes from when its row
+    // has no look of its own: the column's or the grid's (null: text).
+    const CellStyle* plainRowTypeStyle(int col) const;
     std::shared_ptr<const GridFormula> effectiveFormula(const Row& r, int col) const;
     bool followsFormula(const Row& r, int col) const;   // effectiveFormula is set
     double evalColumnFormula(const GridFormula& f, int col, int row);
