@@ -5,6 +5,7 @@
 #include "app/forms/FormRegistry.h"
 #include "controls/HCTerm.h"
 #include "platform/grid/GridView.h"
+#include "platform/widgets/PictureButton.h"
 #include "reports/frame/ReportCatalog.h"
 #include "reports/frame/ReportForms.h"
 #include "reports/frame/ReportWindow.h"
@@ -46,6 +47,7 @@ private slots:
 
     void registered();
     void yearBoxTakesAFourDigitYearOnly();
+    void refusedYearTakesTheFocusBackFromTheGrid();
     void weekdayChoicesLimitTheQuery();
 
 private:
@@ -88,8 +90,8 @@ void TestManagementWindows::yearBoxTakesAFourDigitYearOnly()
     QVERIFY(m_app->messages().last().text.contains(u"네 자리"));
     QCOMPARE(w->spList->store().maxRows(), 0);
 
-    // F3 again, the year typed over, F5.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    // The refused year keeps the focus, selected: the year is typed over, F5.
+    QTRY_VERIFY(w->txtYear->hasFocus());
     QTRY_COMPARE(w->txtYear->selectedText(), QString("20"));
     QTest::keyClicks(w->txtYear, "2026");
     QTest::keyClick(w->txtYear, Qt::Key_F5);
@@ -97,6 +99,29 @@ void TestManagementWindows::yearBoxTakesAFourDigitYearOnly()
     const GridStore& g = w->spList->store();
     QCOMPARE(g.maxRows(), 11);   // five drivers, two rows each, and the total
     QCOMPARE(g.displayText(13, 11), QString("41,700"));
+    QVERIFY(w->spList->hasFocus());
+}
+
+void TestManagementWindows::refusedYearTakesTheFocusBackFromTheGrid()
+{
+    for (const char* name : {"FR31125", "FR31210", "FR31410"}) {
+        ReportWindow* w = open(name);
+        QVERIFY2(w, name);
+        QTest::keyClick(w->spList, Qt::Key_F3);
+        QTRY_VERIFY(w->txtYear->hasFocus());
+        QTest::keyClicks(w->txtYear, "x");
+        // F5 on the grid, the query button by mouse: both refuse the year
+        // and hand the focus back to its box.
+        w->spList->setFocus();
+        QTest::keyClick(w->spList, Qt::Key_F5);
+        QTRY_VERIFY2(w->txtYear->hasFocus(), name);
+        w->spList->setFocus();
+        QTest::mouseClick(w->btnQuery, Qt::LeftButton);
+        QTRY_VERIFY2(w->txtYear->hasFocus(), name);
+        QCOMPARE(w->spList->store().maxRows(), 0);
+        UnloadForm(w);
+    }
+    QCOMPARE(m_app->messages().count(), 6);
 }
 
 void TestManagementWindows::weekdayChoicesLimitTheQuery()
