@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 
 #include "app/forms/FormRegistry.h"
 #include "controls/HCTerm.h"
@@ -25,23 +25,14 @@ class TestManagementWindows : public QObject {
 private slots:
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
+        QVERIFY(startWithReportFixture(m_app));
         loadManagementFixture();
-        QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
-        m_main = std::make_unique<QMainWindow>();
-        auto* area = new QMdiArea;
-        m_main->setCentralWidget(area);
-        m_main->resize(1500, 900);
-        SetMainForm(m_main.get(), area, nullptr);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        m_area = std::make_unique<ReportClientArea>();
+        QVERIFY(m_area->show(*m_app));
     }
     void cleanup()
     {
-        SetMainForm(nullptr, nullptr, nullptr);
-        m_main.reset();
+        m_area.reset();
         m_app.reset();
     }
 
@@ -53,16 +44,13 @@ private slots:
 private:
     ReportWindow* open(const QString& name);
     std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<QMainWindow> m_main;
+    std::unique_ptr<ReportClientArea> m_area;
     QPointer<ReportWindow> m_window;
 };
 
 ReportWindow* TestManagementWindows::open(const QString& name)
 {
-    m_window = new ReportWindow(*FindReportDefinition(name));
-    FormFocus(m_window);
-    if (!QTest::qWaitForWindowExposed(m_window))
-        return nullptr;
+    m_window = openReportWindow(name);
     return m_window;
 }
 

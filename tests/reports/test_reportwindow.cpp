@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "GoldenGrid.h"
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 #include "print/PrintFixtures.h"
 
 #include "app/forms/FormRegistry.h"
@@ -42,20 +42,12 @@ private slots:
         m_env = std::make_unique<PrintEnv>();
         QVERIFY(app().conn() || m_env->testApp->openMainDb());
         loadReportFixture();
-        QVERIFY(writeFile(m_env->testApp->path("Nimbrel.exe")));
-        // The windows live in the main window's client area, as in the program.
-        m_main = std::make_unique<QMainWindow>();
-        auto* area = new QMdiArea;
-        m_main->setCentralWidget(area);
-        m_main->resize(1500, 900);
-        SetMainForm(m_main.get(), area, nullptr);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        m_area = std::make_unique<ReportClientArea>();
+        QVERIFY(m_area->show(*m_env->testApp));
     }
     void cleanup()
     {
-        SetMainForm(nullptr, nullptr, nullptr);
-        m_main.reset();
+        m_area.reset();
         m_env.reset();
     }
 
@@ -74,7 +66,7 @@ private slots:
 private:
     ReportWindow* open(const QString& name, bool show = true);
     std::unique_ptr<PrintEnv> m_env;
-    std::unique_ptr<QMainWindow> m_main;
+    std::unique_ptr<ReportClientArea> m_area;
     QPointer<ReportWindow> m_window;
 };
 

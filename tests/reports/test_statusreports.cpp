@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "GoldenGrid.h"
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 
 #include "reports/engine/KeyedAmountFill.h"
 #include "reports/engine/ReportEngine.h"
@@ -23,9 +23,7 @@ class TestStatusReports : public QObject {
 private slots:
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
+        QVERIFY(startWithReportFixture(m_app));
         loadStatusFixture();
     }
     void cleanup() { m_app.reset(); }

@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "GoldenGrid.h"
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 
 #include "app/db/DataAccess.h"
 #include "reports/engine/ReportEngine.h"
@@ -22,9 +22,7 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
+        QVERIFY(startWithReportFixture(m_app));
     }
     void cleanup() { m_app.reset(); }
 
