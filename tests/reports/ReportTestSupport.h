@@ -9,11 +9,13 @@
 #include "app/mainwindow/frmMain.h"
 #include "gridservices/print/cFpPreview.h"
 #include "masterdata/MasterDataForms.h"
+#include "reports/engine/ReportEngine.h"
 #include "reports/frame/ReportCatalog.h"
 #include "reports/frame/ReportForms.h"
 #include "reports/frame/ReportWindow.h"
 
 #include <QAction>
+#include <QFont>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -42,6 +44,24 @@ inline bool showActive(QWidget* w)
     w->show();
     w->activateWindow();
     return QTest::qWaitForWindowActive(w);
+}
+
+// The report's grid, designed and filled by running the report once.
+inline std::unique_ptr<GridStore> runReportGrid(const report::ReportDefinition& def,
+                                                const report::ReportInputs& in)
+{
+    auto g = std::make_unique<GridStore>();
+    report::SetupReportGrid(def, *g);
+    report::RunReport(def, in, *g);
+    return g;
+}
+
+// The Windows font names the windows ask for, drawn with the installed
+// Korean fonts (for screenshots that look like the program).
+inline void substituteWindowsFonts()
+{
+    QFont::insertSubstitution(QStringLiteral("굴림"), QStringLiteral("NanumGothic"));
+    QFont::insertSubstitution(QStringLiteral("굴림체"), QStringLiteral("NanumGothicCoding"));
 }
 
 // A bare main window whose client area holds the report windows a test

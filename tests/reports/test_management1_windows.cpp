@@ -29,11 +29,7 @@
 class TestManagementWindows : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QFont::insertSubstitution("굴림", "NanumGothic");
-        QFont::insertSubstitution("굴림체", "NanumGothicCoding");
-    }
+    void initTestCase() { substituteWindowsFonts(); }
     void init()
     {
         m_app = std::make_unique<TestApp>();

@@ -86,9 +86,7 @@ QStringList firstColumn(const GridStore& g)
 
 GridStore& TestManagement3Reports::run(const ReportDefinition& def, const ReportInputs& in)
 {
-    m_grid = std::make_unique<GridStore>();
-    SetupReportGrid(def, *m_grid);
-    RunReport(def, in, *m_grid);
+    m_grid = runReportGrid(def, in);
     return *m_grid;
 }
 

@@ -25,11 +25,7 @@
 class TestReportMenu : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QFont::insertSubstitution("굴림", "NanumGothic");
-        QFont::insertSubstitution("굴림체", "NanumGothicCoding");
-    }
+    void initTestCase() { substituteWindowsFonts(); }
     void init()
     {
         QVERIFY(startWithReportFixture(m_app));

@@ -81,9 +81,7 @@ QStringList dataColumn(const GridStore& g, int col)
 
 GridStore& TestStatusReports::run(const ReportDefinition& def, const ReportInputs& in)
 {
-    m_grid = std::make_unique<GridStore>();
-    SetupReportGrid(def, *m_grid);
-    RunReport(def, in, *m_grid);
+    m_grid = runReportGrid(def, in);
     return *m_grid;
 }
 

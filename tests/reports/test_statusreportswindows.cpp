@@ -30,11 +30,7 @@
 class TestStatusReportWindows : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QFont::insertSubstitution("굴림", "NanumGothic");
-        QFont::insertSubstitution("굴림체", "NanumGothicCoding");
-    }
+    void initTestCase() { substituteWindowsFonts(); }
     void init()
     {
         QVERIFY(startWithReportFixture(m_app));

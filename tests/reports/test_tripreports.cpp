@@ -53,9 +53,7 @@ GridStore* TestTripReports::run(const QString& name, const ReportInputs& in)
     const ReportDefinition* def = FindReportDefinition(name);
     if (!def)
         return nullptr;
-    m_grid = std::make_unique<GridStore>();
-    SetupReportGrid(*def, *m_grid);
-    RunReport(*def, in, *m_grid);
+    m_grid = runReportGrid(*def, in);
     return m_grid.get();
 }
 
