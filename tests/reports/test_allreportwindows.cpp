@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 
 #include "app/forms/FormRegistry.h"
 #include "app/mainwindow/frmMain.h"
@@ -30,25 +30,16 @@ class TestAllReportWindows : public QObject {
 private slots:
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
+        QVERIFY(startWithReportFixture(m_app));
         // December 2026 and the year 2026 hold the fixture's vouchers.
         m_app->clock().setDate(QDate(2026, 12, 31));
-        QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
-        RegisterMasterDataForms();
-        RegisterReportForms();
-        m_main = new frmMain;
-        m_main->resize(1500, 950);
-        m_main->show();
-        m_main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_main));
+        m_host = std::make_unique<ReportMainForm>();
+        QVERIFY(m_host->show(*m_app, false));
+        m_main = m_host->main;
     }
     void cleanup()
     {
-        delete m_main;
-        for (const QString& name : FormRegistry::instance().registeredNames())
-            FormRegistry::instance().unregisterForm(name);
+        m_host.reset();
         m_app.reset();
     }
 
@@ -57,10 +48,10 @@ private slots:
     void opensQueriesAndTotals();
 
 private:
-    ReportWindow* active() const;
     bool noticeShown(int since) const;
     std::unique_ptr<TestApp> m_app;
-    frmMain* m_main = nullptr;
+    std::unique_ptr<ReportMainForm> m_host;
+    frmMain* m_main = nullptr;   // the host's
 };
 
 namespace {
@@ -84,12 +75,6 @@ const MenuEntry kReportEntries[] = {
     {"mnu3_9(10)", "FR31410"},   {"mnu3_9(15)", "FR31415"},   {"mnu3_9(20)", "FR31420"},
     {"mnu3_9(30)", "FR31430"},
 };
-}
-
-ReportWindow* TestAllReportWindows::active() const
-{
-    QMdiSubWindow* sub = m_main->mdiArea()->activeSubWindow();
-    return sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
 }
 
 bool TestAllReportWindows::noticeShown(int since) const
@@ -131,7 +116,7 @@ void TestAllReportWindows::opensQueriesAndTotals()
     QAction* a = m_main->action(entry);
     QVERIFY(a && a->isEnabled());
     a->trigger();
-    ReportWindow* w = active();
+    ReportWindow* w = m_host->active();
     QVERIFY(w);
     QCOMPARE(w->objectName(), form);
     QCOMPARE(w->windowTitle(), def->caption + " (" + form + ")");

@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "GoldenGrid.h"
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 
 #include "app/db/DataAccess.h"
 #include "reports/engine/ReportEngine.h"
@@ -131,9 +131,7 @@ GridStore& TestManagementReports::run(const QString& name, const ReportInputs& i
     const ReportDefinition* def = FindReportDefinition(name);
     if (!def)
         qFatal("no report definition %s", qPrintable(name));
-    m_grid = std::make_unique<GridStore>();
-    SetupReportGrid(*def, *m_grid);
-    RunReport(*def, in, *m_grid);
+    m_grid = runReportGrid(*def, in);
     return *m_grid;
 }
 

@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 #include "print/PrintFixtures.h"
 
 #include "app/forms/FormRegistry.h"
@@ -29,35 +29,19 @@
 class TestManagementWindows : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QFont::insertSubstitution("굴림", "NanumGothic");
-        QFont::insertSubstitution("굴림체", "NanumGothicCoding");
-    }
+    void initTestCase() { substituteWindowsFonts(); }
     void init()
     {
         m_app = std::make_unique<TestApp>();
         QVERIFY(m_app->openMainDb());
         loadMonthlyManagementFixture();
-        QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
-        auto* preview = new cFpPreview;
-        preview->SetAppName("Tessara");
-        app().gPreview = preview;
-        RegisterMasterDataForms();
-        RegisterReportForms();
-        m_main = new frmMain;
-        m_main->resize(1500, 950);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main));
-        // Keys reach the active window only (under a bare X server too).
-        m_main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_main));
+        m_host = std::make_unique<ReportMainForm>();
+        QVERIFY(m_host->show(*m_app, true));
+        m_main = m_host->main;
     }
     void cleanup()
     {
-        delete m_main;
-        for (const QString& name : FormRegistry::instance().registeredNames())
-            FormRegistry::instance().unregisterForm(name);
+        m_host.reset();
         m_app.reset();
     }
 
@@ -65,24 +49,10 @@ private slots:
     void menuQueryPrintExport();
 
 private:
-    ReportWindow* active() const;
-    void keep(const QString& name, QWidget* w);
     std::unique_ptr<TestApp> m_app;
-    frmMain* m_main = nullptr;
+    std::unique_ptr<ReportMainForm> m_host;
+    frmMain* m_main = nullptr;   // the host's
 };
-
-ReportWindow* TestManagementWindows::active() const
-{
-    QMdiSubWindow* sub = m_main->mdiArea()->activeSubWindow();
-    return sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
-}
-
-void TestManagementWindows::keep(const QString& name, QWidget* w)
-{
-    const QString dir = qEnvironmentVariable("TESSARA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(dir + "/" + name + ".png");
-}
 
 void TestManagementWindows::menuQueryPrintExport_data()
 {
@@ -120,7 +90,7 @@ void TestManagementWindows::menuQueryPrintExport()
     QAction* a = m_main->action(entry);
     QVERIFY(a && a->isEnabled());
     a->trigger();
-    ReportWindow* w = active();
+    ReportWindow* w = m_host->active();
     QVERIFY(w);
     QCOMPARE(w->objectName(), form);
     QCOMPARE(w->windowTitle(), title + " (" + form + ")");
@@ -135,7 +105,7 @@ void TestManagementWindows::menuQueryPrintExport()
     const GridStore& g = w->spList->store();
     QCOMPARE(g.maxRows(), rows);
     QCOMPARE(g.text(1, g.maxRows()), QString("[합 계]"));
-    keep(form, m_main);
+    keepScreenshot(form, m_main);
 
     bool previewed = false;
     onModal<FrmSPPrint_Preview>([&](FrmSPPrint_Preview* p) {
@@ -144,7 +114,7 @@ void TestManagementWindows::menuQueryPrintExport()
         QVERIFY(s.header.contains("/c" + title + "/n"));
         QVERIFY(s.header.contains("( 기간: 2025-07-01 ~ 2025-08-31"));
         QCOMPARE(s.orientation, 1);
-        keep(form + "_preview", p);
+        keepScreenshot(form + "_preview", p);
         p->clickButton(FrmSPPrint_Preview::ColClose);
     });
     QTest::keyClick(w->spList, Qt::Key_F7);

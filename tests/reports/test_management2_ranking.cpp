@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "ManagementReports2.h"
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 
 #include "reports/engine/MonthlyRanking.h"
 
@@ -14,9 +14,7 @@ class TestDriverRanking : public QObject {
 private slots:
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
+        QVERIFY(startWithReportFixture(m_app));
         loadManagementFixture();
     }
     void cleanup() { m_app.reset(); }

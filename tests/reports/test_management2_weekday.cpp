@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "ManagementReports2.h"
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 
 #include "reports/engine/ReportStatement.h"
 #include "reports/engine/ReportWeekdays.h"
@@ -22,9 +22,7 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
+        QVERIFY(startWithReportFixture(m_app));
         loadManagementFixture();
     }
     void cleanup() { m_app.reset(); }

@@ -1,10 +1,11 @@
 #include "support/TestApp.h"
 
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 
 #include "app/forms/FormRegistry.h"
 #include "controls/HCTerm.h"
 #include "platform/grid/GridView.h"
+#include "platform/widgets/PictureButton.h"
 #include "reports/frame/ReportCatalog.h"
 #include "reports/frame/ReportForms.h"
 #include "reports/frame/ReportWindow.h"
@@ -24,43 +25,32 @@ class TestManagementWindows : public QObject {
 private slots:
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
+        QVERIFY(startWithReportFixture(m_app));
         loadManagementFixture();
-        QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
-        m_main = std::make_unique<QMainWindow>();
-        auto* area = new QMdiArea;
-        m_main->setCentralWidget(area);
-        m_main->resize(1500, 900);
-        SetMainForm(m_main.get(), area, nullptr);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        m_area = std::make_unique<ReportClientArea>();
+        QVERIFY(m_area->show(*m_app));
     }
     void cleanup()
     {
-        SetMainForm(nullptr, nullptr, nullptr);
-        m_main.reset();
+        m_area.reset();
         m_app.reset();
     }
 
     void registered();
     void yearBoxTakesAFourDigitYearOnly();
+    void refusedYearTakesTheFocusBackFromTheGrid();
     void weekdayChoicesLimitTheQuery();
 
 private:
     ReportWindow* open(const QString& name);
     std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<QMainWindow> m_main;
+    std::unique_ptr<ReportClientArea> m_area;
     QPointer<ReportWindow> m_window;
 };
 
 ReportWindow* TestManagementWindows::open(const QString& name)
 {
-    m_window = new ReportWindow(*FindReportDefinition(name));
-    FormFocus(m_window);
-    if (!QTest::qWaitForWindowExposed(m_window))
-        return nullptr;
+    m_window = openReportWindow(name);
     return m_window;
 }
 
@@ -88,8 +78,8 @@ void TestManagementWindows::yearBoxTakesAFourDigitYearOnly()
     QVERIFY(m_app->messages().last().text.contains(u"네 자리"));
     QCOMPARE(w->spList->store().maxRows(), 0);
 
-    // F3 again, the year typed over, F5.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    // The refused year keeps the focus, selected: the year is typed over, F5.
+    QTRY_VERIFY(w->txtYear->hasFocus());
     QTRY_COMPARE(w->txtYear->selectedText(), QString("20"));
     QTest::keyClicks(w->txtYear, "2026");
     QTest::keyClick(w->txtYear, Qt::Key_F5);
@@ -97,6 +87,29 @@ void TestManagementWindows::yearBoxTakesAFourDigitYearOnly()
     const GridStore& g = w->spList->store();
     QCOMPARE(g.maxRows(), 11);   // five drivers, two rows each, and the total
     QCOMPARE(g.displayText(13, 11), QString("41,700"));
+    QVERIFY(w->spList->hasFocus());
+}
+
+void TestManagementWindows::refusedYearTakesTheFocusBackFromTheGrid()
+{
+    for (const char* name : {"FR31125", "FR31210", "FR31410"}) {
+        ReportWindow* w = open(name);
+        QVERIFY2(w, name);
+        QTest::keyClick(w->spList, Qt::Key_F3);
+        QTRY_VERIFY(w->txtYear->hasFocus());
+        QTest::keyClicks(w->txtYear, "x");
+        // F5 on the grid, the query button by mouse: both refuse the year
+        // and hand the focus back to its box.
+        w->spList->setFocus();
+        QTest::keyClick(w->spList, Qt::Key_F5);
+        QTRY_VERIFY2(w->txtYear->hasFocus(), name);
+        w->spList->setFocus();
+        QTest::mouseClick(w->btnQuery, Qt::LeftButton);
+        QTRY_VERIFY2(w->txtYear->hasFocus(), name);
+        QCOMPARE(w->spList->store().maxRows(), 0);
+        UnloadForm(w);
+    }
+    QCOMPARE(m_app->messages().count(), 6);
 }
 
 void TestManagementWindows::weekdayChoicesLimitTheQuery()

@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 
 #include "platform/grid/GridStore.h"
 #include "reports/engine/ReportEngine.h"
@@ -17,9 +17,7 @@ class TestYearBox : public QObject {
 private slots:
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
+        QVERIFY(startWithReportFixture(m_app));
     }
     void cleanup() { m_app.reset(); }
 

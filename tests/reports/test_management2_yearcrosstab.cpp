@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "ManagementReports2.h"
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 
 #include "reports/engine/ReportStatement.h"
 
@@ -16,9 +16,7 @@ class TestYearCrosstabs : public QObject {
 private slots:
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
+        QVERIFY(startWithReportFixture(m_app));
         loadManagementFixture();
     }
     void cleanup() { m_app.reset(); }

@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "GoldenGrid.h"
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportStatement.h"
@@ -24,9 +24,7 @@ class TestManagement3Reports : public QObject {
 private slots:
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
+        QVERIFY(startWithReportFixture(m_app));
         loadMarch2025Fixture();
     }
     void cleanup() { m_app.reset(); }
@@ -88,9 +86,7 @@ QStringList firstColumn(const GridStore& g)
 
 GridStore& TestManagement3Reports::run(const ReportDefinition& def, const ReportInputs& in)
 {
-    m_grid = std::make_unique<GridStore>();
-    SetupReportGrid(def, *m_grid);
-    RunReport(def, in, *m_grid);
+    m_grid = runReportGrid(def, in);
     return *m_grid;
 }
 

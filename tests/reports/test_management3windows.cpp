@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "GoldenGrid.h"
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 
 #include "app/forms/FormRegistry.h"
 #include "controls/HCTerm.h"
@@ -29,25 +29,15 @@ class TestManagement3Windows : public QObject {
 private slots:
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
+        QVERIFY(startWithReportFixture(m_app));
         loadMarch2025Fixture();
-        QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
         RegisterMasterDataForms();
-        m_main = std::make_unique<QMainWindow>();
-        auto* area = new QMdiArea;
-        m_main->setCentralWidget(area);
-        m_main->resize(1400, 900);
-        SetMainForm(m_main.get(), area, nullptr);
-        m_main->show();
-        m_main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        m_area = std::make_unique<ReportClientArea>();
+        QVERIFY(m_area->show(*m_app, QSize(1400, 900)));
     }
     void cleanup()
     {
-        SetMainForm(nullptr, nullptr, nullptr);
-        m_main.reset();
+        m_area.reset();
         for (const QString& name : FormRegistry::instance().registeredNames())
             FormRegistry::instance().unregisterForm(name);
         m_app.reset();
@@ -66,14 +56,13 @@ private:
     void typeInto(HCText* box, const QString& keys);
     QPointer<ReportWindow> m_window;
     std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<QMainWindow> m_main;
+    std::unique_ptr<ReportClientArea> m_area;
 };
 
 ReportWindow* TestManagement3Windows::open(const QString& name)
 {
-    m_window = new ReportWindow(*FindReportDefinition(name));
-    FormFocus(m_window);
-    if (!QTest::qWaitForWindowExposed(m_window))
+    m_window = openReportWindow(name);
+    if (!m_window)
         return nullptr;
     m_window->hmDate->setText1("2025-03-01");
     m_window->hmDate->setText2("2025-03-31");

@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "GoldenGrid.h"
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 
 #include "app/db/DataAccess.h"
 #include "reports/engine/FilterTemplates.h"
@@ -23,9 +23,7 @@ class TestReportEngine : public QObject {
 private slots:
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
+        QVERIFY(startWithReportFixture(m_app));
     }
     void cleanup() { m_app.reset(); }
 

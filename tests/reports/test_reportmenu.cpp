@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 #include "print/PrintFixtures.h"
 
 #include "app/forms/FormRegistry.h"
@@ -25,33 +25,17 @@
 class TestReportMenu : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QFont::insertSubstitution("굴림", "NanumGothic");
-        QFont::insertSubstitution("굴림체", "NanumGothicCoding");
-    }
+    void initTestCase() { substituteWindowsFonts(); }
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
-        QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
-        // As at start-up; the main window releases it when it goes.
-        auto* preview = new cFpPreview;
-        preview->SetAppName("Tessara");
-        app().gPreview = preview;
-        RegisterMasterDataForms();
-        RegisterReportForms();
-        m_main = new frmMain;
-        m_main->resize(1500, 950);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        QVERIFY(startWithReportFixture(m_app));
+        m_host = std::make_unique<ReportMainForm>();
+        QVERIFY(m_host->show(*m_app, true));
+        m_main = m_host->main;
     }
     void cleanup()
     {
-        delete m_main;
-        for (const QString& name : FormRegistry::instance().registeredNames())
-            FormRegistry::instance().unregisterForm(name);
+        m_host.reset();
         m_app.reset();
     }
 
@@ -61,24 +45,10 @@ private slots:
     void altCClosesTheActiveReport();
 
 private:
-    ReportWindow* active() const;
-    void keep(const QString& name, QWidget* w);
     std::unique_ptr<TestApp> m_app;
-    frmMain* m_main = nullptr;
+    std::unique_ptr<ReportMainForm> m_host;
+    frmMain* m_main = nullptr;   // the host's
 };
-
-ReportWindow* TestReportMenu::active() const
-{
-    QMdiSubWindow* sub = m_main->mdiArea()->activeSubWindow();
-    return sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
-}
-
-void TestReportMenu::keep(const QString& name, QWidget* w)
-{
-    const QString dir = qEnvironmentVariable("TESSARA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(dir + "/" + name + ".png");
-}
 
 void TestReportMenu::menuOpensEachReport_data()
 {
@@ -98,17 +68,17 @@ void TestReportMenu::menuOpensEachReport()
     QAction* a = m_main->action(entry);
     QVERIFY(a && a->isEnabled());
     a->trigger();
-    ReportWindow* w = active();
+    ReportWindow* w = m_host->active();
     QVERIFY(w);
     QCOMPARE(w->objectName(), form);
     QTest::keyClick(w->spList, Qt::Key_F5);
     QVERIFY(w->spList->store().maxRows() > 0);
-    keep(form, m_main);
+    keepScreenshot(form, m_main);
 
     bool previewed = false;
     onModal<FrmSPPrint_Preview>([&](FrmSPPrint_Preview* p) {
         previewed = true;
-        keep(form + "_preview", p);
+        keepScreenshot(form + "_preview", p);
         p->clickButton(FrmSPPrint_Preview::ColClose);
     });
     QTest::keyClick(w->spList, Qt::Key_F7);
@@ -118,7 +88,7 @@ void TestReportMenu::menuOpensEachReport()
 void TestReportMenu::vehicleTypedIntoTheLookupBox()
 {
     m_main->action("mnu2_1_1(25)")->trigger();
-    ReportWindow* w = active();
+    ReportWindow* w = m_host->active();
     auto* box = qobject_cast<ucFindBox*>(w->filterBox("ufCar", 0));
     box->txtName->setFocus();
     QTest::keyClicks(box->txtName, "1003");   // the vehicle picker looks codes up first
@@ -129,7 +99,7 @@ void TestReportMenu::vehicleTypedIntoTheLookupBox()
     const GridStore& g = w->spList->store();
     QCOMPARE(g.text(1, 1), QString("1003"));
     QCOMPARE(g.text(1, g.maxRows()), QString("[합 계]"));
-    keep("FR21125_vehicle", m_main);
+    keepScreenshot("FR21125_vehicle", m_main);
 
     m_app->messages().queueAnswer(MsgYes);
     QTest::keyClick(w->spList, Qt::Key_F8);
@@ -143,7 +113,7 @@ void TestReportMenu::altCClosesTheActiveReport()
 {
     m_main->action("mnu2_1_1(5)")->trigger();
     m_main->action("mnu2_1_1(0)")->trigger();
-    ReportWindow* w = active();
+    ReportWindow* w = m_host->active();
     QCOMPARE(w->objectName(), QString("FR21100"));
     QTest::keyClick(w->spList, Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(!IsFormLoaded("FR21100"));

@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "GoldenGrid.h"
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 #include "print/PrintFixtures.h"
 
 #include "app/forms/FormRegistry.h"
@@ -9,7 +9,10 @@
 #include "platform/widgets/Panel3D.h"
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/print/FrmSPPrint_Preview.h"
+#include "gridservices/print/GridPaginator.h"
 #include "gridservices/print/GridPrintSettings.h"
+#include "gridservices/print/PrintOutput.h"
+#include "gridservices/print/SpreadPreviewControl.h"
 #include "masterdata/lookupboxes/ucFindBox.h"
 #include "platform/Twips.h"
 #include "platform/grid/GridView.h"
@@ -22,6 +25,10 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -35,20 +42,12 @@ private slots:
         m_env = std::make_unique<PrintEnv>();
         QVERIFY(app().conn() || m_env->testApp->openMainDb());
         loadReportFixture();
-        QVERIFY(writeFile(m_env->testApp->path("Nimbrel.exe")));
-        // The windows live in the main window's client area, as in the program.
-        m_main = std::make_unique<QMainWindow>();
-        auto* area = new QMdiArea;
-        m_main->setCentralWidget(area);
-        m_main->resize(1500, 900);
-        SetMainForm(m_main.get(), area, nullptr);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        m_area = std::make_unique<ReportClientArea>();
+        QVERIFY(m_area->show(*m_env->testApp));
     }
     void cleanup()
     {
-        SetMainForm(nullptr, nullptr, nullptr);
-        m_main.reset();
+        m_area.reset();
         m_env.reset();
     }
 
@@ -59,6 +58,7 @@ private slots:
     void vehicleRangeFiltersTheQuery();
     void f7PrintsWithTitleAndCentreHeader();
     void f8AsksBeforeExporting();
+    void widePrintKeepsThePrintDateInsideTheRightMargin();
     void shrinkingSnapsToTheMinimum();
     void layoutWrittenOnlyWhenMoved();
     void everyDefinitionIsRegistered();
@@ -66,7 +66,7 @@ private slots:
 private:
     ReportWindow* open(const QString& name, bool show = true);
     std::unique_ptr<PrintEnv> m_env;
-    std::unique_ptr<QMainWindow> m_main;
+    std::unique_ptr<ReportClientArea> m_area;
     QPointer<ReportWindow> m_window;
 };
 
@@ -245,4 +245,45 @@ void TestReportWindow::everyDefinitionIsRegistered()
 }
 
 QTEST_MAIN(TestReportWindow)
+void TestReportWindow::widePrintKeepsThePrintDateInsideTheRightMargin()
+{
+    // A wide report prints landscape, 0.6 inch left and 0.5 inch right: the
+    // print date ends at the right margin, as a reader of the file finds it.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("FR22100.pdf"));
+    ReportWindow* w = open("FR22100");
+    QTest::keyClick(w->spList, Qt::Key_F5);
+    bool shown = false;
+    onModal<FrmSPPrint_Preview>([&](FrmSPPrint_Preview* p) {
+        shown = true;
+        const GridPaginator* pages = p->previewControl()->paginator();
+        QVERIFY(pages && pages->landscape());
+        QVERIFY(PrintGridToPdf(w->spList->store(), PrintSettingsOf(w->spList->store()), file,
+                               pages->paperSize()));
+        p->clickButton(FrmSPPrint_Preview::ColClose);
+    });
+    QTest::keyClick(w->spList, Qt::Key_F7);
+    QVERIFY(shown);
+
+    QProcess proc;
+    proc.start(pdftotext, {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), file,
+                           QStringLiteral("-")});
+    QVERIFY(proc.waitForFinished(20000));
+    const QString html = QString::fromUtf8(proc.readAllStandardOutput());
+    const auto page = QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\"")).match(html);
+    const auto date = QRegularExpression(
+        QStringLiteral("<word xMin=\"([\\d.]+)\"[^>]*xMax=\"([\\d.]+)\"[^>]*>출력일:2026\\.12\\.14<"))
+                          .match(html);
+    QVERIFY2(page.hasMatch() && date.hasMatch(), qPrintable(html.right(600)));
+    const double width = page.captured(1).toDouble();
+    QCOMPARE(qRound(width), 842);   // A4 across
+    const double rightMargin = width - 36;
+    QVERIFY2(date.captured(2).toDouble() <= rightMargin + 1, qPrintable(date.captured(0)));
+    QVERIFY2(date.captured(2).toDouble() >= rightMargin - 3, qPrintable(date.captured(0)));
+}
+
 #include "test_reportwindow.moc"
+

@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "GoldenGrid.h"
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 
 #include "reports/engine/KeyedAmountFill.h"
 #include "reports/engine/ReportEngine.h"
@@ -23,9 +23,7 @@ class TestStatusReports : public QObject {
 private slots:
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
+        QVERIFY(startWithReportFixture(m_app));
         loadStatusFixture();
     }
     void cleanup() { m_app.reset(); }
@@ -83,9 +81,7 @@ QStringList dataColumn(const GridStore& g, int col)
 
 GridStore& TestStatusReports::run(const ReportDefinition& def, const ReportInputs& in)
 {
-    m_grid = std::make_unique<GridStore>();
-    SetupReportGrid(def, *m_grid);
-    RunReport(def, in, *m_grid);
+    m_grid = runReportGrid(def, in);
     return *m_grid;
 }
 

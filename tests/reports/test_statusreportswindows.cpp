@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 #include "print/PrintFixtures.h"
 
 #include "app/forms/FormRegistry.h"
@@ -30,34 +30,18 @@
 class TestStatusReportWindows : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QFont::insertSubstitution("굴림", "NanumGothic");
-        QFont::insertSubstitution("굴림체", "NanumGothicCoding");
-    }
+    void initTestCase() { substituteWindowsFonts(); }
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
+        QVERIFY(startWithReportFixture(m_app));
         loadStatusFixture();
-        QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
-        auto* preview = new cFpPreview;   // as at start-up; the main window releases it
-        preview->SetAppName("Tessara");
-        app().gPreview = preview;
-        RegisterMasterDataForms();
-        RegisterReportForms();
-        m_main = new frmMain;
-        m_main->resize(1500, 950);
-        m_main->show();
-        m_main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_main));
+        m_host = std::make_unique<ReportMainForm>();
+        QVERIFY(m_host->show(*m_app, true));
+        m_main = m_host->main;
     }
     void cleanup()
     {
-        delete m_main;
-        for (const QString& name : FormRegistry::instance().registeredNames())
-            FormRegistry::instance().unregisterForm(name);
+        m_host.reset();
         m_app.reset();
     }
 
@@ -67,28 +51,10 @@ private slots:
     void vehicleWithAQuoteTypedIntoTheLookupBoxes();
 
 private:
-    ReportWindow* openFromMenu(const QString& entry);
-    void keep(const QString& name, QWidget* w);
     std::unique_ptr<TestApp> m_app;
-    frmMain* m_main = nullptr;
+    std::unique_ptr<ReportMainForm> m_host;
+    frmMain* m_main = nullptr;   // the host's
 };
-
-ReportWindow* TestStatusReportWindows::openFromMenu(const QString& entry)
-{
-    QAction* a = m_main->action(entry);
-    if (!a || !a->isEnabled())
-        return nullptr;
-    a->trigger();
-    QMdiSubWindow* sub = m_main->mdiArea()->activeSubWindow();
-    return sub ? qobject_cast<ReportWindow*>(sub->widget()) : nullptr;
-}
-
-void TestStatusReportWindows::keep(const QString& name, QWidget* w)
-{
-    const QString dir = qEnvironmentVariable("TESSARA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(dir + "/" + name + ".png");
-}
 
 void TestStatusReportWindows::menuQueryPrintExport_data()
 {
@@ -119,7 +85,7 @@ void TestStatusReportWindows::menuQueryPrintExport()
     QFETCH(QString, caption);
     QFETCH(int, orientation);
     QFETCH(QString, centre);
-    ReportWindow* w = openFromMenu(entry);
+    ReportWindow* w = m_host->openFromMenu(entry);
     QVERIFY(w);
     QCOMPARE(w->objectName(), form);
     QVERIFY(w->windowTitle().startsWith(caption));
@@ -130,7 +96,7 @@ void TestStatusReportWindows::menuQueryPrintExport()
     const GridStore& g = w->spList->store();
     QVERIFY(g.maxRows() > 1);
     QVERIFY(g.cellTag(0, 1) != kSubTotalTag);
-    keep(form, m_main);
+    keepScreenshot(form, m_main);
 
     bool previewed = false;
     onModal<FrmSPPrint_Preview>([&](FrmSPPrint_Preview* p) {
@@ -139,7 +105,7 @@ void TestStatusReportWindows::menuQueryPrintExport()
         QVERIFY(s.header.contains("/c" + caption + "/n"));
         QVERIFY2(s.header.contains(centre), qPrintable(s.header));
         QCOMPARE(s.orientation, orientation);
-        keep(form + "_preview", p);
+        keepScreenshot(form + "_preview", p);
         p->clickButton(FrmSPPrint_Preview::ColClose);
     });
     QTest::keyClick(w->spList, Qt::Key_F7);
@@ -159,7 +125,7 @@ void TestStatusReportWindows::menuQueryPrintExport()
 // course, the texts as typed go to the print header.
 void TestStatusReportWindows::courseNumbersTypedIntoTheBoxes()
 {
-    ReportWindow* w = openFromMenu("mnu2_1_1(15)");
+    ReportWindow* w = m_host->openFromMenu("mnu2_1_1(15)");
     QVERIFY(w);
     w->hmDate->setText2("2027-02-28");
     w->hmDate->setText1("2027-02-01");
@@ -175,7 +141,7 @@ void TestStatusReportWindows::courseNumbersTypedIntoTheBoxes()
     QCOMPARE(g.text(1, 1), QString("07"));
     QCOMPARE(g.text(1, g.maxRows()), QString("[합 계]"));
     QCOMPARE(g.displayText(7, g.maxRows()), QString("12,300"));
-    keep("FR21115_course7", m_main);
+    keepScreenshot("FR21115_course7", m_main);
 
     onModal<FrmSPPrint_Preview>([&](FrmSPPrint_Preview* p) {
         QVERIFY(PrintSettingsOf(g).header.contains(", 코스: 7a ~ 7a )"));
@@ -188,7 +154,7 @@ void TestStatusReportWindows::courseNumbersTypedIntoTheBoxes()
 // trips and the expense alike and still finds its expense.
 void TestStatusReportWindows::vehicleWithAQuoteTypedIntoTheLookupBoxes()
 {
-    ReportWindow* w = openFromMenu("mnu2_1_1(40)");
+    ReportWindow* w = m_host->openFromMenu("mnu2_1_1(40)");
     QVERIFY(w);
     w->hmDate->setText2("2027-02-28");
     w->hmDate->setText1("2027-02-01");
@@ -207,7 +173,7 @@ void TestStatusReportWindows::vehicleWithAQuoteTypedIntoTheLookupBoxes()
     QCOMPARE(g.text(1, 1), QString("10'7"));
     QCOMPARE(g.displayText(9, 1), QString("800"));
     QCOMPARE(g.displayText(10, 1), QString("1,200"));
-    keep("FR21140_quote", m_main);
+    keepScreenshot("FR21140_quote", m_main);
     QCOMPARE(m_app->messages().count(), 0);
 }
 

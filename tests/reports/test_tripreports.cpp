@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "GoldenGrid.h"
-#include "ReportFixture.h"
+#include "ReportTestSupport.h"
 
 #include "app/db/DataAccess.h"
 #include "reports/engine/ReportEngine.h"
@@ -22,9 +22,7 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        loadReportFixture();
+        QVERIFY(startWithReportFixture(m_app));
     }
     void cleanup() { m_app.reset(); }
 
@@ -55,9 +53,7 @@ GridStore* TestTripReports::run(const QString& name, const ReportInputs& in)
     const ReportDefinition* def = FindReportDefinition(name);
     if (!def)
         return nullptr;
-    m_grid = std::make_unique<GridStore>();
-    SetupReportGrid(*def, *m_grid);
-    RunReport(*def, in, *m_grid);
+    m_grid = runReportGrid(*def, in);
     return m_grid.get();
 }
 

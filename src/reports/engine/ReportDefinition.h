@@ -278,4 +278,12 @@ struct ReportDefinition {
     }
 };
 
+// The definition that make() gives, made on first use and kept for the run:
+//   const ReportDefinition& FR21100Definition() { return madeOnce<makeFR21100>(); }
+template <ReportDefinition (*make)()> const ReportDefinition& madeOnce()
+{
+    static const ReportDefinition d = make();
+    return d;
+}
+
 }  // namespace report

@@ -15,6 +15,7 @@
 #include "platform/widgets/Panel3D.h"
 #include "platform/widgets/PictureButton.h"
 #include "reports/engine/ReportEngine.h"
+#include "reports/engine/ReportStatement.h"
 #include "reports/frame/FilterBoxes.h"
 #include "reports/frame/KeyPreview.h"
 
@@ -197,10 +198,27 @@ QWidget* ReportWindow::filterBox(const QString& filter, int index) const
     return nullptr;
 }
 
+QWidget* ReportWindow::refusedBox(const ReportInputs& in) const
+{
+    if (txtYear && !IsFourDigitYear(in.year))
+        return txtYear;
+    return nullptr;
+}
+
 void ReportWindow::Refresh_Sheet()
 {
-    WaitCursor wait;
-    const long n = RunReport(m_def, inputs(), spList->store());
+    const ReportInputs in = inputs();
+    long n = 0;
+    {
+        WaitCursor wait;
+        n = RunReport(m_def, in, spList->store());
+    }
+    // A refused input keeps the clerk in its box to mend it.
+    if (QWidget* box = n < 0 ? refusedBox(in) : nullptr) {
+        if (box->isVisible())
+            box->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (n == 0 && isVisible())
         ShowTransientNotice(QStringLiteral("검색된 결과가 없습니다."), 500);
     if (spList->isVisible())

@@ -67,6 +67,9 @@ private:
     Panel3D* panel(report::ReportPanel p) const;
     QLabel* label(const QString& text, report::ReportPanel p, QPoint at);
     QRect placeTwips() const;
+    // The box whose input the query refused (a year that is not four digits);
+    // null when the inputs pass.
+    QWidget* refusedBox(const report::ReportInputs& in) const;
 
     const report::ReportDefinition& m_def;
     struct Box {

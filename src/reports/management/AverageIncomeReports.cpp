@@ -72,14 +72,5 @@ ReportDefinition makeFR31405()
 }
 }
 
-const ReportDefinition& FR31400Definition()
-{
-    static const ReportDefinition d = makeFR31400();
-    return d;
-}
-
-const ReportDefinition& FR31405Definition()
-{
-    static const ReportDefinition d = makeFR31405();
-    return d;
-}
+const ReportDefinition& FR31400Definition() { return madeOnce<makeFR31400>(); }
+const ReportDefinition& FR31405Definition() { return madeOnce<makeFR31405>(); }

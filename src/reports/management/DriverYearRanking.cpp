@@ -33,8 +33,4 @@ ReportDefinition makeFR31215()
 }
 }
 
-const ReportDefinition& FR31215Definition()
-{
-    static const ReportDefinition d = makeFR31215();
-    return d;
-}
+const ReportDefinition& FR31215Definition() { return madeOnce<makeFR31215>(); }

@@ -108,14 +108,5 @@ ReportDefinition makeFR31205()
 }
 }
 
-const ReportDefinition& FR31115Definition()
-{
-    static const ReportDefinition d = makeFR31115();
-    return d;
-}
-
-const ReportDefinition& FR31205Definition()
-{
-    static const ReportDefinition d = makeFR31205();
-    return d;
-}
+const ReportDefinition& FR31115Definition() { return madeOnce<makeFR31115>(); }
+const ReportDefinition& FR31205Definition() { return madeOnce<makeFR31205>(); }

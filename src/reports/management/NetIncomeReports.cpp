@@ -85,14 +85,5 @@ ReportDefinition makeFR31420()
 }
 }
 
-const ReportDefinition& FR31100Definition()
-{
-    static const ReportDefinition d = makeFR31100();
-    return d;
-}
-
-const ReportDefinition& FR31420Definition()
-{
-    static const ReportDefinition d = makeFR31420();
-    return d;
-}
+const ReportDefinition& FR31100Definition() { return madeOnce<makeFR31100>(); }
+const ReportDefinition& FR31420Definition() { return madeOnce<makeFR31420>(); }

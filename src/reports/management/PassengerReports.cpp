@@ -81,20 +81,6 @@ ReportDefinition makeFR31200()
 }
 }
 
-const ReportDefinition& FR31120Definition()
-{
-    static const ReportDefinition d = makeFR31120();
-    return d;
-}
-
-const ReportDefinition& FR31135Definition()
-{
-    static const ReportDefinition d = makeFR31135();
-    return d;
-}
-
-const ReportDefinition& FR31200Definition()
-{
-    static const ReportDefinition d = makeFR31200();
-    return d;
-}
+const ReportDefinition& FR31120Definition() { return madeOnce<makeFR31120>(); }
+const ReportDefinition& FR31135Definition() { return madeOnce<makeFR31135>(); }
+const ReportDefinition& FR31200Definition() { return madeOnce<makeFR31200>(); }

@@ -91,14 +91,5 @@ ReportDefinition makeFR31430()
 }
 }
 
-const ReportDefinition& FR31415Definition()
-{
-    static const ReportDefinition d = makeFR31415();
-    return d;
-}
-
-const ReportDefinition& FR31430Definition()
-{
-    static const ReportDefinition d = makeFR31430();
-    return d;
-}
+const ReportDefinition& FR31415Definition() { return madeOnce<makeFR31415>(); }
+const ReportDefinition& FR31430Definition() { return madeOnce<makeFR31430>(); }

@@ -50,14 +50,5 @@ ReportDefinition makeFR31110()
 }
 }
 
-const ReportDefinition& FR31105Definition()
-{
-    static const ReportDefinition d = makeFR31105();
-    return d;
-}
-
-const ReportDefinition& FR31110Definition()
-{
-    static const ReportDefinition d = makeFR31110();
-    return d;
-}
+const ReportDefinition& FR31105Definition() { return madeOnce<makeFR31105>(); }
+const ReportDefinition& FR31110Definition() { return madeOnce<makeFR31110>(); }

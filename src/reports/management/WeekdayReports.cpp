@@ -227,32 +227,8 @@ ReportDefinition makeFR31320()
 }
 }
 
-const ReportDefinition& FR31300Definition()
-{
-    static const ReportDefinition d = makeFR31300();
-    return d;
-}
-
-const ReportDefinition& FR31305Definition()
-{
-    static const ReportDefinition d = makeFR31305();
-    return d;
-}
-
-const ReportDefinition& FR31310Definition()
-{
-    static const ReportDefinition d = makeFR31310();
-    return d;
-}
-
-const ReportDefinition& FR31315Definition()
-{
-    static const ReportDefinition d = makeFR31315();
-    return d;
-}
-
-const ReportDefinition& FR31320Definition()
-{
-    static const ReportDefinition d = makeFR31320();
-    return d;
-}
+const ReportDefinition& FR31300Definition() { return madeOnce<makeFR31300>(); }
+const ReportDefinition& FR31305Definition() { return madeOnce<makeFR31305>(); }
+const ReportDefinition& FR31310Definition() { return madeOnce<makeFR31310>(); }
+const ReportDefinition& FR31315Definition() { return madeOnce<makeFR31315>(); }
+const ReportDefinition& FR31320Definition() { return madeOnce<makeFR31320>(); }

@@ -91,20 +91,6 @@ ReportDefinition makeFR31410()
 }
 }
 
-const ReportDefinition& FR31125Definition()
-{
-    static const ReportDefinition d = makeFR31125();
-    return d;
-}
-
-const ReportDefinition& FR31210Definition()
-{
-    static const ReportDefinition d = makeFR31210();
-    return d;
-}
-
-const ReportDefinition& FR31410Definition()
-{
-    static const ReportDefinition d = makeFR31410();
-    return d;
-}
+const ReportDefinition& FR31125Definition() { return madeOnce<makeFR31125>(); }
+const ReportDefinition& FR31210Definition() { return madeOnce<makeFR31210>(); }
+const ReportDefinition& FR31410Definition() { return madeOnce<makeFR31410>(); }

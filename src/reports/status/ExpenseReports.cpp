@@ -1,6 +1,6 @@
 #include "reports/status/ExpenseReports.h"
 
-#include "reports/engine/FilterTemplates.h"
+#include "reports/status/StatusTemplates.h"
 
 using namespace report;
 
@@ -14,30 +14,10 @@ const QString kExpenseLinesFrom = QStringLiteral(
     " LEFT JOIN driver AS dv ON dv.code = d.dvcode"
     " WHERE m.sno = d.mno{period m.dealdate}");
 
-ReportDefinition expenseReport(const QString& name, const QString& caption, ReportWidth width)
-{
-    ReportDefinition d;
-    d.name = name;
-    d.caption = caption;
-    d.width = width;
-    d.period = {PeriodInput::ThisMonth, ReportPanel::Bottom, {90, 135}, {945, 45}};
-    d.print = width == ReportWidth::Wide ? PrintDef{PrintOrientation::Landscape, 0.6}
-                                         : PrintDef{PrintOrientation::Portrait, 0.8};
-    return d;
-}
-
-FilterDef vehicleRange(int startLabelLeft, int startBoxLeft, int endLabelLeft, int endBoxLeft,
-                       int labelTop, int boxTop)
-{
-    return filterPair("ufCar", FilterBox::Vehicle, ReportPanel::Bottom, "시작차량:",
-                      {startLabelLeft, labelTop}, {startBoxLeft, boxTop}, "종료차량:",
-                      {endLabelLeft, labelTop}, {endBoxLeft, boxTop});
-}
-
 ReportDefinition makeFR22100()
 {
-    ReportDefinition d = expenseReport("FR22100", "여비전표 현황", ReportWidth::Wide);
-    d.filters = {vehicleRange(5040, 5895, 8325, 9180, 135, 60)};   // not printed
+    ReportDefinition d = statusReport("FR22100", "여비전표 현황", ReportWidth::Wide);
+    d.filters = {vehicleRange(5040, 5895, 8325, 9180)};   // not printed
     d.statement = QStringLiteral(
         "SELECT m.dealdate, m.sno, u.name AS uname, cs.code3, cs.csname, d.cacode, dv.name AS dvname"
         ", d.stime, d.remarks, d.total")
@@ -60,7 +40,7 @@ ReportDefinition makeFR22100()
 
 ReportDefinition makeFR22105()
 {
-    ReportDefinition d = expenseReport("FR22105", "기간 여비지출", ReportWidth::Narrow);
+    ReportDefinition d = statusReport("FR22105", "기간 여비지출", ReportWidth::Narrow);
     d.statement = QStringLiteral(
         "SELECT m.dealdate, d.cacode, dv.name AS dvname, cs.code3, cs.csname"
         ", d.remarks, d.total")
@@ -78,7 +58,7 @@ ReportDefinition makeFR22105()
 
 ReportDefinition makeFR22110()
 {
-    ReportDefinition d = expenseReport("FR22110", "차량 여비지출", ReportWidth::Narrow);
+    ReportDefinition d = statusReport("FR22110", "차량 여비지출", ReportWidth::Narrow);
     d.period.panel = ReportPanel::Top;
     d.filters = {withHeader(vehicleRange(90, 945, 3375, 4230, 142, 67), ", 차량: ",
                             BoxPart::Text, BoxPart::Text, HeaderPart::TextOnly)};
@@ -98,20 +78,6 @@ ReportDefinition makeFR22110()
 }
 }
 
-const ReportDefinition& FR22100Definition()
-{
-    static const ReportDefinition d = makeFR22100();
-    return d;
-}
-
-const ReportDefinition& FR22105Definition()
-{
-    static const ReportDefinition d = makeFR22105();
-    return d;
-}
-
-const ReportDefinition& FR22110Definition()
-{
-    static const ReportDefinition d = makeFR22110();
-    return d;
-}
+const ReportDefinition& FR22100Definition() { return madeOnce<makeFR22100>(); }
+const ReportDefinition& FR22105Definition() { return madeOnce<makeFR22105>(); }
+const ReportDefinition& FR22110Definition() { return madeOnce<makeFR22110>(); }

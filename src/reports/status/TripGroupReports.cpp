@@ -1,6 +1,6 @@
 #include "reports/status/TripGroupReports.h"
 
-#include "reports/engine/FilterTemplates.h"
+#include "reports/status/StatusTemplates.h"
 
 using namespace report;
 
@@ -15,24 +15,12 @@ QList<ReportColumn> sums(double width, double totalWidth)
             numberColumn("총수입금액", totalWidth, "total", CellKind::Amount)};
 }
 
-ReportDefinition groupReport(const QString& name, const QString& caption, ReportWidth width)
-{
-    ReportDefinition d;
-    d.name = name;
-    d.caption = caption;
-    d.width = width;
-    d.period = {PeriodInput::ThisMonth, ReportPanel::Bottom, {90, 135}, {945, 45}};
-    d.print = width == ReportWidth::Wide ? PrintDef{PrintOrientation::Landscape, 0.6}
-                                         : PrintDef{PrintOrientation::Portrait, 0.8};
-    return d;
-}
-
 // One row per voucher line, grouped by stop. Stop, route and driver are
 // looked up, so a line whose master row is missing is listed with the name
 // empty.
 ReportDefinition makeFR21120()
 {
-    ReportDefinition d = groupReport("FR21120", "정류장별 현황", ReportWidth::Wide);
+    ReportDefinition d = statusReport("FR21120", "정류장별 현황", ReportWidth::Wide);
     d.period.panel = ReportPanel::Top;
     d.period.labelAt = {315, 135};
     d.period.boxAt = {1170, 45};
@@ -67,7 +55,7 @@ ReportDefinition makeFR21120()
 // the hidden route key keeps two routes of one display code apart.
 ReportDefinition makeFR21110()
 {
-    ReportDefinition d = groupReport("FR21110", "코스노선 현황", ReportWidth::Wide);
+    ReportDefinition d = statusReport("FR21110", "코스노선 현황", ReportWidth::Wide);
     d.period.panel = ReportPanel::Top;
     d.period.labelAt = {135, 120};
     d.period.boxAt = {990, 30};
@@ -106,7 +94,7 @@ ReportDefinition makeFR21110()
 // route is missing is listed without one.
 ReportDefinition makeFR21115()
 {
-    ReportDefinition d = groupReport("FR21115", "코스별 현황", ReportWidth::Narrow);
+    ReportDefinition d = statusReport("FR21115", "코스별 현황", ReportWidth::Narrow);
     // The two small boxes sit between the period box and the query button,
     // each label just clear of what stands to its left.
     d.filters = {withHeader(filterPair("htCos", FilterBox::CourseNumber, ReportPanel::Bottom,
@@ -133,20 +121,6 @@ ReportDefinition makeFR21115()
 }
 }
 
-const ReportDefinition& FR21120Definition()
-{
-    static const ReportDefinition d = makeFR21120();
-    return d;
-}
-
-const ReportDefinition& FR21110Definition()
-{
-    static const ReportDefinition d = makeFR21110();
-    return d;
-}
-
-const ReportDefinition& FR21115Definition()
-{
-    static const ReportDefinition d = makeFR21115();
-    return d;
-}
+const ReportDefinition& FR21120Definition() { return madeOnce<makeFR21120>(); }
+const ReportDefinition& FR21110Definition() { return madeOnce<makeFR21110>(); }
+const ReportDefinition& FR21115Definition() { return madeOnce<makeFR21115>(); }

@@ -1,6 +1,6 @@
 #include "reports/status/TripLineReports.h"
 
-#include "reports/engine/FilterTemplates.h"
+#include "reports/status/StatusTemplates.h"
 
 using namespace report;
 
@@ -23,27 +23,9 @@ QList<ReportColumn> lineSums(double width, const QString& ticketHeader)
             numberColumn("총수입금액", width, "total", CellKind::Amount)};
 }
 
-FilterDef vehicleRange(int startLabelLeft, int startBoxLeft, int endLabelLeft, int endBoxLeft)
-{
-    return filterPair("ufCar", FilterBox::Vehicle, ReportPanel::Bottom, "시작차량:",
-                      {startLabelLeft, 135}, {startBoxLeft, 60}, "종료차량:",
-                      {endLabelLeft, 135}, {endBoxLeft, 60});
-}
-
-ReportDefinition lineReport(const QString& name, const QString& caption)
-{
-    ReportDefinition d;
-    d.name = name;
-    d.caption = caption;
-    d.width = ReportWidth::Wide;
-    d.period = {PeriodInput::ThisMonth, ReportPanel::Bottom, {90, 135}, {945, 45}};
-    d.print = {PrintOrientation::Landscape, 0.6};
-    return d;
-}
-
 ReportDefinition makeFR21100()
 {
-    ReportDefinition d = lineReport("FR21100", "운송전표 현황");
+    ReportDefinition d = statusReport("FR21100", "운송전표 현황");
     d.filters = {vehicleRange(5040, 5895, 8325, 9180)};   // not printed
     d.statement = QStringLiteral(
         "SELECT m.dealdate, m.sno, u.name AS uname, cs.code3, cs.csname, m.cacode, dv.name AS dvname"
@@ -77,7 +59,7 @@ ReportDefinition makeFR21100()
 
 ReportDefinition makeFR21105()
 {
-    ReportDefinition d = lineReport("FR21105", "기간운행 현황");
+    ReportDefinition d = statusReport("FR21105", "기간운행 현황");
     d.statement = QStringLiteral(
         "SELECT m.dealdate, cs.code3, cs.csname"
         ", st.stname, m.cacode, dv.name AS dvname, d.qnt, d.subtot, d.cash, d.total")
@@ -98,7 +80,7 @@ ReportDefinition makeFR21105()
 
 ReportDefinition makeFR21125()
 {
-    ReportDefinition d = lineReport("FR21125", "차량별 현황");
+    ReportDefinition d = statusReport("FR21125", "차량별 현황");
     d.filters = {withHeader(vehicleRange(4995, 5850, 8280, 9135), ", 차량: ", BoxPart::Code,
                             BoxPart::Text, HeaderPart::CodeAndText)};
     d.statement = QStringLiteral(
@@ -124,7 +106,7 @@ ReportDefinition makeFR21125()
 
 ReportDefinition makeFR21130()
 {
-    ReportDefinition d = lineReport("FR21130", "기사별 현황");
+    ReportDefinition d = statusReport("FR21130", "기사별 현황");
     d.period.panel = ReportPanel::Top;
     d.filters = {withHeader(filterPair("ufDriv", FilterBox::Driver, ReportPanel::Bottom,
                                        "시작기사:", {90, 135}, {945, 60}, "종료기사:",
@@ -152,26 +134,7 @@ ReportDefinition makeFR21130()
 }
 }
 
-const ReportDefinition& FR21100Definition()
-{
-    static const ReportDefinition d = makeFR21100();
-    return d;
-}
-
-const ReportDefinition& FR21105Definition()
-{
-    static const ReportDefinition d = makeFR21105();
-    return d;
-}
-
-const ReportDefinition& FR21125Definition()
-{
-    static const ReportDefinition d = makeFR21125();
-    return d;
-}
-
-const ReportDefinition& FR21130Definition()
-{
-    static const ReportDefinition d = makeFR21130();
-    return d;
-}
+const ReportDefinition& FR21100Definition() { return madeOnce<makeFR21100>(); }
+const ReportDefinition& FR21105Definition() { return madeOnce<makeFR21105>(); }
+const ReportDefinition& FR21125Definition() { return madeOnce<makeFR21125>(); }
+const ReportDefinition& FR21130Definition() { return madeOnce<makeFR21130>(); }

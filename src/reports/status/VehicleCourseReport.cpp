@@ -1,6 +1,6 @@
 #include "reports/status/VehicleCourseReport.h"
 
-#include "reports/engine/FilterTemplates.h"
+#include "reports/status/StatusTemplates.h"
 #include "reports/engine/KeyedAmountFill.h"
 
 using namespace report;
@@ -14,15 +14,9 @@ constexpr int kExpenseCol = 9;
 // statement, whose lines count only with a known route.
 ReportDefinition makeFR21140()
 {
-    ReportDefinition d;
-    d.name = "FR21140";
-    d.caption = "차량 코스별 현황";
-    d.width = ReportWidth::Wide;
-    d.period = {PeriodInput::ThisMonth, ReportPanel::Bottom, {90, 135}, {945, 45}};
-    d.filters = {withHeader(filterPair("ufCar", FilterBox::Vehicle, ReportPanel::Bottom,
-                                       "시작차량:", {4995, 135}, {5850, 60}, "종료차량:",
-                                       {8325, 135}, {9180, 60}),
-                            ", 차량: ", BoxPart::Text, BoxPart::Text, HeaderPart::TextOnly)};
+    ReportDefinition d = statusReport("FR21140", "차량 코스별 현황");
+    d.filters = {withHeader(vehicleRange(4995, 5850, 8325, 9180), ", 차량: ", BoxPart::Text,
+                            BoxPart::Text, HeaderPart::TextOnly)};
     d.statement = QStringLiteral(
         "SELECT m.cacode, SUBSTR(m.dealdate, 1, 7) AS yearmonth, m.dealdate, cs.code1, m.totkm"
         ", SUM(m.sumqnt) AS qnt, SUM(m.sumsubtot) AS subtot, SUM(m.sumcash) AS cash,"
@@ -61,8 +55,4 @@ ReportDefinition makeFR21140()
 }
 }
 
-const ReportDefinition& FR21140Definition()
-{
-    static const ReportDefinition d = makeFR21140();
-    return d;
-}
+const ReportDefinition& FR21140Definition() { return madeOnce<makeFR21140>(); }
