@@ -3,7 +3,8 @@
 // query over the same statement and values (prepare, bind, step through every
 // row and touch every column). A busy office's year: 26,000 trip vouchers of
 // ten lines each (260,000 lines); FR21100 over one month (about 22,000
-// lines), FR21105 over the whole year.
+// lines), FR21105 over the whole year. The two are taken in turns in one run
+// and compared by wall and CPU time.
 #include "BenchWorld.h"
 #include "app/db/DataAccess.h"
 #include "app/db/DatabaseCreator.h"
@@ -15,6 +16,14 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <valgrind/callgrind.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
 
 using namespace report;
 
@@ -92,63 +101,122 @@ void bindAll(sqlite3_stmt* stmt, const SqlParams& params)
     }
 }
 
-void bareQuery(benchmark::State& state, const char* report, ReportInputs in)
+// One run of the bare query: prepare, bind, step through every row and touch
+// every column; returns the row count.
+long bareQuery(const QByteArray& sql, const SqlParams& params)
+{
+    sqlite3* db = app().conn()->handle();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+    bindAll(stmt, params);
+    long rows = 0;
+    long long sink = 0;
+    const int cols = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < cols; ++i) {
+            if (sqlite3_column_type(stmt, i) == SQLITE_TEXT)
+                sink += sqlite3_column_bytes(stmt, i);
+            else
+                sink += sqlite3_column_int64(stmt, i);
+        }
+        ++rows;
+    }
+    sqlite3_finalize(stmt);
+    benchmark::DoNotOptimize(sink);
+    return rows;
+}
+
+struct Times {
+    double wall = 0;   // ms
+    double cpu = 0;    // ms of this process's CPU
+};
+
+double nowMs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+template <class F> Times timed(const char* label, F&& run)
+{
+    const bool valgrind = RUNNING_ON_VALGRIND;
+    if (valgrind) {
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_START_INSTRUMENTATION;
+    }
+    const double w0 = nowMs(CLOCK_MONOTONIC);
+    const double c0 = nowMs(CLOCK_PROCESS_CPUTIME_ID);
+    run();
+    const double c1 = nowMs(CLOCK_PROCESS_CPUTIME_ID);
+    const double w1 = nowMs(CLOCK_MONOTONIC);
+    if (valgrind) {
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT(label);
+    }
+    return {w1 - w0, c1 - c0};
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The report and its bare query taken in turns, so that a busy machine
+// weighs on both alike; the medians of each and their ratio.
+void compare(const char* name, const char* report, const ReportInputs& in, int rounds)
 {
     const ReportDefinition& def = *FindReportDefinition(report);
     const BuiltStatement st = BuildStatement(def.statement, def, in);
     const QByteArray sql = st.sql.toUtf8();
-    sqlite3* db = app().conn()->handle();
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-        bindAll(stmt, st.params);
-        long rows = 0;
-        long long sink = 0;
-        const int cols = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int i = 0; i < cols; ++i) {
-                if (sqlite3_column_type(stmt, i) == SQLITE_TEXT)
-                    sink += sqlite3_column_bytes(stmt, i);
-                else
-                    sink += sqlite3_column_int64(stmt, i);
-            }
-            ++rows;
-        }
-        sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(sink);
-        state.counters["rows"] = double(rows);
-    }
-}
-
-void reportRun(benchmark::State& state, const char* report, ReportInputs in)
-{
-    const ReportDefinition& def = *FindReportDefinition(report);
     GridStore grid;
     SetupReportGrid(def, grid);
-    for (auto _ : state) {
-        const long n = RunReport(def, in, grid);
-        state.counters["rows"] = double(n);
-        state.counters["gridRows"] = double(grid.maxRows());
+    std::vector<double> bareWall, bareCpu, reportWall, reportCpu;
+    long rows = 0, records = 0;
+    const std::string bareLabel = std::string(name) + "/bare_query";
+    const std::string reportLabel = std::string(name) + "/report";
+    for (int i = 0; i < rounds; ++i) {
+        const Times b = timed(bareLabel.c_str(), [&] { rows = bareQuery(sql, st.params); });
+        const Times r = timed(reportLabel.c_str(), [&] { records = RunReport(def, in, grid); });
+        bareWall.push_back(b.wall);
+        bareCpu.push_back(b.cpu);
+        reportWall.push_back(r.wall);
+        reportCpu.push_back(r.cpu);
     }
+    const double bw = median(bareWall), bc = median(bareCpu);
+    const double rw = median(reportWall), rc = median(reportCpu);
+    std::printf("%-14s rows %7ld (grid %7d)  bare %8.1f ms wall %8.1f ms cpu   report %8.1f ms wall"
+                " %8.1f ms cpu   ratio %.2f wall %.2f cpu\n",
+                name, rows, grid.maxRows(), bw, bc, rw, rc, rw / bw, rc / bc);
+    if (records != rows)
+        std::printf("  (the report read %ld records)\n", records);
+    std::fflush(stdout);
 }
 }
 
+// Medians over --rounds=N (default 15 for the month, a third of it for the
+// year). Under valgrind --tool=callgrind --instr-atstart=no each measured run
+// is one dump (its instruction count), labelled with the run's name; give
+// --rounds=2 there (the second report run is the one on a grid already
+// used, as when F5 is pressed again). --only=NAME runs one of the two.
 int main(int argc, char** argv)
 {
     QCoreApplication qapp(argc, argv);
+    int rounds = 15;
+    const char* only = "";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+        else if (std::strncmp(argv[i], "--only=", 7) == 0)
+            only = argv[i] + 7;
+    }
     office();
     const ReportInputs month = period("2026-03-01", "2026-03-31");
     const ReportInputs year = period("2026-01-01", "2026-12-31");
-    benchmark::RegisterBenchmark("FR21100_month/bare_query", bareQuery, "FR21100", month)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FR21100_month/report", reportRun, "FR21100", month)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FR21105_year/bare_query", bareQuery, "FR21105", year)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FR21105_year/report", reportRun, "FR21105", year)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (std::strstr("FR21100_month", only))
+        compare("FR21100_month", "FR21100", month, rounds);
+    if (std::strstr("FR21105_year", only))
+        compare("FR21105_year", "FR21105", year, std::max(1, rounds / 3));
     return 0;
 }

@@ -155,6 +155,42 @@ private slots:
         QCOMPARE(t->messages().count(), 0);
     }
 
+    // Every kind of value comes back as stored, read by position or whole
+    // rows at a time, also where rows fill more than one block of memory and
+    // where one row alone is larger than a block.
+    void rowsKeepEveryValue()
+    {
+        const QString big(70000, QChar(u'가'));
+        const QueryResult r = app().conn()->query(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+            " SELECT i, -i * 1099511627776, i + 0.25, NULL, '', '정류장' || i, x'00ff10',"
+            " CASE WHEN i = 1500 THEN ? ELSE 'x' END FROM n",
+            {big});
+        QCOMPARE(r.rowCount(), 3000);
+        for (int row : {0, 1, 1499, 2999}) {
+            const qint64 i = row + 1;
+            QCOMPARE(r.value(row, 0), QVariant(i));
+            QCOMPARE(r.value(row, 1), QVariant(-i * 1099511627776LL));
+            QCOMPARE(r.value(row, 2), QVariant(double(i) + 0.25));
+            QVERIFY(!r.value(row, 3).isValid());
+            QCOMPARE(r.value(row, 4), QVariant(QString("")));
+            QCOMPARE(r.value(row, 5), QVariant(QString("정류장%1").arg(i)));
+            QCOMPARE(r.value(row, 6), QVariant(QByteArray("\x00\xff\x10", 3)));
+            QCOMPARE(r.value(row, 7).toString(), i == 1500 ? big : QString("x"));
+
+            QueryResult::RawValue raw[8];
+            r.readRawRow(row, raw, 8);
+            QCOMPARE(raw[1].integer, -i * 1099511627776LL);
+            QCOMPARE(raw[2].real, double(i) + 0.25);
+            QVERIFY(raw[3].isNull());
+            QCOMPARE(raw[4].type, 3);
+            QCOMPARE(raw[4].size, 0);
+            QCOMPARE(QString::fromUtf8(raw[5].bytes, raw[5].size), QString("정류장%1").arg(i));
+            QCOMPARE(QByteArray(raw[6].bytes, raw[6].size), QByteArray("\x00\xff\x10", 3));
+            QCOMPARE(QString::fromUtf8(raw[7].bytes, raw[7].size), i == 1500 ? big : QString("x"));
+        }
+    }
+
     void getSqlValue()
     {
         QCOMPARE(GetSQLValue("SELECT stname FROM station"), QVariant(QString()));

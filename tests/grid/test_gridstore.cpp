@@ -22,12 +22,18 @@ private slots:
     void dataRowCntCountsValuesNotFormulas();
     void numberCellsReadPlainAndShowFormatted_data();
     void numberCellsReadPlainAndShowFormatted();
+    void numbersReadByTheirOwnCell();
+    void typedNumbersAreRead_data();
+    void typedNumbersAreRead();
     void userEditsKeepToTheCellType();
     void sumAndColumnFormulas();
     void columnFormulaFollowsRowsAddedLater();
     void emptyFormulaFreezesTheValue();
     void formulaResultsRaiseChange();
     void formulasWaitWhileDrawingIsOff();
+    void formulaChainsSettleInAnyOrder();
+    void rowValuesWriteAsCellByCell_data();
+    void rowValuesWriteAsCellByCell();
     void lookPrecedenceAndCoarserSettingsClearFiner();
     void oddEvenColoursAndRedNegatives();
     void searchRowAndCol_data();
@@ -221,6 +227,67 @@ void TestGridStore::numberCellsReadPlainAndShowFormatted()
     QCOMPARE(g.look(2, 1).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
+namespace {
+// Column 1 whole numbers, column 2 two decimals, column 3 text.
+void SetNumberCellsForTest(GridStore& g)
+{
+    NumberFormat two;
+    two.decPlaces = 2;
+    g.setCellType(1, -1, CellType::Integer);
+    g.setCellType(2, -1, CellType::Number);
+    g.setNumberFormat(2, -1, two);
+}
+}
+
+// The same number read from cells of other decimals, one after the other,
+// reads by each cell's own.
+void TestGridStore::numbersReadByTheirOwnCell()
+{
+    GridStore g;
+    g.setMaxCols(3);
+    g.setMaxRows(2);
+    SetNumberCellsForTest(g);
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 3; ++c)
+            g.setValue(c, r, 7);
+    QCOMPARE(QStringList({g.text(1, 1), g.text(2, 1), g.text(3, 2), g.text(1, 2)}),
+             QStringList({"7", "7.00", "7", "7"}));
+    g.setValue(3, 2, -0.0);
+    g.setValue(2, 2, -0.001);
+    QCOMPARE(QStringList({g.text(3, 2), g.text(2, 2), g.text(3, 1)}),
+             QStringList({"0", "0.00", "7"}));
+}
+
+void TestGridStore::typedNumbersAreRead_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    QTest::newRow("blanks and separators") << " 1,234 567 " << true << 1234567.0;
+    QTest::newRow("plus sign") << "+5" << true << 5.0;
+    QTest::newRow("leading point") << ".5" << true << 0.5;
+    QTest::newRow("trailing point") << "-12." << true << -12.0;
+    QTest::newRow("exponent") << "1e3" << true << 1000.0;
+    QTest::newRow("long") << QString(70, u'1') << true << QString(70, u'1').toDouble();
+    QTest::newRow("sign alone") << "-" << false << 0.0;
+    QTest::newRow("two points") << "1.2.3" << false << 0.0;
+    QTest::newRow("two signs") << "+-1" << false << 0.0;
+    QTest::newRow("sign inside") << "1-2" << false << 0.0;
+    QTest::newRow("infinite") << "1e999" << false << 0.0;
+    QTest::newRow("words") << "12원" << false << 0.0;
+}
+
+// What a number cell takes from a typed or written text.
+void TestGridStore::typedNumbersAreRead()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    double v = 0;
+    QCOMPARE(GridStore::parseNumber(typed, v), ok);
+    if (ok)
+        QTEST(v, "value");
+}
+
 void TestGridStore::userEditsKeepToTheCellType()
 {
     GridStore g;
@@ -345,6 +412,132 @@ void TestGridStore::formulaResultsRaiseChange()
         got.append({a[0].toInt(), a[1].toInt()});
     QVERIFY(got.contains(qMakePair(6, 2)));
     QVERIFY(!got.contains(qMakePair(10, 1)));
+}
+
+namespace {
+struct CellNotices : GridListener {
+    QList<QRect> cells;
+    void gridCellsChanged(int c1, int r1, int c2, int r2) override
+    {
+        cells.append(QRect(QPoint(c1, r1), QPoint(c2, r2)));
+    }
+};
+
+QList<QPair<int, int>> changesOf(const QSignalSpy& spy)
+{
+    QList<QPair<int, int>> out;
+    for (const auto& a : spy)
+        out.append({a[0].toInt(), a[1].toInt()});
+    return out;
+}
+}
+
+void TestGridStore::rowValuesWriteAsCellByCell_data()
+{
+    QTest::addColumn<bool>("drawing");
+    QTest::addColumn<bool>("formulas");
+    QTest::newRow("drawing, formulas") << true << true;
+    QTest::newRow("drawing off, formulas") << false << true;
+    QTest::newRow("drawing, no formula") << true << false;
+}
+
+// A whole row written at once gives the cells, formulas and change events
+// that the same values written one by one give.
+void TestGridStore::rowValuesWriteAsCellByCell()
+{
+    QFETCH(bool, drawing);
+    QFETCH(bool, formulas);
+    using V = GridValue;
+    const QString gaText("가"), sepText("1,234.567"), empty, abc("abc"), x("x"), three("3");
+    auto text = [](const QString& t) { return V{V::Text, 0, &t}; };
+    auto number = [](double d) { return V{V::Number, d, nullptr}; };
+    const std::vector<std::vector<V>> rows = {
+        {text(gaText), text(sepText), number(2.6), text(empty), V(), V()},
+        {number(7), text(abc), text(empty), number(1.5), text(x), V()},
+        {V(), number(-0.004), text(three), V(), V(), number(9)},
+    };
+    auto prepare = [&](GridStore& g) {
+        g.setMaxCols(6);
+        NumberFormat two;
+        two.decPlaces = 2;
+        g.setCellType(2, -1, CellType::Number);
+        g.setNumberFormat(2, -1, two);
+        g.setCellType(3, -1, CellType::Integer);
+        g.setMaxRows(3);
+        g.setText(4, 1, "old");
+        g.setText(1, 3, "keep");
+        if (formulas) {
+            g.setFormula(6, -1, "RC2*RC3");
+            g.setFormula(5, 2, "SUM(R1C2:R3C2)");
+        }
+        g.setReDraw(drawing);
+    };
+    GridStore one, bulk;
+    prepare(one);
+    prepare(bulk);
+    CellNotices notices;
+    bulk.addListener(&notices);
+    QSignalSpy oneChanges(&one, &GridStore::change);
+    QSignalSpy bulkChanges(&bulk, &GridStore::change);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            const V& v = rows[size_t(r)][size_t(c)];
+            if (v.kind == V::Text)
+                one.setText(c + 1, r + 1, *v.text);
+            else if (v.kind == V::Number)
+                one.setValue(c + 1, r + 1, v.num);
+        }
+        bulk.setRowValues(r + 1, 1, rows[size_t(r)].data(), 6);
+    }
+    QCOMPARE(changesOf(bulkChanges), changesOf(oneChanges));
+    one.setReDraw(true);
+    bulk.setReDraw(true);
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 1; c <= 6; ++c) {
+            QCOMPARE(bulk.text(c, r), one.text(c, r));
+            QCOMPARE(bulk.displayText(c, r), one.displayText(c, r));
+            QCOMPARE(bulk.hasFormula(c, r), one.hasFormula(c, r));
+        }
+    }
+    QCOMPARE(bulk.text(1, 3), QString("keep"));
+    QCOMPARE(bulk.text(2, 1), QString("1234.57"));
+    QCOMPARE(bulk.text(5, 2), QString("x"));
+    if (drawing && !formulas) {
+        // One notice a row, over the columns written.
+        const QList<QRect> expected = {QRect(QPoint(1, 1), QPoint(4, 1)),
+                                       QRect(QPoint(1, 2), QPoint(5, 2)),
+                                       QRect(QPoint(2, 3), QPoint(6, 3))};
+        QCOMPARE(notices.cells.mid(0, 3), expected);
+    }
+    bulk.removeListener(&notices);
+}
+
+// A formula reading another formula's cell gets its final result whatever
+// the order they were set in, also when they were all set with drawing off
+// (each result raises change once).
+void TestGridStore::formulaChainsSettleInAnyOrder()
+{
+    for (bool drawing : {true, false}) {
+        GridStore g;
+        g.setMaxCols(2);
+        g.setMaxRows(4);
+        g.setText(1, 4, "4");
+        g.setText(2, 4, "1");
+        QSignalSpy spy(&g, &GridStore::change);
+        g.setReDraw(drawing);
+        QVERIFY(g.setFormula(1, 1, "R2C1*2"));
+        QVERIFY(g.setFormula(1, 2, "R3C1+1"));
+        QVERIFY(g.setFormula(1, 3, "R4C1+R4C2"));
+        QVERIFY(g.setFormula(2, 1, "SUM(R4C1:R4C2)"));
+        g.setReDraw(true);
+        QCOMPARE(g.text(1, 1), QString("12"));
+        QCOMPARE(g.text(1, 2), QString("6"));
+        QCOMPARE(g.text(2, 1), QString("5"));
+        if (!drawing)
+            QCOMPARE(spy.count(), 4);
+        g.setText(1, 4, "10");
+        QCOMPARE(g.text(1, 1), QString("24"));
+    }
 }
 
 void TestGridStore::formulasWaitWhileDrawingIsOff()

@@ -48,13 +48,15 @@ struct StmtGuard {
 }
 
 namespace {
-void putVarint(QByteArray& out, quint64 v)
+// Writes v at out; returns the end of what it wrote (at most 10 bytes).
+char* putVarint(char* out, quint64 v)
 {
     while (v >= 0x80) {
-        out.append(char(v | 0x80));
+        *out++ = char(v | 0x80);
         v >>= 7;
     }
-    out.append(char(v));
+    *out++ = char(v);
+    return out;
 }
 
 quint64 getVarint(const char*& p)
@@ -166,43 +168,61 @@ void QueryResult::readRawRow(int row, RawValue* out, int count) const
 
 void QueryResult::appendRow(sqlite3_stmt* stmt)
 {
-    QByteArray& buf = m_rowBuffer;
-    buf.resize(0);
+    // First each value's type and bytes, then the row written straight into
+    // its block: no byte goes through a buffer of its own.
     const int cols = int(columns.size());
+    m_texts.resize(size_t(cols));
+    qsizetype need = 0;
     for (int i = 0; i < cols; ++i) {
-        const int type = sqlite3_column_type(stmt, i);
-        buf.append(char(type));
-        switch (type) {
-        case SQLITE_INTEGER: putVarint(buf, zigzag(sqlite3_column_int64(stmt, i))); break;
-        case SQLITE_FLOAT: {
-            const double d = sqlite3_column_double(stmt, i);
-            buf.append(reinterpret_cast<const char*>(&d), sizeof d);
-            break;
-        }
+        Pending& v = m_texts[size_t(i)];
+        v.type = sqlite3_column_type(stmt, i);
+        switch (v.type) {
+        case SQLITE_INTEGER: need += 1 + 10; break;
+        case SQLITE_FLOAT: need += 1 + qsizetype(sizeof(double)); break;
         case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            const void* data = type == SQLITE_TEXT
-                                   ? static_cast<const void*>(sqlite3_column_text(stmt, i))
-                                   : sqlite3_column_blob(stmt, i);
-            const int n = sqlite3_column_bytes(stmt, i);
-            putVarint(buf, quint64(n));
-            if (n > 0)
-                buf.append(static_cast<const char*>(data), n);
+        case SQLITE_BLOB:
+            v.data = v.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(stmt, i))
+                                           : sqlite3_column_blob(stmt, i);
+            v.size = sqlite3_column_bytes(stmt, i);
+            need += 1 + 5 + v.size;
             break;
-        }
-        default: break;
+        default: need += 1; break;
         }
     }
     // A row never spans two blocks; the blocks never move once filled.
-    if (m_blocks.empty() || m_blocks.back().size() + buf.size() > m_blocks.back().capacity()) {
+    if (m_blocks.empty() || m_blocks.back().size() + need > m_blocks.back().capacity()) {
         QByteArray block;
-        block.reserve(qMax(BlockSize, buf.size()));
+        block.reserve(qMax(BlockSize, need));
         m_blocks.push_back(std::move(block));
     }
     QByteArray& block = m_blocks.back();
     const qsizetype at = block.size();
-    block.append(buf);
-    m_rows.push_back(block.constData() + at);
+    block.resize(at + need);
+    char* const start = block.data() + at;
+    char* p = start;
+    for (int i = 0; i < cols; ++i) {
+        const Pending& v = m_texts[size_t(i)];
+        *p++ = char(v.type);
+        switch (v.type) {
+        case SQLITE_INTEGER: p = putVarint(p, zigzag(sqlite3_column_int64(stmt, i))); break;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(stmt, i);
+            memcpy(p, &d, sizeof d);
+            p += sizeof d;
+            break;
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            p = putVarint(p, quint64(v.size));
+            if (v.size > 0)
+                memcpy(p, v.data, size_t(v.size));
+            p += v.size;
+            break;
+        default: break;
+        }
+    }
+    block.resize(at + (p - start));
+    m_rows.push_back(start);
 }
 
 Connection::~Connection()

@@ -52,7 +52,13 @@ private:
     static constexpr qsizetype BlockSize = 64 * 1024;
     std::vector<QByteArray> m_blocks;
     std::vector<const char*> m_rows;   // where each row's encoding starts
-    QByteArray m_rowBuffer;
+    // The current row's values while appendRow writes it.
+    struct Pending {
+        int type = 0;
+        const void* data = nullptr;
+        int size = 0;
+    };
+    std::vector<Pending> m_texts;
 };
 
 // Error numbers the data layer reports.

@@ -384,12 +384,11 @@ void GridStore::dropAllRows()
         deleteRow(r);
     }
     m_rows.clear();
+    // The slots' memory stays; they are taken again from slot 0 on.
     for (uint32_t i = 0; i < m_textCount; ++i)
-        textSlot(i) = QString();
+        textSlot(i).~QString();
+    m_textCount = 0;
     m_freeTexts.clear();
-    m_freeTexts.reserve(m_textCount);
-    for (uint32_t i = m_textCount; i > 0; --i)
-        m_freeTexts.push_back(i - 1);   // taken again from slot 0 on
     for (auto& [cell, text] : kept)
         cell->text = keepText(text);
     m_indexesDirty = true;
@@ -532,6 +531,14 @@ void GridStore::structureChanged()
 
 // ---- values -----------------------------------------------------------------
 
+const CellStyle* GridStore::plainRowTypeStyle(int col) const
+{
+    const Column& column = m_cols[size_t(col)];
+    if (column.hasStyle && column.style.has(CellStyle::Type))
+        return &column.style;
+    return m_gridStyle.has(CellStyle::Type) ? &m_gridStyle : nullptr;
+}
+
 CellType GridStore::typeAt(int col, int row, NumberFormat* fmt) const
 {
     if (row <= 0 || col <= 0) {
@@ -564,6 +571,42 @@ CellType GridStore::typeAt(int col, int row, NumberFormat* fmt) const
 
 bool GridStore::parseNumber(const QString& text, double& out)
 {
+    // A plain decimal (the usual case: a sign, digits, a point, digits,
+    // blanks and separators anywhere) is read without building a new text.
+    {
+        char buf[64];
+        int n = 0, digits = 0;
+        bool point = false, plain = true;
+        for (QChar c : text) {
+            if (c == u',' || c.isSpace())
+                continue;
+            if (n >= 63) {
+                plain = false;
+                break;
+            }
+            if (c >= u'0' && c <= u'9') {
+                ++digits;
+            } else if (c == u'.' && !point) {
+                point = true;
+            } else if ((c == u'-' || c == u'+') && n == 0) {
+            } else {
+                plain = false;
+                break;
+            }
+            buf[n++] = char(c.unicode());
+        }
+        if (plain) {
+            if (digits == 0)
+                return false;
+            const char* from = buf[0] == '+' ? buf + 1 : buf;
+            double v = 0;
+            const auto res = std::from_chars(from, buf + n, v);
+            if (res.ec == std::errc() && res.ptr == buf + n && std::isfinite(v)) {
+                out = v;
+                return true;
+            }
+        }
+    }
     QString s;
     s.reserve(text.size());
     for (QChar c : text)
@@ -613,11 +656,19 @@ double GridStore::leadingNumber(int col, int row) const
     const Row* r = rowAt(row);
     if (!r || col < 0 || col > m_maxCols)
         return 0;
-    NumberFormat fmt;
-    const CellType t = typeAt(col, row, &fmt);
-    const int dec = isNumberType(t) ? (t == CellType::Integer ? 0 : fmt.decPlaces) : -1;
-    if (row >= 1 && col >= 1 && effectiveFormula(*r, col))
-        return roundTo(number(col, row), dec);
+    int dec = -1;
+    if (row >= 1 && col >= 1 && !r->extra && !m_cols[size_t(col)].formula) {
+        // A plain data row (a sum walk reads these): the type is the column's.
+        const CellStyle* style = plainRowTypeStyle(col);
+        if (style && isNumberType(style->type))
+            dec = style->type == CellType::Integer ? 0 : style->number.decPlaces;
+    } else {
+        NumberFormat fmt;
+        const CellType t = typeAt(col, row, &fmt);
+        dec = isNumberType(t) ? (t == CellType::Integer ? 0 : fmt.decPlaces) : -1;
+        if (row >= 1 && col >= 1 && followsFormula(*r, col))
+            return roundTo(number(col, row), dec);
+    }
     if (size_t(col) >= r->cells.size())
         return 0;
     const Cell& c = r->cells[size_t(col)];
@@ -661,6 +712,16 @@ QString GridStore::groupedNumber(double v, int decimals)
     return neg ? QLatin1Char('-') + s : s;
 }
 
+bool GridStore::followsFormula(const Row& r, int col) const
+{
+    if (r.extra) {
+        auto it = r.extra->formulas.constFind(col);
+        if (it != r.extra->formulas.constEnd())
+            return *it != nullptr;
+    }
+    return col >= 0 && col <= m_maxCols && m_cols[size_t(col)].formula != nullptr;
+}
+
 std::shared_ptr<const GridFormula> GridStore::effectiveFormula(const Row& r, int col) const
 {
     if (r.extra) {
@@ -680,7 +741,7 @@ bool GridStore::hasFormula(int col, int row) const
     if (row == GridAddr::All)
         return col >= 1 && col <= m_maxCols && m_cols[size_t(col)].formula != nullptr;
     const Row* r = dataRow(row);
-    return r && col >= 1 && col <= m_maxCols && effectiveFormula(*r, col) != nullptr;
+    return r && col >= 1 && col <= m_maxCols && followsFormula(*r, col);
 }
 
 double GridStore::evalColumnFormula(const GridFormula& f, int col, int row)
@@ -703,6 +764,8 @@ double GridStore::numberAt(int col, int row)
         if (it != r->extra->formulas.constEnd() && *it) {
             if (!m_calculating)
                 ensureCalculated();
+            else
+                m_readFormulaCell = true;
             return size_t(col) < r->cells.size() ? r->cells[size_t(col)].num : 0.0;
         }
         if (it == r->extra->formulas.constEnd() && m_cols[size_t(col)].formula)
@@ -733,8 +796,15 @@ QString GridStore::formatValue(const Cell& c, int col, int row, bool grouped) co
     const CellType t = typeAt(col, row, &fmt);
     const int dec = isNumberType(t) ? (t == CellType::Integer ? 0 : fmt.decPlaces) : -1;
     auto num = [&](double v) {
-        return (grouped && isNumberType(t) && fmt.showSep) ? groupedNumber(v, dec)
-                                                           : plainNumber(v, dec);
+        if (grouped && isNumberType(t) && fmt.showSep)
+            return groupedNumber(v, dec);
+        // A walk down a column (a key, a search) reads the same number row
+        // after row: its text is made once.
+        if (m_lastPlain.valid && m_lastPlain.num == v && m_lastPlain.dec == dec
+            && std::signbit(m_lastPlain.num) == std::signbit(v))
+            return m_lastPlain.text;
+        m_lastPlain = {true, v, dec, plainNumber(v, dec)};
+        return m_lastPlain.text;
     };
     switch (c.kind) {
     case Cell::Empty:
@@ -757,8 +827,7 @@ bool GridStore::getText(int col, int row, QString& value) const
     if (!r || col < 0 || col > m_maxCols)
         return false;
     if (row >= 1 && col >= 1) {
-        auto f = effectiveFormula(*r, col);
-        if (f) {
+        if (followsFormula(*r, col)) {
             Cell c;
             c.kind = Cell::Formula;
             c.num = const_cast<GridStore*>(this)->numberAt(col, row);
@@ -785,7 +854,7 @@ QString GridStore::displayText(int col, int row) const
     Row* r = rowAt(row);
     if (!r || col < 0 || col > m_maxCols)
         return QString();
-    if (row >= 1 && col >= 1 && effectiveFormula(*r, col)) {
+    if (row >= 1 && col >= 1 && followsFormula(*r, col)) {
         Cell c;
         c.kind = Cell::Formula;
         c.num = const_cast<GridStore*>(this)->numberAt(col, row);
@@ -977,6 +1046,110 @@ void GridStore::setValue(int col, int row, double value)
     writeCell(col, row, false, [&] { writeNumber(col, row, value); });
 }
 
+void GridStore::setRowValues(int row, int firstCol, const GridValue* values, int count)
+{
+    row = resolveRow(row);
+    Row* r = dataRow(row);
+    if (!r)
+        return;
+    // While formulas are live each write recalculates and raises its own
+    // changes: then cell by cell.
+    if (m_reDraw && (m_columnFormulaCount > 0 || !m_formulaRows.empty())) {
+        for (int i = 0; i < count; ++i) {
+            const GridValue& v = values[i];
+            if (v.kind == GridValue::Text)
+                setText(firstCol + i, row, *v.text);
+            else if (v.kind == GridValue::Number)
+                setValue(firstCol + i, row, v.num);
+        }
+        return;
+    }
+    int c1 = -1, c2 = -1;
+    // A row with nothing of its own (no look, tag or formula) in a grid
+    // without column formulas, as a fresh report row: its cells are written
+    // in place, each column's type read once.
+    const int last = std::min(firstCol + count - 1, m_maxCols);
+    if (!r->extra && m_columnFormulaCount == 0 && firstCol >= 1 && last >= firstCol) {
+        if (r->cells.size() <= size_t(last))
+            cellFor(*r, last);
+        for (int col = firstCol; col <= last; ++col) {
+            const GridValue& v = values[col - firstCol];
+            if (v.kind == GridValue::None)
+                continue;
+            const CellStyle* style = plainRowTypeStyle(col);
+            const CellType t = style ? style->type : CellType::Text;
+            const int dec = t == CellType::Integer ? 0 : (style ? style->number.decPlaces : 2);
+            Cell cell;
+            if (v.kind == GridValue::Number) {
+                cell.kind = Cell::Number;
+                cell.num = isNumberType(t) ? roundTo(v.num, dec) : v.num;
+            } else if (isNumberType(t)) {
+                double d = 0;
+                if (parseNumber(*v.text, d)) {
+                    cell.kind = Cell::Number;
+                    cell.num = roundTo(d, dec);
+                }
+            } else if (!v.text->isEmpty()) {
+                cell.kind = Cell::Text;
+                cell.text = keepText(*v.text);
+            }
+            Cell& at = r->cells[size_t(col)];
+            if (at.kind == Cell::Text)
+                releaseCell(at);
+            at = cell;
+            if (c1 < 0)
+                c1 = col;
+            c2 = col;
+        }
+        if (c1 >= 0) {
+            structureChanged();
+            notifyCells(c1, row, c2, row);
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const GridValue& v = values[i];
+        const int col = firstCol + i;
+        if (v.kind == GridValue::None || col < 0 || col > m_maxCols)
+            continue;
+        if (col == 0) {   // the row header: the general path's rules
+            if (v.kind == GridValue::Text)
+                writeText(col, row, *v.text);
+            else
+                writeNumber(col, row, v.num);
+        } else {
+            NumberFormat fmt;
+            const CellType t = typeAt(col, row, &fmt);
+            const int dec = t == CellType::Integer ? 0 : fmt.decPlaces;
+            Cell cell;
+            if (v.kind == GridValue::Number) {
+                cell.kind = Cell::Number;
+                cell.num = isNumberType(t) ? roundTo(v.num, dec) : v.num;
+            } else if (isNumberType(t)) {
+                double d = 0;
+                if (parseNumber(*v.text, d)) {
+                    cell.kind = Cell::Number;
+                    cell.num = roundTo(d, dec);
+                }
+            } else if (!v.text->isEmpty()) {
+                cell.kind = Cell::Text;
+                cell.text = keepText(*v.text);
+            }
+            storeValue(*r, col, cell, true);
+        }
+        if (c1 < 0)
+            c1 = col;
+        c2 = col;
+    }
+    if (c1 < 0)
+        return;
+    structureChanged();
+    if (m_columnFormulaCount > 0)
+        notifyCells(1, row, m_maxCols, row);
+    else
+        notifyCells(c1, row, c2, row);
+}
+
 bool GridStore::setTextByUser(int col, int row, const QString& value)
 {
     Row* r = dataRow(row);
@@ -1078,7 +1251,8 @@ bool GridStore::setFormula(int col, int row, const QString& formula)
         return false;
     if (row != GridAddr::All && !dataRow(row))
         return false;
-    ensureCalculated();
+    // Pending results are left for the next read: a report setting several
+    // total formulas with drawing off has them all worked out once.
     ensureIndexes();
     const bool clear = formula.trimmed().isEmpty();
     std::shared_ptr<const GridFormula> f;
@@ -1186,6 +1360,7 @@ void GridStore::recalcCellFormulas()
     std::vector<std::pair<int, int>> changed;
     for (int pass = 0; pass < kMaxFormulaPasses; ++pass) {
         bool any = false;
+        m_readFormulaCell = false;
         for (Row* r : m_formulaRows) {
             if (!r->extra)
                 continue;
@@ -1202,7 +1377,8 @@ void GridStore::recalcCellFormulas()
                 }
             }
         }
-        if (!any)
+        // Results that read no formula cell are final after one pass.
+        if (!any || !m_readFormulaCell)
             break;
     }
     m_calculating = false;
@@ -1290,7 +1466,7 @@ void GridStore::sortRows(int col, bool ascending)
         Key& k = keys[size_t(r - 1)];
         const Row* row = m_rows[size_t(r - 1)];
         const bool numCell = isNumberType(typeAt(col, r))
-                             || effectiveFormula(*row, col) != nullptr
+                             || followsFormula(*row, col)
                              || (size_t(col) < row->cells.size()
                                  && row->cells[size_t(col)].kind == Cell::Number);
         k.numeric = numCell && !text(col, r).isEmpty();
@@ -1333,7 +1509,7 @@ void GridStore::clearFinerStyles(int col, int row, uint32_t bits)
 {
     auto clearIn = [bits](CellStyle& s) { s.mask &= ~bits; };
     auto clearCells = [&](Row* r, int onlyCol) {
-        if (!r->extra)
+        if (!r->extra || r->extra->cellStyles.isEmpty())
             return;
         for (auto it = r->extra->cellStyles.begin(); it != r->extra->cellStyles.end();) {
             if (onlyCol < 0 || it.key() == onlyCol)

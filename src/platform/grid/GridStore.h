@@ -70,6 +70,15 @@ struct GridSettings {
     bool rowMode() const { return operationMode == 2 || operationMode == 3; }
 };
 
+// One cell's value for GridStore::setRowValues: none (the cell is left as
+// it is), a text (as setText) or a number (as setValue).
+struct GridValue {
+    enum Kind : uint8_t { None, Text, Number };
+    Kind kind = None;
+    double num = 0;
+    const QString* text = nullptr;   // read during the call only
+};
+
 // The grid without a widget: cells with values, types, formats, formulas
 // and tags, the row and column properties, header rows, the active cell.
 // Every operation the windows and the grid services use works here, so that
@@ -121,6 +130,10 @@ public:
     void setText(int col, int row, const QVariant& value);   // Null: empty
     void setText(int col, int row, const char* value) { setText(col, row, QString::fromUtf8(value)); }
     void setValue(int col, int row, double value);
+    // Writes count values into a data row from firstCol on, as setText and
+    // setValue would one by one, with one change notice for the written span
+    // instead of one a cell (a report's fill writes every row this way).
+    void setRowValues(int row, int firstCol, const GridValue* values, int count);
     // The text as the grid shows it (separators, decimals).
     QString displayText(int col, int row) const;
     // What a row header shows: its own text once it holds one, else the
@@ -351,7 +364,11 @@ private:
     void writeNumber(int col, int row, double v);
     template <class W> void writeCell(int col, int row, bool byUser, W&& write);
     CellType typeAt(int col, int row, NumberFormat* fmt = nullptr) const;
+    // Where the type of a data cell in 1..MaxCols comes from when its row
+    // has no look of its own: the column's or the grid's (null: text).
+    const CellStyle* plainRowTypeStyle(int col) const;
     std::shared_ptr<const GridFormula> effectiveFormula(const Row& r, int col) const;
+    bool followsFormula(const Row& r, int col) const;   // effectiveFormula is set
     double evalColumnFormula(const GridFormula& f, int col, int row);
     QString formatValue(const Cell& c, int col, int row, bool grouped) const;
 
@@ -418,9 +435,19 @@ private:
     int m_columnFormulaCount = 0;
     int m_evalDepth = 0;
     bool m_calculating = false;
+    bool m_readFormulaCell = false;   // a pass read a cell formula's result
 
     mutable bool m_mergeValid = false;
     mutable std::vector<std::vector<int>> m_mergeStart;   // per column: first row of each row's run
 
     std::vector<GridListener*> m_listeners;
+
+    // The plain text last made for a number (see formatValue).
+    struct PlainText {
+        bool valid = false;
+        double num = 0;
+        int dec = 0;
+        QString text;
+    };
+    mutable PlainText m_lastPlain;
 };

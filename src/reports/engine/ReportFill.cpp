@@ -13,6 +13,9 @@ namespace report {
 namespace {
 using Raw = QueryResult::RawValue;
 
+// How many different texts a column keeps to share.
+constexpr size_t kSeenTexts = 4096;
+
 int fieldIndex(const QueryResult& rows, const QString& name)
 {
     if (name.isEmpty())
@@ -35,14 +38,14 @@ QString plainText(const Raw& v)
 }
 
 // The bytes that decide a computed text, to tell when it repeats.
-void appendKey(QByteArray& key, const Raw& v)
+void appendKey(std::string& key, const Raw& v)
 {
-    key.append(char(v.type));
+    key.push_back(char(v.type));
     switch (v.type) {
     case 1: key.append(reinterpret_cast<const char*>(&v.integer), sizeof v.integer); break;
     case 2: key.append(reinterpret_cast<const char*>(&v.real), sizeof v.real); break;
     case 3:
-    case 4: key.append(v.bytes, v.size); break;
+    case 4: key.append(v.bytes, size_t(v.size)); break;
     default: break;
     }
 }
@@ -79,12 +82,17 @@ ColumnWriter::ColumnWriter(const ReportDefinition& def, const QueryResult& rows)
         const ReportColumn& col = def.columns[c];
         if (col.source == ColumnSource::Nothing || col.source == ColumnSource::Computed)
             continue;
-        Slot s{c + 1, col.source, col.isNumber(), fieldIndex(rows, col.field),
-               fieldIndex(rows, col.field2), {}, {}};
+        Slot s;
+        s.col = c + 1;
+        s.source = col.source;
+        s.number = col.isNumber();
+        s.field = fieldIndex(rows, col.field);
+        s.field2 = fieldIndex(rows, col.field2);
         highest = std::max({highest, s.field, s.field2});
         m_slots.push_back(std::move(s));
     }
     m_values.resize(size_t(highest + 1));
+    m_cells.resize(size_t(def.columns.size()));
 }
 
 QVariant ColumnWriter::value(int record, const QString& field) const
@@ -98,20 +106,29 @@ const QString& ColumnWriter::textFor(Slot& s, const Raw& a, const Raw& b)
     // Compare the deciding bytes with the last ones without building a key
     // for the common case of a plain text field.
     if (s.source == ColumnSource::Field && a.type == 3) {
-        if (s.hasLast && s.lastKey.size() == a.size
-            && std::memcmp(s.lastKey.constData(), a.bytes, size_t(a.size)) == 0)
+        if (s.hasLast && s.lastKey.size() == size_t(a.size)
+            && std::memcmp(s.lastKey.data(), a.bytes, size_t(a.size)) == 0)
             return s.lastText;
-        s.lastKey = QByteArray(a.bytes, a.size);
-        s.lastText = QString::fromUtf8(a.bytes, a.size);
+        s.lastKey.assign(a.bytes, size_t(a.size));
         s.hasLast = true;
+        // A name that came before (a stop, a driver) shares the text made then.
+        const auto seen = s.seen.find(s.lastKey);
+        if (seen != s.seen.end()) {
+            s.lastText = seen->second;
+            return s.lastText;
+        }
+        s.lastText = QString::fromUtf8(a.bytes, a.size);
+        if (s.seen.size() < kSeenTexts)
+            s.seen.emplace(s.lastKey, s.lastText);
         return s.lastText;
     }
-    QByteArray key;
+    std::string& key = m_key;
+    key.clear();
     appendKey(key, a);
     if (s.field2 >= 0)
         appendKey(key, b);
     if (!s.hasLast || key != s.lastKey) {
-        s.lastKey = key;
+        s.lastKey.swap(key);
         s.lastText = computedText(s.source, a, b);
         s.hasLast = true;
     }
@@ -123,18 +140,23 @@ void ColumnWriter::write(GridStore& grid, int record, int gridRow)
     m_rows.readRawRow(record, m_values.data(), int(m_values.size()));
     static const Raw null;
     auto at = [&](int i) -> const Raw& { return i >= 0 ? m_values[size_t(i)] : null; };
+    std::fill(m_cells.begin(), m_cells.end(), GridValue());
     for (Slot& s : m_slots) {
         const Raw& v = at(s.field);
+        GridValue& cell = m_cells[size_t(s.col - 1)];
         if (s.source == ColumnSource::Field) {
             if (v.isNull())
                 continue;
             if (s.number && (v.type == 1 || v.type == 2)) {
-                grid.setValue(s.col, gridRow, v.toDouble());
+                cell.kind = GridValue::Number;
+                cell.num = v.toDouble();
                 continue;
             }
         }
-        grid.setText(s.col, gridRow, textFor(s, v, at(s.field2)));
+        cell.kind = GridValue::Text;
+        cell.text = &textFor(s, v, at(s.field2));
     }
+    grid.setRowValues(gridRow, 1, m_cells.data(), int(m_cells.size()));
 }
 
 }  // namespace report

@@ -7,9 +7,11 @@
 
 #include <QByteArray>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
-class GridStore;
+#include "platform/grid/GridStore.h"
 
 namespace report {
 
@@ -40,14 +42,15 @@ public:
 
 private:
     struct Slot {
-        int col;
-        ColumnSource source;
-        bool number;
-        int field;
-        int field2;
-        QByteArray lastKey;   // what made lastText
+        int col = 0;
+        ColumnSource source = ColumnSource::Nothing;
+        bool number = false;
+        int field = -1;
+        int field2 = -1;
+        std::string lastKey;   // what made lastText
         QString lastText;
         bool hasLast = false;
+        std::unordered_map<std::string, QString> seen;   // texts made, by their bytes
     };
     const QString& textFor(Slot& s, const QueryResult::RawValue& a,
                            const QueryResult::RawValue& b);
@@ -55,6 +58,8 @@ private:
     const QueryResult& m_rows;
     std::vector<Slot> m_slots;
     std::vector<QueryResult::RawValue> m_values;
+    std::vector<GridValue> m_cells;   // one row's values, column 1 on
+    std::string m_key;                // scratch for a computed text's key
 };
 
 }  // namespace report
