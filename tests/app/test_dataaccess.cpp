@@ -191,6 +191,144 @@ private slots:
         }
     }
 
+    // Stepping gives the column names first (also with no row), then each
+    // row's values as stored, and keeps none of them.
+    void stepRecordsGivesEveryRow()
+    {
+        QStringList columns;
+        QList<QList<QVariant>> rows;
+        const auto onColumns = [&](const QStringList& c) {
+            QVERIFY(rows.isEmpty());
+            columns = c;
+        };
+        const auto onRow = [&](const RowView& row) {
+            QCOMPARE(row.columnCount(), 6);
+            QueryResult::RawValue raw[6];
+            row.readRawRow(raw, 6);
+            QCOMPARE(row.value(5).type, raw[5].type);
+            QCOMPARE(row.value(6).type, int(QueryResult::RawValue::Null));   // no such column
+            QList<QVariant> values;
+            values << raw[0].integer << raw[1].real
+                   << QString::fromUtf8(raw[2].bytes, raw[2].size)
+                   << QByteArray(raw[3].bytes, raw[3].size) << raw[4].isNull()
+                   << raw[5].type;
+            rows << values;
+        };
+        const QString sql =
+            "WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+            " SELECT i AS No, i + 0.5, ? || i, x'00ff', NULL, '' FROM n";
+        QCOMPARE(StepRecords(sql, {7, 9, "정류장"}, onColumns, onRow), 3L);
+        QCOMPARE(columns.first(), QString("No"));
+        QCOMPARE(columns.size(), 6);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], (QList<QVariant>{qint64(7), 7.5, QString("정류장7"),
+                                           QByteArray("\x00\xff", 2), true,
+                                           int(QueryResult::RawValue::Text)}));
+        QCOMPARE(rows[2][0], QVariant(qint64(9)));
+
+        columns.clear();
+        rows.clear();
+        QCOMPARE(StepRecords("SELECT code, stname FROM station WHERE code = ?", {"zz"}, onColumns,
+                             onRow),
+                 0L);
+        QCOMPARE(columns, (QStringList{"code", "stname"}));
+        QCOMPARE(t->messages().count(), 0);
+    }
+
+    // A statement that fails to prepare, to bind or part-way through its
+    // rows, or with no connection: the box OpenRecordset shows for it, and -1.
+    void stepRecordsFailsAsOpenRecordset_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<SqlParams>("params");
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("prepare") << "SELECT nosuchcolumn FROM driver" << SqlParams{} << true;
+        QTest::newRow("parameters") << "SELECT ? FROM driver" << SqlParams{1, 2} << true;
+        QTest::newRow("third row")
+            << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5)"
+               " SELECT CASE WHEN i = 3 THEN abs(-9223372036854775807 - 1) ELSE i END FROM n"
+            << SqlParams{} << true;
+        QTest::newRow("no connection") << "SELECT * FROM driver" << SqlParams{} << false;
+    }
+    void stepRecordsFailsAsOpenRecordset()
+    {
+        QFETCH(QString, sql);
+        QFETCH(SqlParams, params);
+        QFETCH(bool, connected);
+        if (!connected)
+            CloseDB();
+        Recordset rs;
+        QCOMPARE(OpenRecordset(rs, sql, params), -1L);
+        const MessageRequest expected = t->messages().last();
+        t->messages().clear();
+        int seen = 0;
+        QCOMPARE(StepRecords(sql, params, nullptr, [&](const RowView&) { ++seen; }), -1L);
+        QCOMPARE(t->messages().count(), 1);
+        const MessageRequest box = t->messages().last();
+        QCOMPARE(box.text, expected.text);
+        QCOMPARE(box.title, expected.title);
+        QCOMPARE(box.icon, expected.icon);
+        QVERIFY(box.text.endsWith("\r" + sql));
+        QCOMPARE(seen, QTest::currentDataTag() == QByteArray("third row") ? 2 : 0);
+    }
+
+    // What a callback throws is the caller's: it goes through without a box,
+    // and the statement is finished all the same.
+    void stepRecordsPassesCallbackThrowsOn()
+    {
+        exec("INSERT INTO station (code, stname) VALUES ('01', '시청'), ('02', '역전')");
+        QVERIFY_THROWS_EXCEPTION(AppError, StepRecords("SELECT code FROM station", {}, nullptr,
+                                                       [](const RowView&) {
+                                                           throw AppError(13, "형식");
+                                                       }));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 StepRecords("SELECT code FROM station", {},
+                                             [](const QStringList&) {
+                                                 throw std::runtime_error("columns");
+                                             },
+                                             nullptr));
+        QCOMPARE(t->messages().count(), 0);
+        QVERIFY(sqlite3_next_stmt(app().conn()->handle(), nullptr) == nullptr);
+        QCOMPARE(StepRecords("SELECT code FROM station", {}, nullptr, nullptr), 2L);
+    }
+
+    // Rows made in memory read back as a statement's rows would, also past
+    // one block of memory; a type the result does not know reads as Null.
+    void resultFromMemoryRows()
+    {
+        const QByteArray big(70000, 'x');
+        const QByteArray name = QString("정류장").toUtf8();
+        QueryResult made;
+        made.columns = QStringList{"n", "d", "t", "b", "z"};
+        for (int i = 0; i < 3000; ++i) {
+            QueryResult::RawValue row[5];
+            row[0].type = QueryResult::RawValue::Integer;
+            row[0].integer = -qint64(i) * 1099511627776LL;
+            row[1].type = QueryResult::RawValue::Float;
+            row[1].real = i + 0.25;
+            row[2].type = QueryResult::RawValue::Text;
+            const QByteArray& text = i == 1500 ? big : name;
+            row[2].bytes = text.constData();
+            row[2].size = int(text.size());
+            row[3].type = QueryResult::RawValue::Blob;
+            row[3].bytes = "\x00\xff";
+            row[3].size = i % 2 ? 2 : 0;
+            row[4].type = i == 0 ? 9 : QueryResult::RawValue::Null;
+            made.appendRow(row);
+        }
+        Recordset rs;
+        rs.open(std::move(made));
+        QCOMPARE(rs.recordCount(), 3000L);
+        for (int i : {0, 1, 1500, 2999}) {
+            rs.move(i);
+            QCOMPARE(rs.field("N"), QVariant(-qint64(i) * 1099511627776LL));
+            QCOMPARE(rs.field("d"), QVariant(i + 0.25));
+            QCOMPARE(rs.field("t").toString(), i == 1500 ? QString(big) : QString("정류장"));
+            QCOMPARE(rs.field("b"), QVariant(i % 2 ? QByteArray("\x00\xff", 2) : QByteArray()));
+            QVERIFY(!rs.field("z").isValid());
+        }
+    }
+
     void getSqlValue()
     {
         QCOMPARE(GetSQLValue("SELECT stname FROM station"), QVariant(QString()));

@@ -367,3 +367,119 @@ qint64 Connection::lastInsertRowId() const
         throw AppError(DbErrorNumber::NoConnection, QStringLiteral("연결이 열려 있지 않습니다."));
     return sqlite3_last_insert_rowid(m_db);
 }
+
+static_assert(SQLITE_INTEGER == QueryResult::RawValue::Integer
+                  && SQLITE_FLOAT == QueryResult::RawValue::Float
+                  && SQLITE_TEXT == QueryResult::RawValue::Text
+                  && SQLITE_BLOB == QueryResult::RawValue::Blob
+                  && SQLITE_NULL == QueryResult::RawValue::Null,
+              "RawValue's type numbers are SQLite's");
+
+void QueryResult::appendRow(const RawValue* values)
+{
+    const int cols = int(columns.size());
+    qsizetype need = 0;
+    for (int i = 0; i < cols; ++i) {
+        switch (values[i].type) {
+        case SQLITE_INTEGER: need += 1 + 10; break;
+        case SQLITE_FLOAT: need += 1 + qsizetype(sizeof(double)); break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: need += 1 + 5 + qMax(0, values[i].size); break;
+        default: need += 1; break;
+        }
+    }
+    if (m_blocks.empty() || m_blocks.back().size() + need > m_blocks.back().capacity()) {
+        QByteArray block;
+        block.reserve(qMax(BlockSize, need));
+        m_blocks.push_back(std::move(block));
+    }
+    QByteArray& block = m_blocks.back();
+    const qsizetype at = block.size();
+    block.resize(at + need);
+    char* const start = block.data() + at;
+    char* p = start;
+    for (int i = 0; i < cols; ++i) {
+        const RawValue& v = values[i];
+        switch (v.type) {
+        case SQLITE_INTEGER:
+            *p++ = char(v.type);
+            p = putVarint(p, zigzag(v.integer));
+            break;
+        case SQLITE_FLOAT:
+            *p++ = char(v.type);
+            memcpy(p, &v.real, sizeof v.real);
+            p += sizeof v.real;
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const int n = qMax(0, v.size);
+            *p++ = char(v.type);
+            p = putVarint(p, quint64(n));
+            if (n > 0)
+                memcpy(p, v.bytes, size_t(n));
+            p += n;
+            break;
+        }
+        default: *p++ = char(SQLITE_NULL); break;
+        }
+    }
+    block.resize(at + (p - start));
+    m_rows.push_back(start);
+}
+
+QueryResult::RawValue RowView::value(int column) const
+{
+    QueryResult::RawValue v;
+    if (column < 0 || column >= m_count)
+        return v;
+    // Through the column's value, whose calls take no lock of the connection
+    // (the column calls take it each time): a connection is only ever used
+    // from one thread.
+    sqlite3_value* value = sqlite3_column_value(m_stmt, column);
+    v.type = sqlite3_value_type(value);
+    switch (v.type) {
+    case SQLITE_INTEGER: v.integer = sqlite3_value_int64(value); break;
+    case SQLITE_FLOAT: v.real = sqlite3_value_double(value); break;
+    case SQLITE_TEXT:
+        v.bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        v.size = sqlite3_value_bytes(value);
+        break;
+    case SQLITE_BLOB:
+        v.bytes = static_cast<const char*>(sqlite3_value_blob(value));
+        v.size = sqlite3_value_bytes(value);
+        break;
+    default: v.type = SQLITE_NULL; break;
+    }
+    return v;
+}
+
+void RowView::readRawRow(QueryResult::RawValue* out, int count) const
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = value(i);
+}
+
+long Connection::step(const QString& sql, const SqlParams& params,
+                      const std::function<void(const QStringList&)>& onColumns,
+                      const std::function<void(const RowView&)>& onRow)
+{
+    StmtGuard g{prepareOne(sql, params)};
+    const int cols = sqlite3_column_count(g.stmt);
+    QStringList columns;
+    columns.reserve(cols);
+    for (int i = 0; i < cols; ++i)
+        columns.append(QString::fromUtf8(sqlite3_column_name(g.stmt, i)));
+    if (onColumns)
+        onColumns(columns);
+    const RowView row(g.stmt, cols);
+    long count = 0;
+    int rc;
+    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+        ++count;
+        if (onRow)
+            onRow(row);
+    }
+    if (rc != SQLITE_DONE)
+        throw lastError(rc);
+    return count;
+}

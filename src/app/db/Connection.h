@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,7 +36,8 @@ public:
     // (SQLITE_NULL, _INTEGER, _FLOAT, _TEXT, _BLOB) and its number, or the
     // bytes of a text (UTF-8) or blob, valid while the result lives.
     struct RawValue {
-        int type = 5;
+        enum Type { Integer = 1, Float = 2, Text = 3, Blob = 4, Null = 5 };
+        int type = Null;
         qint64 integer = 0;
         double real = 0;
         const char* bytes = nullptr;
@@ -47,6 +49,9 @@ public:
 
     // Appends the statement's current row.
     void appendRow(sqlite3_stmt* stmt);
+    // Appends a row made in memory: one value per column (a type outside
+    // RawValue::Type reads as Null); the bytes are copied.
+    void appendRow(const RawValue* values);
 
 private:
     static constexpr qsizetype BlockSize = 64 * 1024;
@@ -59,6 +64,21 @@ private:
         int size = 0;
     };
     std::vector<Pending> m_texts;
+};
+
+// The current row of a statement being stepped: each column's type and
+// value as SQLite holds them, without a copy; valid only until the next step.
+class RowView {
+public:
+    explicit RowView(sqlite3_stmt* stmt, int columnCount) : m_stmt(stmt), m_count(columnCount) {}
+    int columnCount() const { return m_count; }
+    QueryResult::RawValue value(int column) const;
+    // The row's first count values into out[0..count).
+    void readRawRow(QueryResult::RawValue* out, int count) const;
+
+private:
+    sqlite3_stmt* m_stmt;
+    int m_count;
 };
 
 // Error numbers the data layer reports.
@@ -85,6 +105,12 @@ public:
 
     // Runs a query and reads every row. Throws AppError.
     QueryResult query(const QString& sql, const SqlParams& params = {});
+    // Runs a query and gives its rows one at a time without keeping them:
+    // first the column names, then each row. Returns the number of rows.
+    // Throws AppError; what a callback throws goes through unchanged.
+    long step(const QString& sql, const SqlParams& params,
+              const std::function<void(const QStringList& columns)>& onColumns,
+              const std::function<void(const RowView& row)>& onRow);
     // Runs exactly one action statement; returns the rows it changed. Throws AppError.
     long exec(const QString& sql, const SqlParams& params = {});
     // Runs a script of several statements (schema files only). Throws AppError.

@@ -195,6 +195,38 @@ long OpenRecordset(Recordset& rs, const QString& sql, const SqlParams& params)
     return OpenRecordset(rs, sql, 0, 1, 1, params);
 }
 
+long StepRecords(const QString& sql, const SqlParams& params,
+                 const std::function<void(const QStringList&)>& onColumns,
+                 const std::function<void(const RowView&)>& onRow)
+{
+    // Set while a callback runs: what leaves one is the caller's, not the
+    // statement's failure.
+    bool inCallback = false;
+    try {
+        return conn().step(
+            sql, params,
+            [&](const QStringList& columns) {
+                if (onColumns) {
+                    inCallback = true;
+                    onColumns(columns);
+                    inCallback = false;
+                }
+            },
+            [&](const RowView& row) {
+                if (onRow) {
+                    inCallback = true;
+                    onRow(row);
+                    inCallback = false;
+                }
+            });
+    } catch (const AppError& e) {
+        if (inCallback)
+            throw;
+        showRecordsetError(e, sql);
+        return -1;
+    }
+}
+
 QVariant GetSQLValue(const QString& sql, const SqlParams& params)
 {
     const QVariant v = firstValue(sql, params);

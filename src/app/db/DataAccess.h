@@ -24,6 +24,14 @@ long OpenRecordset(Recordset& rs, const QString& sql, long cursorType = 0, long 
                    long options = 1, const SqlParams& params = {});
 long OpenRecordset(Recordset& rs, const QString& sql, const SqlParams& params);
 
+// Steps through the statement's rows without keeping them: onColumns gets the
+// column names once, then onRow each row in turn. The number of rows, or -1
+// after the same error box as OpenRecordset's. What a callback throws goes
+// through to the caller untouched.
+long StepRecords(const QString& sql, const SqlParams& params,
+                 const std::function<void(const QStringList& columns)>& onColumns,
+                 const std::function<void(const RowView& row)>& onRow);
+
 // First field of the first row; "" for no row or Null. Throws AppError.
 QVariant GetSQLValue(const QString& sql, const SqlParams& params = {});
 

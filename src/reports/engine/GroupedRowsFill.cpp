@@ -1,13 +1,10 @@
 #include "reports/engine/GroupedRowsFill.h"
 
-#include "app/core/AppContext.h"
-
 #include <QByteArray>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,10 +14,6 @@ namespace report {
 
 namespace {
 using Raw = QueryResult::RawValue;
-
-static_assert(SQLITE_INTEGER == 1 && SQLITE_FLOAT == 2 && SQLITE_TEXT == 3 && SQLITE_BLOB == 4
-                  && SQLITE_NULL == 5,
-              "RawValue's type numbers");
 
 int columnOf(const QStringList& columns, const QString& name)
 {
@@ -43,10 +36,10 @@ void encode(std::string& out, const Raw& v)
 {
     out.push_back(char(v.type));
     switch (v.type) {
-    case SQLITE_INTEGER: out.append(reinterpret_cast<const char*>(&v.integer), sizeof v.integer); break;
-    case SQLITE_FLOAT: out.append(reinterpret_cast<const char*>(&v.real), sizeof v.real); break;
-    case SQLITE_TEXT:
-    case SQLITE_BLOB: {
+    case Raw::Integer: out.append(reinterpret_cast<const char*>(&v.integer), sizeof v.integer); break;
+    case Raw::Float: out.append(reinterpret_cast<const char*>(&v.real), sizeof v.real); break;
+    case Raw::Text:
+    case Raw::Blob: {
         const qint32 n = v.size;
         out.append(reinterpret_cast<const char*>(&n), sizeof n);
         out.append(v.bytes, size_t(v.size));
@@ -63,15 +56,15 @@ char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; 
 // case of ASCII letters.
 void encodeFolded(std::string& out, const Raw& v)
 {
-    if (v.type == SQLITE_FLOAT && std::isfinite(v.real) && std::floor(v.real) == v.real
+    if (v.type == Raw::Float && std::isfinite(v.real) && std::floor(v.real) == v.real
         && std::fabs(v.real) < 9.0e18) {
         Raw whole;
-        whole.type = SQLITE_INTEGER;
+        whole.type = Raw::Integer;
         whole.integer = qint64(v.real);
         encode(out, whole);
         return;
     }
-    if (v.type != SQLITE_TEXT) {
+    if (v.type != Raw::Text) {
         encode(out, v);
         return;
     }
@@ -86,10 +79,10 @@ void encodeFolded(std::string& out, const Raw& v)
 int typeRank(int type)
 {
     switch (type) {
-    case SQLITE_NULL: return 0;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return 1;
-    case SQLITE_TEXT: return 2;
+    case Raw::Null: return 0;
+    case Raw::Integer:
+    case Raw::Float: return 1;
+    case Raw::Text: return 2;
     default: return 3;
     }
 }
@@ -101,7 +94,7 @@ int compareValues(const Raw& a, const Raw& b)
         return ra < rb ? -1 : 1;
     switch (ra) {
     case 1:
-        if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER)
+        if (a.type == Raw::Integer && b.type == Raw::Integer)
             return a.integer < b.integer ? -1 : a.integer > b.integer ? 1 : 0;
         return a.toDouble() < b.toDouble() ? -1 : a.toDouble() > b.toDouble() ? 1 : 0;
     case 2: {
@@ -140,8 +133,8 @@ struct Sum {
     void add(const Raw& v)
     {
         switch (v.type) {
-        case SQLITE_NULL: return;
-        case SQLITE_INTEGER:
+        case Raw::Null: return;
+        case Raw::Integer:
             if (isReal || __builtin_add_overflow(whole, v.integer, &whole)) {
                 toReal();
                 real += double(v.integer);
@@ -149,7 +142,7 @@ struct Sum {
             break;
         default:
             toReal();
-            real += v.type == SQLITE_FLOAT ? v.real
+            real += v.type == Raw::Float ? v.real
                                            : QByteArray(v.bytes, v.size).trimmed().toDouble();
             break;
         }
@@ -173,7 +166,7 @@ struct Sum {
         Raw v;
         if (!any)
             return v;
-        v.type = isReal ? SQLITE_FLOAT : SQLITE_INTEGER;
+        v.type = isReal ? Raw::Float : Raw::Integer;
         v.integer = whole;
         v.real = real;
         return v;
@@ -183,68 +176,12 @@ struct Sum {
 QVariant toVariant(const Raw& v)
 {
     switch (v.type) {
-    case SQLITE_INTEGER: return QVariant(v.integer);
-    case SQLITE_FLOAT: return QVariant(v.real);
-    case SQLITE_TEXT: return QVariant(QString::fromUtf8(v.bytes, v.size));
-    case SQLITE_BLOB: return QVariant(QByteArray(v.bytes, v.size));
+    case Raw::Integer: return QVariant(v.integer);
+    case Raw::Float: return QVariant(v.real);
+    case Raw::Text: return QVariant(QString::fromUtf8(v.bytes, v.size));
+    case Raw::Blob: return QVariant(QByteArray(v.bytes, v.size));
     default: return QVariant();
     }
-}
-
-int bindRaw(sqlite3_stmt* stmt, int i, const Raw& v)
-{
-    switch (v.type) {
-    case SQLITE_INTEGER: return sqlite3_bind_int64(stmt, i, v.integer);
-    case SQLITE_FLOAT: return sqlite3_bind_double(stmt, i, v.real);
-    case SQLITE_TEXT: return sqlite3_bind_text(stmt, i, v.bytes, v.size, SQLITE_STATIC);
-    case SQLITE_BLOB: return sqlite3_bind_blob(stmt, i, v.bytes, v.size, SQLITE_STATIC);
-    default: return sqlite3_bind_null(stmt, i);
-    }
-}
-
-// Binds as the data layer does.
-int bindVariant(sqlite3_stmt* stmt, int i, const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return sqlite3_bind_null(stmt, i);
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::ULongLong:
-        return sqlite3_bind_int64(stmt, i, v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return sqlite3_bind_double(stmt, i, v.toDouble());
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        return sqlite3_bind_blob64(stmt, i, b.constData(), sqlite3_uint64(b.size()),
-                                   SQLITE_TRANSIENT);
-    }
-    default: {
-        const QByteArray t = v.toString().toUtf8();
-        return sqlite3_bind_text64(stmt, i, t.constData(), sqlite3_uint64(t.size()),
-                                   SQLITE_TRANSIENT, SQLITE_UTF8);
-    }
-    }
-}
-
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
-
-// After SQLite failed on a statement: the data layer runs it again, to show
-// the error as for any other statement. False.
-bool failedThroughLayer(const QString& sql, const SqlParams& params)
-{
-    Recordset rs;
-    OpenRecordset(rs, sql, params);
-    return false;
 }
 
 // The distinct values of one key column, each with a number. Rows often
@@ -258,16 +195,16 @@ public:
             return m_last;
         int id;
         switch (v.type) {
-        case SQLITE_INTEGER: id = numbered(m_numbers, v.integer, v); break;
-        case SQLITE_FLOAT: {
+        case Raw::Integer: id = numbered(m_numbers, v.integer, v); break;
+        case Raw::Float: {
             qint64 bits;
             std::memcpy(&bits, &v.real, sizeof bits);
             id = numbered(m_reals, bits, v);
             break;
         }
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            BytesIndex& index = v.type == SQLITE_TEXT ? m_texts : m_blobs;
+        case Raw::Text:
+        case Raw::Blob: {
+            BytesIndex& index = v.type == Raw::Text ? m_texts : m_blobs;
             const std::string_view bytes(v.bytes, size_t(v.size));
             auto it = index.find(bytes);
             if (it == index.end()) {
@@ -297,10 +234,10 @@ private:
         if (v.type != last.type)
             return false;
         switch (v.type) {
-        case SQLITE_INTEGER: return v.integer == last.integer;
-        case SQLITE_FLOAT: return std::memcmp(&v.real, &last.real, sizeof v.real) == 0;
-        case SQLITE_TEXT:
-        case SQLITE_BLOB:
+        case Raw::Integer: return v.integer == last.integer;
+        case Raw::Float: return std::memcmp(&v.real, &last.real, sizeof v.real) == 0;
+        case Raw::Text:
+        case Raw::Blob:
             return v.size == last.size && std::memcmp(v.bytes, last.bytes, size_t(v.size)) == 0;
         default: return true;
         }
@@ -581,101 +518,40 @@ bool RowGrouper::Impl::records(QueryResult& out)
         return std::lexicographical_compare(x, x + fieldCount, y, y + fieldCount);
     });
 
-    // A result takes its rows from a statement: the records become rows
-    // through one that returns its bound values.
     out = QueryResult();
     out.columns = spec.groupBy + columns.mid(keyCount);
-    if (recordCount == 0)
-        return true;
-    const int outCount = int(out.columns.size());
-    QString select = QStringLiteral("SELECT ?");
-    for (int i = 1; i < outCount; ++i)
-        select += QStringLiteral(", ?");
-    Statement st;
-    sqlite3* db = app().conn() ? app().conn()->handle() : nullptr;
-    const QByteArray sql = select.toUtf8();
-    if (!db || sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st.stmt, nullptr) != SQLITE_OK)
-        return failedThroughLayer(select, SqlParams(outCount));
+    std::vector<Raw> row(static_cast<size_t>(out.columns.size()));
     for (int r : order) {
         const int* ids = records.tuple(r);
         for (int f = 0; f < fieldCount; ++f)
-            bindRaw(st.stmt, f + 1, fields[size_t(f)].values[size_t(ids[f])]);
+            row[size_t(f)] = fields[size_t(f)].values[size_t(ids[f])];
         const Sum* s = recordSums.data() + size_t(r) * size_t(sumCount);
         for (int i = 0; i < sumCount; ++i)
-            bindRaw(st.stmt, fieldCount + i + 1, s[i].value());
-        if (sqlite3_step(st.stmt) != SQLITE_ROW)
-            return failedThroughLayer(select, SqlParams(outCount));
-        out.appendRow(st.stmt);
-        sqlite3_reset(st.stmt);
+            row[size_t(fieldCount + i)] = s[i].value();
+        out.appendRow(row.data());
     }
     return true;
 }
 
 namespace {
-// Steps through the statement's rows into the grouper; the data layer reads
-// them whole instead when SQLite fails on them, and shows the error.
+// Steps through the statement's rows into the grouper, keeping none of them.
 long readGrouped(const GroupedRows& spec, Recordset& rs, const QString& sql, const SqlParams& params)
 {
     rs.close();
-    sqlite3* db = app().conn() ? app().conn()->handle() : nullptr;
-    Statement st;
-    const QByteArray text = sql.toUtf8();
-    bool stepped = false;
     std::unique_ptr<RowGrouper> grouper;
-    if (db && sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st.stmt, nullptr) == SQLITE_OK
-        && st.stmt) {
-        bool bound = sqlite3_bind_parameter_count(st.stmt) == params.size();
-        for (int i = 0; bound && i < params.size(); ++i)
-            bound = bindVariant(st.stmt, i + 1, params[i]) == SQLITE_OK;
-        if (bound) {
-            const int cols = sqlite3_column_count(st.stmt);
-            QStringList columns;
-            for (int i = 0; i < cols; ++i)
-                columns << QString::fromUtf8(sqlite3_column_name(st.stmt, i));
+    std::vector<Raw> row;
+    const long stepped = StepRecords(
+        sql, params,
+        [&](const QStringList& columns) {
             grouper = std::make_unique<RowGrouper>(spec, columns);
-            std::vector<Raw> row(static_cast<size_t>(cols));
-            int rc;
-            while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
-                // Each column through its value, whose calls take no lock of
-                // the connection (the column calls take it each time): the
-                // connection is only ever used from this one thread.
-                for (int i = 0; i < cols; ++i) {
-                    Raw& v = row[size_t(i)];
-                    sqlite3_value* value = sqlite3_column_value(st.stmt, i);
-                    v.type = sqlite3_value_type(value);
-                    switch (v.type) {
-                    case SQLITE_INTEGER: v.integer = sqlite3_value_int64(value); break;
-                    case SQLITE_FLOAT: v.real = sqlite3_value_double(value); break;
-                    case SQLITE_TEXT:
-                        v.bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
-                        v.size = sqlite3_value_bytes(value);
-                        break;
-                    case SQLITE_BLOB:
-                        v.bytes = static_cast<const char*>(sqlite3_value_blob(value));
-                        v.size = sqlite3_value_bytes(value);
-                        break;
-                    default: break;
-                    }
-                }
-                grouper->add(row.data());
-            }
-            stepped = rc == SQLITE_DONE;
-        }
-    }
-    if (!stepped) {
-        // The data layer runs the statement again: it shows the error, or,
-        // should it succeed this time, gives the rows whole.
-        Recordset whole;
-        if (OpenRecordset(whole, sql, params) < 0)
-            return -1;
-        const QueryResult& r = whole.result();
-        grouper = std::make_unique<RowGrouper>(spec, r.columns);
-        std::vector<Raw> row(size_t(r.columns.size()));
-        for (int i = 0; i < r.rowCount(); ++i) {
-            r.readRawRow(i, row.data(), int(row.size()));
+            row.resize(size_t(columns.size()));
+        },
+        [&](const RowView& view) {
+            view.readRawRow(row.data(), int(row.size()));
             grouper->add(row.data());
-        }
-    }
+        });
+    if (stepped < 0)
+        return -1;
     QueryResult records;
     if (!grouper->records(records))
         return -1;
