@@ -166,6 +166,27 @@ void QueryResult::readRawRow(int row, RawValue* out, int count) const
     }
 }
 
+char* QueryResult::beginRow(qsizetype need)
+{
+    // A row never spans two blocks; the blocks never move once filled.
+    if (m_blocks.empty() || m_blocks.back().size() + need > m_blocks.back().capacity()) {
+        QByteArray block;
+        block.reserve(qMax(BlockSize, need));
+        m_blocks.push_back(std::move(block));
+    }
+    QByteArray& block = m_blocks.back();
+    const qsizetype at = block.size();
+    block.resize(at + need);
+    return block.data() + at;
+}
+
+void QueryResult::endRow(char* start, char* end)
+{
+    QByteArray& block = m_blocks.back();
+    block.resize((start - block.data()) + (end - start));
+    m_rows.push_back(start);
+}
+
 void QueryResult::appendRow(sqlite3_stmt* stmt)
 {
     // First each value's type and bytes, then the row written straight into
@@ -189,16 +210,7 @@ void QueryResult::appendRow(sqlite3_stmt* stmt)
         default: need += 1; break;
         }
     }
-    // A row never spans two blocks; the blocks never move once filled.
-    if (m_blocks.empty() || m_blocks.back().size() + need > m_blocks.back().capacity()) {
-        QByteArray block;
-        block.reserve(qMax(BlockSize, need));
-        m_blocks.push_back(std::move(block));
-    }
-    QByteArray& block = m_blocks.back();
-    const qsizetype at = block.size();
-    block.resize(at + need);
-    char* const start = block.data() + at;
+    char* const start = beginRow(need);
     char* p = start;
     for (int i = 0; i < cols; ++i) {
         const Pending& v = m_texts[size_t(i)];
@@ -221,8 +233,7 @@ void QueryResult::appendRow(sqlite3_stmt* stmt)
         default: break;
         }
     }
-    block.resize(at + (p - start));
-    m_rows.push_back(start);
+    endRow(start, p);
 }
 
 Connection::~Connection()
@@ -388,15 +399,7 @@ void QueryResult::appendRow(const RawValue* values)
         default: need += 1; break;
         }
     }
-    if (m_blocks.empty() || m_blocks.back().size() + need > m_blocks.back().capacity()) {
-        QByteArray block;
-        block.reserve(qMax(BlockSize, need));
-        m_blocks.push_back(std::move(block));
-    }
-    QByteArray& block = m_blocks.back();
-    const qsizetype at = block.size();
-    block.resize(at + need);
-    char* const start = block.data() + at;
+    char* const start = beginRow(need);
     char* p = start;
     for (int i = 0; i < cols; ++i) {
         const RawValue& v = values[i];
@@ -423,8 +426,7 @@ void QueryResult::appendRow(const RawValue* values)
         default: *p++ = char(SQLITE_NULL); break;
         }
     }
-    block.resize(at + (p - start));
-    m_rows.push_back(start);
+    endRow(start, p);
 }
 
 QueryResult::RawValue RowView::value(int column) const

@@ -54,6 +54,11 @@ public:
     void appendRow(const RawValue* values);
 
 private:
+    // Room for a row of at most need bytes at the end of the last block (a
+    // new block when it does not fit); endRow keeps what was written.
+    char* beginRow(qsizetype need);
+    void endRow(char* start, char* end);
+
     static constexpr qsizetype BlockSize = 64 * 1024;
     std::vector<QByteArray> m_blocks;
     std::vector<const char*> m_rows;   // where each row's encoding starts
