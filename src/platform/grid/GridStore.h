@@ -288,6 +288,12 @@ private:
         bool hasRowStyle = false;
         CellStyle rowStyle;
         QHash<int, CellStyle> cellStyles;
+        // A look written over a block of the whole row's data cells
+        // (blockCol1..blockCol2) at once: each of those cells reads it as its
+        // own, under its entry in cellStyles, which a later write of a single
+        // cell makes. Only the lock and the back colour are kept here.
+        CellStyle blockStyle;
+        int blockCol1 = 0, blockCol2 = -1;
         QHash<int, QString> tags;
         // A cell's own formula; a null entry blocks the column formula.
         QHash<int, std::shared_ptr<const GridFormula>> formulas;
@@ -343,6 +349,8 @@ private:
     template <class F> void applyStyle(int col, int row, uint32_t bits, F&& set);
     template <class F> void applyBlockStyle(const GridBlock& b, uint32_t bit, F&& set);
     void clearFinerStyles(int col, int row, uint32_t bits);
+    // Writes the row's block look into its cells' own entries and drops it.
+    static void spreadBlockStyle(RowExtra& x);
 
     void storeValue(Row& r, int col, const Cell& value, bool isDataRow);
     uint32_t keepText(const QString& text);
