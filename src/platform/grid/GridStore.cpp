@@ -792,30 +792,24 @@ double GridStore::numberAt(int col, int row)
 
 QString GridStore::formatValue(const Cell& c, int col, int row, bool grouped) const
 {
+    // A text or an empty cell reads as it is, whatever its type.
+    if (c.kind == Cell::Empty)
+        return QString();
+    if (c.kind == Cell::Text)
+        return textOf(c);
     NumberFormat fmt;
     const CellType t = typeAt(col, row, &fmt);
     const int dec = isNumberType(t) ? (t == CellType::Integer ? 0 : fmt.decPlaces) : -1;
-    auto num = [&](double v) {
-        if (grouped && isNumberType(t) && fmt.showSep)
-            return groupedNumber(v, dec);
-        // A walk down a column (a key, a search) reads the same number row
-        // after row: its text is made once.
-        if (m_lastPlain.valid && m_lastPlain.num == v && m_lastPlain.dec == dec
-            && std::signbit(m_lastPlain.num) == std::signbit(v))
-            return m_lastPlain.text;
-        m_lastPlain = {true, v, dec, plainNumber(v, dec)};
+    const double v = c.num;
+    if (grouped && isNumberType(t) && fmt.showSep)
+        return groupedNumber(v, dec);
+    // A walk down a column (a key, a search) reads the same number row
+    // after row: its text is made once.
+    if (m_lastPlain.valid && m_lastPlain.num == v && m_lastPlain.dec == dec
+        && std::signbit(m_lastPlain.num) == std::signbit(v))
         return m_lastPlain.text;
-    };
-    switch (c.kind) {
-    case Cell::Empty:
-        return QString();
-    case Cell::Text:
-        return textOf(c);
-    case Cell::Number:
-    case Cell::Formula:
-        return num(c.num);
-    }
-    return QString();
+    m_lastPlain = {true, v, dec, plainNumber(v, dec)};
+    return m_lastPlain.text;
 }
 
 bool GridStore::getText(int col, int row, QString& value) const
@@ -1686,14 +1680,18 @@ template <class F> void GridStore::applyBlockStyle(const GridBlock& b, uint32_t 
         if (r >= 1 && c1 >= 1 && c1 <= c2) {
             RowExtra& x = row->ex();
             if (x.blockStyle.mask == 0 || (x.blockCol1 == c1 && x.blockCol2 == c2)) {
-                // The cells' own entries lose the setting the block now writes.
-                for (auto it = x.cellStyles.begin(); it != x.cellStyles.end();) {
-                    if (it.key() >= c1 && it.key() <= c2)
-                        it->mask &= ~bit;
-                    if (it->mask == 0)
-                        it = x.cellStyles.erase(it);
-                    else
-                        ++it;
+                // The cells' own entries lose the setting the block now writes
+                // (an empty hash is left alone: a mutable iterator would
+                // allocate it).
+                if (!x.cellStyles.isEmpty()) {
+                    for (auto it = x.cellStyles.begin(); it != x.cellStyles.end();) {
+                        if (it.key() >= c1 && it.key() <= c2)
+                            it->mask &= ~bit;
+                        if (it->mask == 0)
+                            it = x.cellStyles.erase(it);
+                        else
+                            ++it;
+                    }
                 }
                 set(x.blockStyle);
                 x.blockStyle.mask |= bit;
