@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid/ColumnMap.h"
 #include "platform/grid/GridFormula.h"
 #include "platform/grid/GridTypes.h"
 
@@ -287,14 +288,14 @@ private:
     struct RowExtra {
         bool hasRowStyle = false;
         CellStyle rowStyle;
-        QHash<int, CellStyle> cellStyles;
+        ColumnMap<CellStyle> cellStyles;
         // A look written over a block of the whole row's data cells
         // (blockCol1..blockCol2) at once: each of those cells reads it as its
         // own, under its entry in cellStyles, which a later write of a single
         // cell makes. Only the lock and the back colour are kept here.
         CellStyle blockStyle;
         int blockCol1 = 0, blockCol2 = -1;
-        QHash<int, QString> tags;
+        ColumnMap<QString> tags;
         // A cell's own formula; a null entry blocks the column formula.
         QHash<int, std::shared_ptr<const GridFormula>> formulas;
         QHash<int, QSize> spans;
