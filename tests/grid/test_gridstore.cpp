@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 // The cell store without a widget: size, rows moving with their properties,
 // header rows, values, types, formulas, look precedence, search, sort, merges.
 class TestGridStore : public QObject {
@@ -35,6 +37,7 @@ private slots:
     void rowValuesWriteAsCellByCell_data();
     void rowValuesWriteAsCellByCell();
     void lookPrecedenceAndCoarserSettingsClearFiner();
+    void blockLooksReadAsCellByCell();
     void oddEvenColoursAndRedNegatives();
     void searchRowAndCol_data();
     void searchRowAndCol();
@@ -592,6 +595,112 @@ void TestGridStore::lookPrecedenceAndCoarserSettingsClearFiner()
     g.setFontSize(-1, 0, 10);
     QCOMPARE(g.fontSize(2, 2), 12.0);
     QCOMPARE(g.fontSize(2, 0), 10.0);
+}
+
+// A block over a row's whole width is kept as one entry of the row; every
+// cell, before and after the settings that follow, looks as it does when the
+// same block is set cell by cell.
+void TestGridStore::blockLooksReadAsCellByCell()
+{
+    using SetBlock = std::function<void(GridStore&, const GridBlock&, bool lock, const QColor&)>;
+    const SetBlock asBlock = [](GridStore& g, const GridBlock& b, bool lock, const QColor& c) {
+        if (c.isValid())
+            g.setBlockBackColor(b, c);
+        else
+            g.setBlockLock(b, lock);
+    };
+    const SetBlock cellByCell = [](GridStore& g, const GridBlock& b, bool lock, const QColor& c) {
+        for (int r = b.row; r <= b.row2; ++r)
+            for (int col = std::max(b.col, 0); col <= std::min(b.col2, g.maxCols()); ++col)
+                c.isValid() ? g.setBackColor(col, r, c) : g.setLock(col, r, lock);
+    };
+    const QColor sub(255, 255, 200), tot(200, 255, 255), cell(1, 2, 3), col(9, 9, 9), none;
+    struct Case {
+        const char* name;
+        std::function<void(GridStore&, const SetBlock&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"subtotal rows", [&](GridStore& g, const SetBlock& set) {
+             g.setLock(-1, 2, true);
+             g.setBackColor(-1, 2, QColor(240, 240, 240));
+             set(g, {1, 2, 4, 2}, false, sub);
+             set(g, {1, 4, 4, 4}, true, none);
+             set(g, {1, 4, 4, 4}, false, tot);
+         }},
+        {"cells set before and after", [&](GridStore& g, const SetBlock& set) {
+             g.setBackColor(2, 2, cell);
+             g.setForeColor(2, 2, cell);
+             g.setLock(3, 2, true);
+             set(g, {1, 2, 4, 2}, false, sub);
+             g.setBackColor(4, 2, cell);
+             set(g, {1, 2, 4, 2}, false, none);
+         }},
+        {"coarser settings after", [&](GridStore& g, const SetBlock& set) {
+             set(g, {1, 1, 4, 3}, false, sub);
+             set(g, {1, 1, 4, 3}, true, none);
+             g.setBackColor(2, -1, col);      // a column
+             g.setLock(3, -1, false);
+             g.setBackColor(-1, 3, cell);     // a row
+             set(g, {1, 4, 4, 4}, false, tot);
+             g.setLock(-1, -1, false);        // the grid
+         }},
+        {"blocks of other widths", [&](GridStore& g, const SetBlock& set) {
+             set(g, {1, 2, 4, 2}, false, sub);
+             set(g, {2, 2, 3, 2}, false, tot);
+             set(g, {0, 3, 9, 3}, false, tot);
+             set(g, {-1, 1, -1, 1}, true, none);
+             set(g, {1, 0, 4, 0}, false, sub);   // the header row
+             set(g, {3, 4, 2, 4}, false, sub);   // empty
+         }},
+        {"rows and columns change", [&](GridStore& g, const SetBlock& set) {
+             set(g, {1, 2, 4, 2}, false, sub);
+             set(g, {1, 3, 4, 3}, true, none);
+             g.insertRows(2, 1);
+             g.deleteRows(1, 1);
+             g.setMaxCols(2);
+             g.setMaxCols(6);
+             set(g, {1, 4, 6, 4}, false, tot);
+         }},
+        {"odd and even rows", [&](GridStore& g, const SetBlock& set) {
+             g.setOddEvenRowColor(Qt::white, Qt::black, QColor(243, 249, 251), Qt::black);
+             set(g, {1, 2, 4, 3}, false, sub);
+         }},
+    };
+    for (const Case& c : cases) {
+        GridStore a, b;
+        for (GridStore* g : {&a, &b}) {
+            g->setMaxCols(4);
+            g->setMaxRows(4);
+        }
+        c.run(a, asBlock);
+        c.run(b, cellByCell);
+        QCOMPARE(a.maxCols(), b.maxCols());
+        for (int r = 0; r <= a.maxRows(); ++r)
+            for (int k = 0; k <= a.maxCols(); ++k) {
+                const CellLook x = a.look(k, r), y = b.look(k, r);
+                const QString at = QStringLiteral("%1: col %2 row %3").arg(c.name).arg(k).arg(r);
+                QVERIFY2(x.locked == y.locked && x.back == y.back && x.fore == y.fore
+                             && x.bold == y.bold && x.hAlign == y.hAlign,
+                         qPrintable(at));
+            }
+    }
+
+    // One change notice for the block, as before.
+    GridStore g;
+    g.setMaxCols(4);
+    g.setMaxRows(3);
+    QSignalSpy none0(&g, &GridStore::change);
+    struct Spy : GridListener {
+        std::vector<GridBlock> cells;
+        void gridCellsChanged(int c1, int r1, int c2, int r2) override { cells.push_back({c1, r1, c2, r2}); }
+    } spy;
+    g.addListener(&spy);
+    g.setBlockBackColor({1, 2, 4, 2}, sub);
+    QCOMPARE(spy.cells.size(), size_t(1));
+    QCOMPARE(spy.cells[0].col, 1);
+    QCOMPARE(spy.cells[0].row2, 2);
+    QCOMPARE(none0.count(), 0);
+    g.removeListener(&spy);
 }
 
 void TestGridStore::oddEvenColoursAndRedNegatives()

@@ -75,7 +75,7 @@ Qt::Alignment CellLook::alignment() const
 
 bool GridStore::RowExtra::empty() const
 {
-    return !hasRowStyle && cellStyles.isEmpty() && tags.isEmpty() && formulas.isEmpty()
+    return !hasRowStyle && cellStyles.isEmpty() && blockStyle.mask == 0 && tags.isEmpty() && formulas.isEmpty()
            && spans.isEmpty();
 }
 
@@ -792,30 +792,24 @@ double GridStore::numberAt(int col, int row)
 
 QString GridStore::formatValue(const Cell& c, int col, int row, bool grouped) const
 {
+    // A text or an empty cell reads as it is, whatever its type.
+    if (c.kind == Cell::Empty)
+        return QString();
+    if (c.kind == Cell::Text)
+        return textOf(c);
     NumberFormat fmt;
     const CellType t = typeAt(col, row, &fmt);
     const int dec = isNumberType(t) ? (t == CellType::Integer ? 0 : fmt.decPlaces) : -1;
-    auto num = [&](double v) {
-        if (grouped && isNumberType(t) && fmt.showSep)
-            return groupedNumber(v, dec);
-        // A walk down a column (a key, a search) reads the same number row
-        // after row: its text is made once.
-        if (m_lastPlain.valid && m_lastPlain.num == v && m_lastPlain.dec == dec
-            && std::signbit(m_lastPlain.num) == std::signbit(v))
-            return m_lastPlain.text;
-        m_lastPlain = {true, v, dec, plainNumber(v, dec)};
+    const double v = c.num;
+    if (grouped && isNumberType(t) && fmt.showSep)
+        return groupedNumber(v, dec);
+    // A walk down a column (a key, a search) reads the same number row
+    // after row: its text is made once.
+    if (m_lastPlain.valid && m_lastPlain.num == v && m_lastPlain.dec == dec
+        && std::signbit(m_lastPlain.num) == std::signbit(v))
         return m_lastPlain.text;
-    };
-    switch (c.kind) {
-    case Cell::Empty:
-        return QString();
-    case Cell::Text:
-        return textOf(c);
-    case Cell::Number:
-    case Cell::Formula:
-        return num(c.num);
-    }
-    return QString();
+    m_lastPlain = {true, v, dec, plainNumber(v, dec)};
+    return m_lastPlain.text;
 }
 
 bool GridStore::getText(int col, int row, QString& value) const
@@ -1505,9 +1499,34 @@ const CellStyle* GridStore::columnStyle(int col) const
     return &m_cols[size_t(col)].style;
 }
 
+void GridStore::spreadBlockStyle(RowExtra& x)
+{
+    if (x.blockStyle.mask == 0)
+        return;
+    for (int c = x.blockCol1; c <= x.blockCol2; ++c) {
+        CellStyle s = x.blockStyle;
+        auto it = x.cellStyles.constFind(c);
+        if (it != x.cellStyles.constEnd())
+            s.takeFrom(*it);
+        x.cellStyles.insert(c, s);
+    }
+    x.blockStyle = CellStyle();
+    x.blockCol1 = 0;
+    x.blockCol2 = -1;
+}
+
 void GridStore::clearFinerStyles(int col, int row, uint32_t bits)
 {
     auto clearIn = [bits](CellStyle& s) { s.mask &= ~bits; };
+    auto clearBlock = [&](Row* r) {
+        if (r->extra && r->extra->blockStyle.mask != 0) {
+            clearIn(r->extra->blockStyle);
+            if (r->extra->blockStyle.mask == 0) {
+                r->extra->blockCol1 = 0;
+                r->extra->blockCol2 = -1;
+            }
+        }
+    };
     auto clearCells = [&](Row* r, int onlyCol) {
         if (!r->extra || r->extra->cellStyles.isEmpty())
             return;
@@ -1526,6 +1545,7 @@ void GridStore::clearFinerStyles(int col, int row, uint32_t bits)
         for (Row* r : m_rows) {
             if (r->extra)
                 clearIn(r->extra->rowStyle);
+            clearBlock(r);
             clearCells(r, -1);
         }
         for (Row* r : m_header) {
@@ -1534,11 +1554,19 @@ void GridStore::clearFinerStyles(int col, int row, uint32_t bits)
             clearCells(r, -1);
         }
     } else if (col == GridAddr::All) {
-        if (Row* r = rowAt(row))
+        if (Row* r = rowAt(row)) {
+            clearBlock(r);
             clearCells(r, -1);
+        }
     } else if (row == GridAddr::All) {
-        for (Row* r : m_rows)
+        for (Row* r : m_rows) {
+            // One column of a block loses the setting: the block becomes
+            // the cells' own entries first.
+            if (r->extra && (r->extra->blockStyle.mask & bits) && col >= r->extra->blockCol1
+                && col <= r->extra->blockCol2)
+                spreadBlockStyle(*r->extra);
             clearCells(r, col);
+        }
     }
 }
 
@@ -1639,11 +1667,40 @@ void GridStore::setTypeMaxEditLen(int col, int row, int n)
 
 template <class F> void GridStore::applyBlockStyle(const GridBlock& b, uint32_t bit, F&& set)
 {
+    const int c1 = std::max(b.col, 0);
+    const int c2 = std::min(b.col2, m_maxCols);
     for (int r = b.row; r <= b.row2; ++r) {
         Row* row = rowAt(r);
         if (!row)
             continue;
-        for (int c = std::max(b.col, 0); c <= std::min(b.col2, m_maxCols); ++c) {
+        // A data row's cells from column 1 on take the setting as one block
+        // entry (a total or subtotal row over the whole width) instead of an
+        // entry a cell, unless the row already holds a block over other
+        // columns.
+        if (r >= 1 && c1 >= 1 && c1 <= c2) {
+            RowExtra& x = row->ex();
+            if (x.blockStyle.mask == 0 || (x.blockCol1 == c1 && x.blockCol2 == c2)) {
+                // The cells' own entries lose the setting the block now writes
+                // (an empty hash is left alone: a mutable iterator would
+                // allocate it).
+                if (!x.cellStyles.isEmpty()) {
+                    for (auto it = x.cellStyles.begin(); it != x.cellStyles.end();) {
+                        if (it.key() >= c1 && it.key() <= c2)
+                            it->mask &= ~bit;
+                        if (it->mask == 0)
+                            it = x.cellStyles.erase(it);
+                        else
+                            ++it;
+                    }
+                }
+                set(x.blockStyle);
+                x.blockStyle.mask |= bit;
+                x.blockCol1 = c1;
+                x.blockCol2 = c2;
+                continue;
+            }
+        }
+        for (int c = c1; c <= c2; ++c) {
             CellStyle& s = row->ex().cellStyles[c];
             set(s);
             s.mask |= bit;
@@ -1682,6 +1739,11 @@ void GridStore::resolve(int col, int row, CellStyle& out, bool& usedOddEven) con
         if (r->extra->hasRowStyle) {
             out.takeFrom(r->extra->rowStyle);
             fineMask |= r->extra->rowStyle.mask;
+        }
+        const RowExtra& x = *r->extra;
+        if (x.blockStyle.mask != 0 && col >= x.blockCol1 && col <= x.blockCol2) {
+            out.takeFrom(x.blockStyle);
+            fineMask |= x.blockStyle.mask;
         }
         auto it = r->extra->cellStyles.constFind(col);
         if (it != r->extra->cellStyles.constEnd()) {

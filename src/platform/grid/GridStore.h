@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid/ColumnMap.h"
 #include "platform/grid/GridFormula.h"
 #include "platform/grid/GridTypes.h"
 
@@ -287,8 +288,14 @@ private:
     struct RowExtra {
         bool hasRowStyle = false;
         CellStyle rowStyle;
-        QHash<int, CellStyle> cellStyles;
-        QHash<int, QString> tags;
+        ColumnMap<CellStyle> cellStyles;
+        // A look written over a block of the whole row's data cells
+        // (blockCol1..blockCol2) at once: each of those cells reads it as its
+        // own, under its entry in cellStyles, which a later write of a single
+        // cell makes. Only the lock and the back colour are kept here.
+        CellStyle blockStyle;
+        int blockCol1 = 0, blockCol2 = -1;
+        ColumnMap<QString> tags;
         // A cell's own formula; a null entry blocks the column formula.
         QHash<int, std::shared_ptr<const GridFormula>> formulas;
         QHash<int, QSize> spans;
@@ -343,6 +350,8 @@ private:
     template <class F> void applyStyle(int col, int row, uint32_t bits, F&& set);
     template <class F> void applyBlockStyle(const GridBlock& b, uint32_t bit, F&& set);
     void clearFinerStyles(int col, int row, uint32_t bits);
+    // Writes the row's block look into its cells' own entries and drops it.
+    static void spreadBlockStyle(RowExtra& x);
 
     void storeValue(Row& r, int col, const Cell& value, bool isDataRow);
     uint32_t keepText(const QString& text);
