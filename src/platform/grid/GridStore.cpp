@@ -1040,6 +1040,25 @@ void GridStore::setValue(int col, int row, double value)
     writeCell(col, row, false, [&] { writeNumber(col, row, value); });
 }
 
+GridStore::Cell GridStore::valueCell(const GridValue& v, CellType t, int dec)
+{
+    Cell cell;
+    if (v.kind == GridValue::Number) {
+        cell.kind = Cell::Number;
+        cell.num = isNumberType(t) ? roundTo(v.num, dec) : v.num;
+    } else if (isNumberType(t)) {
+        double d = 0;
+        if (parseNumber(*v.text, d)) {
+            cell.kind = Cell::Number;
+            cell.num = roundTo(d, dec);
+        }
+    } else if (!v.text->isEmpty()) {
+        cell.kind = Cell::Text;
+        cell.text = keepText(*v.text);
+    }
+    return cell;
+}
+
 void GridStore::setRowValues(int row, int firstCol, const GridValue* values, int count)
 {
     row = resolveRow(row);
@@ -1073,20 +1092,7 @@ void GridStore::setRowValues(int row, int firstCol, const GridValue* values, int
             const CellStyle* style = plainRowTypeStyle(col);
             const CellType t = style ? style->type : CellType::Text;
             const int dec = t == CellType::Integer ? 0 : (style ? style->number.decPlaces : 2);
-            Cell cell;
-            if (v.kind == GridValue::Number) {
-                cell.kind = Cell::Number;
-                cell.num = isNumberType(t) ? roundTo(v.num, dec) : v.num;
-            } else if (isNumberType(t)) {
-                double d = 0;
-                if (parseNumber(*v.text, d)) {
-                    cell.kind = Cell::Number;
-                    cell.num = roundTo(d, dec);
-                }
-            } else if (!v.text->isEmpty()) {
-                cell.kind = Cell::Text;
-                cell.text = keepText(*v.text);
-            }
+            const Cell cell = valueCell(v, t, dec);
             Cell& at = r->cells[size_t(col)];
             if (at.kind == Cell::Text)
                 releaseCell(at);
@@ -1115,21 +1121,7 @@ void GridStore::setRowValues(int row, int firstCol, const GridValue* values, int
             NumberFormat fmt;
             const CellType t = typeAt(col, row, &fmt);
             const int dec = t == CellType::Integer ? 0 : fmt.decPlaces;
-            Cell cell;
-            if (v.kind == GridValue::Number) {
-                cell.kind = Cell::Number;
-                cell.num = isNumberType(t) ? roundTo(v.num, dec) : v.num;
-            } else if (isNumberType(t)) {
-                double d = 0;
-                if (parseNumber(*v.text, d)) {
-                    cell.kind = Cell::Number;
-                    cell.num = roundTo(d, dec);
-                }
-            } else if (!v.text->isEmpty()) {
-                cell.kind = Cell::Text;
-                cell.text = keepText(*v.text);
-            }
-            storeValue(*r, col, cell, true);
+            storeValue(*r, col, valueCell(v, t, dec), true);
         }
         if (c1 < 0)
             c1 = col;

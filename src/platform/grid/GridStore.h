@@ -354,6 +354,8 @@ private:
     static void spreadBlockStyle(RowExtra& x);
 
     void storeValue(Row& r, int col, const Cell& value, bool isDataRow);
+    // The cell a written value makes in a cell of type t with dec decimals.
+    Cell valueCell(const GridValue& v, CellType t, int dec);
     uint32_t keepText(const QString& text);
     void releaseCell(Cell& c);
     void releaseCells(Row& r, size_t fromCol = 0);
