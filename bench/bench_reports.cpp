@@ -5,6 +5,7 @@
 // ten lines each (260,000 lines); FR21100 over one month (about 22,000
 // lines), FR21105 over the whole year. The two are taken in turns in one run
 // and compared by wall and CPU time.
+#include "BareQuery.h"
 #include "BenchWorld.h"
 #include "app/db/DataAccess.h"
 #include "app/db/DatabaseCreator.h"
@@ -88,44 +89,6 @@ ReportInputs period(const char* from, const char* to)
     return in;
 }
 
-void bindAll(sqlite3_stmt* stmt, const SqlParams& params)
-{
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params[i];
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-        } else {
-            const QByteArray t = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        }
-    }
-}
-
-// One run of the bare query: prepare, bind, step through every row and touch
-// every column; returns the row count.
-long bareQuery(const QByteArray& sql, const SqlParams& params)
-{
-    sqlite3* db = app().conn()->handle();
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-    bindAll(stmt, params);
-    long rows = 0;
-    long long sink = 0;
-    const int cols = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int i = 0; i < cols; ++i) {
-            if (sqlite3_column_type(stmt, i) == SQLITE_TEXT)
-                sink += sqlite3_column_bytes(stmt, i);
-            else
-                sink += sqlite3_column_int64(stmt, i);
-        }
-        ++rows;
-    }
-    sqlite3_finalize(stmt);
-    benchmark::DoNotOptimize(sink);
-    return rows;
-}
-
 struct Times {
     double wall = 0;   // ms
     double cpu = 0;    // ms of this process's CPU
@@ -177,7 +140,7 @@ void compare(const char* name, const char* report, const ReportInputs& in, int r
     const std::string bareLabel = std::string(name) + "/bare_query";
     const std::string reportLabel = std::string(name) + "/report";
     for (int i = 0; i < rounds; ++i) {
-        const Times b = timed(bareLabel.c_str(), [&] { rows = bareQuery(sql, st.params); });
+        const Times b = timed(bareLabel.c_str(), [&] { rows = BareQuery(sql, st.params); });
         const Times r = timed(reportLabel.c_str(), [&] { records = RunReport(def, in, grid); });
         bareWall.push_back(b.wall);
         bareCpu.push_back(b.cpu);

@@ -16,6 +16,7 @@
 //
 // Building that database takes a while, so it is kept in a file under /tmp
 // (TESSARA_BENCH_YEAR_DB to put it elsewhere) and reused by later runs.
+#include "BareQuery.h"
 #include "BenchWorld.h"
 #include "app/db/DataAccess.h"
 #include "app/db/DatabaseCreator.h"
@@ -188,45 +189,13 @@ const QString kFR31320Grouped = QStringLiteral(
     " GROUP BY WEEKDAY(g.dealdate), g.cacode, cs.code3, cs.csname, g.dealdate"
     " ORDER BY WEEKDAY(g.dealdate), g.cacode, cs.code3, cs.csname, g.dealdate");
 
-void bindAll(sqlite3_stmt* stmt, const SqlParams& params)
-{
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params[i];
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-        } else {
-            const QByteArray t = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        }
-    }
-}
-
 void bareStatement(benchmark::State& state, const ReportDefinition* def, QString text,
                    ReportInputs in)
 {
     const BuiltStatement st = BuildStatement(text, *def, in);
     const QByteArray sql = st.sql.toUtf8();
-    sqlite3* db = app().conn()->handle();
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-        bindAll(stmt, st.params);
-        long rows = 0;
-        long long sink = 0;
-        const int cols = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int i = 0; i < cols; ++i) {
-                if (sqlite3_column_type(stmt, i) == SQLITE_TEXT)
-                    sink += sqlite3_column_bytes(stmt, i);
-                else
-                    sink += sqlite3_column_int64(stmt, i);
-            }
-            ++rows;
-        }
-        sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(sink);
-        state.counters["rows"] = double(rows);
-    }
+    for (auto _ : state)
+        state.counters["rows"] = double(BareQuery(sql, st.params));
 }
 
 void bareQuery(benchmark::State& state, const ReportDefinition* def, ReportInputs in)
