@@ -5,7 +5,9 @@
 #include "platform/PasswordHash.h"
 #include "support/TestApp.h"
 
+#include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -21,7 +23,11 @@ private slots:
         t = std::make_unique<TestApp>();
         QVERIFY(t->openMainDb());
     }
-    void cleanup() { t.reset(); }
+    void cleanup()
+    {
+        Connection::setBusyPause({});
+        t.reset();
+    }
 
     void openFailsOnMissingOrForeignFileAndCreatesNothing_data()
     {
@@ -128,6 +134,35 @@ private slots:
         QCOMPARE(t->messages().last().title, QString("MDB 오류"));
         QCOMPARE(ExecSQL("DELETE FROM driver"), 0L);
         QVERIFY(t->messages().last().text.startsWith("Error 3261: "));
+        other->exec("ROLLBACK");
+    }
+
+    void waitingForALockShowsTheBusyPointerAndATimeoutSaysWhy()
+    {
+        auto other = Connection::open(t->mainDbPath());
+        other->exec("BEGIN IMMEDIATE");
+        app().conn()->setBusyTimeout(1000);
+        QList<int> shapes;
+        Connection::setBusyPause([&](int) {
+            const QCursor* c = QGuiApplication::overrideCursor();
+            shapes << (c ? int(c->shape()) : -1);
+            if (shapes.size() == 3)
+                other->exec("ROLLBACK");   // the other computer is done
+        });
+        QCOMPARE(ExecSQL("INSERT INTO driver (code, name) VALUES ('D7', '칠')"), 1L);
+        QCOMPARE(shapes, QList<int>(3, int(Qt::WaitCursor)));
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        // Held past the time-out: the pointer goes back, the box says why.
+        other->exec("BEGIN IMMEDIATE");
+        shapes.clear();
+        Connection::setBusyPause([&](int) { shapes << 0; });
+        t->messages().clear();
+        QCOMPARE(ExecSQL("DELETE FROM driver"), 0L);
+        QCOMPARE(shapes.size(), 20);   // 1 s in pauses of 50 ms
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(t->messages().last().text,
+                 QString("Error 3261: 다른 컴퓨터가 데이터베이스를 사용하고 있습니다. 잠시 후 다시 시도하세요."));
         other->exec("ROLLBACK");
     }
 

@@ -3,12 +3,21 @@
 #include "app/db/JetFunctions.h"
 
 #include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QThread>
 #include <cstring>
 #include <sqlite3.h>
 
 namespace {
-// Jet's connection time-out.
-constexpr int BusyTimeoutMs = 30000;
+// The pause between two looks at a lock held by another connection.
+constexpr int BusyPauseMs = 50;
+
+std::function<void(int)>& busyPause()
+{
+    static std::function<void(int)> pause;
+    return pause;
+}
 
 int bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
 {
@@ -254,7 +263,52 @@ AppError Connection::lastError(int rc) const
 {
     const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
     const char* msg = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
-    return AppError(errorNumber(code ? code : rc), QString::fromUtf8(msg));
+    const long number = errorNumber(code ? code : rc);
+    if (number == DbErrorNumber::Busy)
+        return AppError(number, QStringLiteral("다른 컴퓨터가 데이터베이스를 사용하고 있습니다. 잠시 후 다시 시도하세요."));
+    return AppError(number, QString::fromUtf8(msg));
+}
+
+void Connection::setBusyPause(std::function<void(int ms)> pause)
+{
+    busyPause() = std::move(pause);
+}
+
+int Connection::busyWait(void* self, int count)
+{
+    auto* c = static_cast<Connection*>(self);
+    if (count == 0) {
+        c->m_waitedMs = 0;
+        // The clerk sees that the program waits, not that it hangs.
+        if (!c->m_busyPointer && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            c->m_busyPointer = true;
+        }
+    }
+    if (c->m_waitedMs >= c->m_busyTimeoutMs)
+        return 0;
+    const int ms = std::min(BusyPauseMs, c->m_busyTimeoutMs - c->m_waitedMs);
+    if (busyPause())
+        busyPause()(ms);
+    else
+        QThread::msleep(ms);
+    c->m_waitedMs += ms;
+    return 1;
+}
+
+void Connection::endBusyWait()
+{
+    if (!m_busyPointer)
+        return;
+    m_busyPointer = false;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+int Connection::stepOnce(sqlite3_stmt* stmt)
+{
+    const int rc = sqlite3_step(stmt);
+    endBusyWait();
+    return rc;
 }
 
 std::unique_ptr<Connection> Connection::open(const QString& file, Mode mode)
@@ -273,7 +327,7 @@ std::unique_ptr<Connection> Connection::open(const QString& file, Mode mode)
     }
     std::unique_ptr<Connection> conn(new Connection(db, file));
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_busy_handler(db, &Connection::busyWait, conn.get());
     if (const int frc = registerJetFunctions(db); frc != SQLITE_OK)
         throw conn->lastError(frc);
     // The probe: a file that is not a database fails here, not later.
@@ -341,7 +395,7 @@ QueryResult Connection::query(const QString& sql, const SqlParams& params)
     for (int i = 0; i < cols; ++i)
         result.columns.append(QString::fromUtf8(sqlite3_column_name(g.stmt, i)));
     int rc;
-    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+    while ((rc = stepOnce(g.stmt)) == SQLITE_ROW) {
         result.appendRow(g.stmt);
     }
     if (rc != SQLITE_DONE)
@@ -353,7 +407,7 @@ long Connection::exec(const QString& sql, const SqlParams& params)
 {
     StmtGuard g{prepareOne(sql, params)};
     int rc;
-    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+    while ((rc = stepOnce(g.stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         throw lastError(rc);
@@ -365,6 +419,7 @@ void Connection::execScript(const QString& sql)
 {
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    endBusyWait();
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
@@ -476,7 +531,7 @@ long Connection::step(const QString& sql, const SqlParams& params,
     const RowView row(g.stmt, cols);
     long count = 0;
     int rc;
-    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+    while ((rc = stepOnce(g.stmt)) == SQLITE_ROW) {
         ++count;
         if (onRow)
             onRow(row);

@@ -129,10 +129,24 @@ public:
     static long errorNumber(int sqliteExtendedCode);
     AppError lastError(int rc) const;
 
+    // How long a statement waits for a lock that another computer holds
+    // before it fails with Busy. While it waits the busy pointer shows.
+    void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
+    // What a wait of ms milliseconds does between two looks at the lock
+    // (null: sleep). Tests let the other connection act here instead.
+    static void setBusyPause(std::function<void(int ms)> pause);
+
 private:
     Connection(sqlite3* db, QString file) : m_db(db), m_file(std::move(file)) {}
     sqlite3_stmt* prepareOne(const QString& sql, const SqlParams& params);
+    // sqlite3_step, with the busy pointer of a lock wait put away after it.
+    int stepOnce(sqlite3_stmt* stmt);
+    static int busyWait(void* self, int count);
+    void endBusyWait();
 
     sqlite3* m_db = nullptr;
     QString m_file;
+    int m_busyTimeoutMs = 30000;
+    int m_waitedMs = 0;
+    bool m_busyPointer = false;
 };
