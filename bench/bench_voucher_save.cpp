@@ -21,9 +21,6 @@ constexpr long kBusyVoucher = 123457;   // a voucher of kLines lines
 constexpr long kLongVoucher = kVouchers + 1;   // a voucher of 30 lines
 
 struct Header : TripVoucherHeader {
-    long sno = 0;
-    long voucherNo() const override { return sno; }
-    void setVoucherNo(long n) override { sno = n; }
     QString routeKey() const override { return QStringLiteral("1"); }
     QString carKey() const override { return QStringLiteral("0001"); }
     QString driverKey() const override { return QStringLiteral("D001"); }
@@ -95,12 +92,12 @@ World& world()
 void BM_SaveFareCell(benchmark::State& state)
 {
     World& w = world();
-    w.header.sno = kBusyVoucher;
+    w.engine.setVoucherNo(kBusyVoucher);
     w.engine.DispDetail(false);
     int fare = 1000;
     for (auto _ : state) {
         fare = fare == 1000 ? 1100 : 1000;
-        w.grid.commitCell(TripLineEngine::ColPrice, 5, QString::number(fare));
+        w.grid.commitCell(TripCol::Price, 5, QString::number(fare));
     }
 }
 
@@ -109,11 +106,11 @@ void BM_SaveFareCell(benchmark::State& state)
 void BM_SaveNewLine(benchmark::State& state)
 {
     World& w = world();
-    w.header.sno = kBusyVoucher;
+    w.engine.setVoucherNo(kBusyVoucher);
     w.engine.DispDetail(false);
     for (auto _ : state) {
         const int row = w.grid.entryRow();
-        w.grid.commitCell(TripLineEngine::ColStop, row, QStringLiteral("S007"));
+        w.grid.commitCell(TripCol::Stop, row, QStringLiteral("S007"));
         state.PauseTiming();
         if (row > 20) {   // keep the voucher near its size
             app().conn()->exec(QStringLiteral("DELETE FROM sale_d WHERE mno = ? AND seq > ?"),
@@ -170,7 +167,7 @@ void BM_OpenVoucher30(benchmark::State& state)
     for (auto _ : state) {
         Recordset rs;
         OpenRecordset(rs, QStringLiteral("SELECT * FROM sale_m WHERE sno = ?"), SqlParams{qint64(kLongVoucher)});
-        w.header.sno = rs.field(QStringLiteral("sno")).toLongLong();
+        w.engine.setVoucherNo(long(rs.field(QStringLiteral("sno")).toLongLong()));
         CloseAdoObject(rs);
         w.engine.DispDetail(false);
         benchmark::DoNotOptimize(w.grid.store().maxRows());

@@ -2,6 +2,7 @@
 
 #include "app/core/AppError.h"
 #include "app/core/Messages.h"
+#include "app/db/DataAccess.h"
 #include "platform/grid/GridStore.h"
 
 VoucherLineEngine::VoucherLineEngine(EntryGrid& grid, int seqCol, QObject* parent)
@@ -11,6 +12,14 @@ VoucherLineEngine::VoucherLineEngine(EntryGrid& grid, int seqCol, QObject* paren
 }
 
 VoucherLineEngine::~VoucherLineEngine() = default;
+
+void VoucherLineEngine::setVoucherNo(long sno)
+{
+    if (sno == m_sno)
+        return;
+    m_sno = sno;
+    emit voucherNoChanged(sno);
+}
 
 GridStore& VoucherLineEngine::store() const
 {
@@ -27,11 +36,26 @@ long VoucherLineEngine::GetRowSeq(int row) const
     return long(s.leadingNumber(m_seqCol, row));
 }
 
+namespace {
+const QString kDetailFailed = QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다.");
+
+QString lineGoneMessage()
+{
+    return QStringLiteral("이 내역은 다른 컴퓨터에서 삭제되어 더 이상 없습니다. 저장된 전표를 다시 표시합니다.");
+}
+
+QString amountRangeMessage()
+{
+    return QStringLiteral("계산된 금액이 -999,999,999,999 ~ 999,999,999,999 범위를 벗어나 저장하지 않았습니다.");
+}
+}
+
 bool VoucherLineEngine::InsertDetail(int row, long& seq)
 {
     seq = -1;
+    long sno = 0;
     try {
-        long sno = voucherNo();
+        sno = voucherNo();
         if (sno == 0) {
             if (!CanInsertMaster())
                 return false;
@@ -42,17 +66,29 @@ bool VoucherLineEngine::InsertDetail(int row, long& seq)
             }
             setVoucherNo(sno);
         }
-        const long next = NextLineSeq(sno);
-        if (!InsertLine(sno, next, row)) {
-            MsgWarn(QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다."));
-            return false;
-        }
-        seq = next;
-        return true;
     } catch (const AppError& ex) {
         MsgErr(QStringLiteral("자료를 저장하는 중 오류가 발생했습니다."), ex);
         return false;
     }
+    long next = 0;
+    LineWrite result = LineWrite::LineGone;
+    try {
+        result = InsertLine(sno, row, next);
+    } catch (const AppError& ex) {
+        ShowExecError(ex);
+        MsgWarn(kDetailFailed);
+        return false;
+    }
+    if (result == LineWrite::OutOfRange) {
+        MsgWarn(amountRangeMessage());
+        return false;
+    }
+    if (result != LineWrite::Done) {
+        MsgWarn(kDetailFailed);
+        return false;
+    }
+    seq = next;
+    return true;
 }
 
 bool VoucherLineEngine::entryRowComplete(int /*row*/) const
@@ -76,6 +112,11 @@ EditOutcome VoucherLineEngine::storeEdit(const CellEdit& e, const QString& text)
             return EditOutcome::Refused;
         }
         s.setText(m_seqCol, row, QString::number(seq));
+        try {
+            showStoredLine(row, seq);
+        } catch (const AppError&) {
+            // Stored: the row shows what was written.
+        }
         AddEmptyRow();
         s.setTopRow(s.topRow() + 1);
         m_entry.showStored(row);
@@ -85,6 +126,71 @@ EditOutcome VoucherLineEngine::storeEdit(const CellEdit& e, const QString& text)
         return EditOutcome::Refused;
     m_entry.showStored(row);
     return EditOutcome::Kept;
+}
+
+void VoucherLineEngine::showStoredAfterRefusal(int row, long seq)
+{
+    try {
+        if (showStoredLine(row, seq))
+            m_entry.keepRowAsShown();
+    } catch (const AppError&) {
+        // Unreadable now: the row goes back as it was before the edit.
+    }
+}
+
+void VoucherLineEngine::showVoucherAsStored()
+{
+    MsgWarn(lineGoneMessage());
+    reloadLines();
+    m_entry.keepRowAsShown();
+}
+
+bool VoucherLineEngine::finishUpdate(LineWrite result, int row, long seq)
+{
+    switch (result) {
+    case LineWrite::Done:
+        try {
+            if (showStoredLine(row, seq))
+                return true;
+        } catch (const AppError&) {
+            return true;   // stored; the row shows what was written
+        }
+        showVoucherAsStored();
+        return false;
+    case LineWrite::LineGone:
+        showVoucherAsStored();
+        return false;
+    case LineWrite::OutOfRange:
+        MsgWarn(amountRangeMessage());
+        break;
+    }
+    showStoredAfterRefusal(row, seq);
+    return false;
+}
+
+bool VoucherLineEngine::failedUpdate(const AppError& ex, int row, long seq)
+{
+    ShowExecError(ex);
+    showStoredAfterRefusal(row, seq);
+    return false;
+}
+
+bool VoucherLineEngine::runLineDelete(const std::function<LineWrite()>& deleteLine)
+{
+    LineWrite result = LineWrite::LineGone;
+    try {
+        result = deleteLine();
+    } catch (const AppError& ex) {
+        ShowExecError(ex);
+        MsgWarn(QStringLiteral("삭제도중 오류가 발생했습니다."));
+        return false;
+    }
+    if (result == LineWrite::LineGone) {
+        MsgWarn(lineGoneMessage());
+        reloadLines();
+        return false;
+    }
+    return result == LineWrite::Done;
 }
 
 QString VoucherLineEngine::LineDeleteRefusal() const

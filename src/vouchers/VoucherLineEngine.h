@@ -1,10 +1,14 @@
 #pragma once
 
 #include "gridservices/entrygrid/EntryGrid.h"
+#include "vouchers/VoucherLineWrite.h"
+
+#include <functional>
 
 #include <QObject>
 #include <QString>
 
+class AppError;
 class GridStore;
 
 // What the line grids of the trip and the expense voucher share over the
@@ -12,9 +16,9 @@ class GridStore;
 // row's line number in a hidden column, and stores an ended edit the one
 // way both vouchers store it: the entry row becomes a new line (its number
 // written into the row, a new entry row after it), a stored row's cell is
-// written to its line, and a store that failed is refused, so that the grid
-// puts the row back. The voucher's own columns, lookups and statements are
-// the derived engine's.
+// written to its line, and after every write the row shows the line as
+// stored (re-read), also after a failure, with the reason said. The
+// voucher's own columns, lookups and statements are the derived engine's.
 class VoucherLineEngine : public QObject {
     Q_OBJECT
 public:
@@ -23,9 +27,11 @@ public:
     EntryGrid& grid() const { return m_entry; }
 
     // The shown voucher's number; 0 while it is not stored.
-    virtual long voucherNo() const = 0;
-    // The header was inserted: the voucher shows its number from now on.
-    virtual void setVoucherNo(long sno) = 0;
+    long voucherNo() const { return m_sno; }
+    bool isStored() const { return m_sno != 0; }
+    // Another voucher is shown, or the header was inserted: voucherNoChanged
+    // tells the window when the number changes.
+    void setVoucherNo(long sno);
 
     // The line number of a row (GridAddr::Active: the active row); 0 for a
     // row without one, the entry row among them.
@@ -37,7 +43,7 @@ public:
     // voucher keeps its number.
     bool InsertDetail(int row, long& seq);
     // Writes one edited cell of a stored line; false when the write was
-    // refused or failed, so that the cell gets its old text back.
+    // refused or failed, after which the row shows the line as stored.
     virtual bool UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue,
                               int row, const QString& sOldValue) = 0;
     // Appends the entry row.
@@ -55,6 +61,9 @@ public:
     // highlighted whole. True when it was answered Yes; otherwise the grid
     // has the focus back.
     bool ConfirmLineDelete();
+
+signals:
+    void voucherNoChanged(long sno);
 
 protected:
     VoucherLineEngine(EntryGrid& grid, int seqCol, QObject* parent);
@@ -74,12 +83,32 @@ protected:
     virtual bool CanInsertMaster() { return true; }
     // Creates the header of the voucher: its number, 0 when it failed.
     virtual long InsertMaster() = 0;
-    // The number the next line of voucher sno gets.
-    virtual long NextLineSeq(long sno) = 0;
-    // Writes the row as line seq of voucher sno; false when it failed.
-    virtual bool InsertLine(long sno, long seq, int row) = 0;
+    // Writes the row as the next line of voucher sno (its number in seq),
+    // with the header in step. Throws AppError, keeping nothing.
+    virtual LineWrite InsertLine(long sno, int row, long& seq) = 0;
+
+    // Reads line seq and shows it in row as stored; false when there is no
+    // such line. Throws AppError.
+    virtual bool showStoredLine(int row, long seq) = 0;
+    // Shows the voucher's lines as stored, then the entry row.
+    virtual void reloadLines() = 0;
+
+    // What follows a line update: true when it was stored. Otherwise the
+    // reason is told and the row shows the line as stored; a line deleted
+    // on another computer makes the whole voucher show as stored.
+    bool finishUpdate(LineWrite result, int row, long seq);
+    // A line update that failed with ex: told, the stored line shown.
+    bool failedUpdate(const AppError& ex, int row, long seq);
+    // Runs a line delete; true when the line went. A line already gone is
+    // told and the voucher shown as stored; a failure is told.
+    bool runLineDelete(const std::function<LineWrite()>& deleteLine);
 
 private:
+    // Shows row as stored when it can be read; the refusal then keeps it.
+    void showStoredAfterRefusal(int row, long seq);
+    void showVoucherAsStored();
+
     EntryGrid& m_entry;
     int m_seqCol;
+    long m_sno = 0;
 };

@@ -26,13 +26,10 @@ inline void addTripMasters()
         "INSERT INTO driver (code, name) VALUES ('D1', '박기사'), ('D2', '최기사');"));
 }
 
-// The header as a plain state.
+// The header keys as a plain state.
 struct TripHeaderState : TripVoucherHeader {
-    long sno = 0;
     QString route = QStringLiteral("1"), car = QStringLiteral("C1"), driver = QStringLiteral("D1");
     QString date = QStringLiteral("2026-12-14");
-    long voucherNo() const override { return sno; }
-    void setVoucherNo(long n) override { sno = n; }
     QString routeKey() const override { return route; }
     QString carKey() const override { return car; }
     QString driverKey() const override { return driver; }

@@ -289,12 +289,14 @@ private slots:
         QCOMPARE(t->messages().count(), 1);   // the data layer's own
         QVERIFY(t->messages().last().text.contains("locked"));
         QCOMPARE(grid->text(ExpCol::Remark, 1), QString());   // the old text back
-        // A line deleted elsewhere: the update changes nothing.
+        // A line deleted elsewhere: the update changes nothing, and the
+        // voucher shows as stored.
         ExecSQL("DROP TRIGGER no_update");
         ExecSQL("DELETE FROM expense_d");
         t->messages().clear();
         QVERIFY(!type(ExpCol::Remark, 1, "또"));
-        QCOMPARE(t->messages().last().text, QString("자료를 수정하는 중 오류가 발생했습니다."));
+        QVERIFY(t->messages().last().text.contains("더 이상 없습니다"));
+        QCOMPARE(seqColumn(), QStringList{""});
     }
 
     void failedLineInsertKeepsTheNewHeader()

@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-using C = TripLineEngine::Col;
+namespace C = TripCol;
 
 // A stand-in for the voucher list: counts its queries.
 class ListStandIn : public QWidget {
@@ -48,6 +48,7 @@ private slots:
     void deletingTheVoucher();
     void layoutIsSavedOnlyWhenMoved();
     void f3OpensTheListOnceItExists();
+    void refusedLineInsertLeavesNothingTypedInTheRow();
 
 private:
     void open();
@@ -137,9 +138,9 @@ void TestFSSaleSave::opensOnANewVoucherOfToday()
     QVERIFY(!m_w->btnNew->isEnabled());
     QVERIFY(!m_w->btnDel->isEnabled());
     QCOMPARE(m_w->spList->store().maxRows(), 0);
-    QCOMPARE(m_w->spList->store().text(C::ColAmount, 0), QString("금액"));
-    QVERIFY(m_w->spList->store().colHidden(C::ColSeq));
-    QVERIFY(m_w->spList->store().lock(C::ColStopName, 1));
+    QCOMPARE(m_w->spList->store().text(C::Amount, 0), QString("금액"));
+    QVERIFY(m_w->spList->store().colHidden(C::Seq));
+    QVERIFY(m_w->spList->store().lock(C::StopName, 1));
     QCOMPARE(m_w->spTotal->store().text(1, 1), QString("[합 계]"));
 }
 
@@ -181,7 +182,7 @@ void TestFSSaleSave::tenStopsByKeyboardThenFixDeleteAndReopen()
             QVERIFY(sno > 0);
             QVERIFY(m_w->btnNew->isEnabled() && m_w->btnDel->isEnabled());
         }
-        QCOMPARE(s.activeCol(), int(C::ColPrice));
+        QCOMPARE(s.activeCol(), int(C::Price));
         typeInGrid("1000", Qt::Key_Tab);
         typeInGrid(QString::number(i), Qt::Key_Tab);
         typeInGrid(QString(), Qt::Key_Tab);   // over the amount
@@ -196,14 +197,14 @@ void TestFSSaleSave::tenStopsByKeyboardThenFixDeleteAndReopen()
     QCOMPARE(m_w->spTotal->store().displayText(8, 1), QString("55,500"));
 
     // Fix a fare: row 3 from 1000 to 1200.
-    s.setActiveCell(C::ColPrice, 3);
+    s.setActiveCell(C::Price, 3);
     QCoreApplication::processEvents();
     typeInGrid("1200", Qt::Key_Return);
     QCOMPARE(storedLines(sno).at(2), QString("3 S3 09:10 1200 3 3600 0 3600"));
     QCOMPARE(storedSums(sno), QString("55|55600|500|56100"));
 
     // Delete line 5 with F4, answered Yes.
-    s.setActiveCell(C::ColStop, 5);
+    s.setActiveCell(C::Stop, 5);
     QCoreApplication::processEvents();
     m_app->messages().queueAnswer(MsgYes);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
@@ -219,7 +220,7 @@ void TestFSSaleSave::tenStopsByKeyboardThenFixDeleteAndReopen()
     m_w->DispData(sno);
     QCOMPARE(m_w->lblCode->text(), QString::number(sno));
     QCOMPARE(s.maxRows(), 10);
-    QCOMPARE(s.text(C::ColStopName, 5), QString("정류장6"));
+    QCOMPARE(s.text(C::StopName, 5), QString("정류장6"));
     QCOMPARE(m_w->ufRute->code(), QString("1"));
     QCOMPARE(m_w->ufCar->code(), QString("C1"));
     QCOMPARE(m_w->spTotal->store().text(8, 1), QString("51100"));
@@ -230,30 +231,30 @@ void TestFSSaleSave::numberCellsShowTheStoredZero()
     chooseHeader();
     GridStore& s = m_w->spList->store();
     m_w->spList->setFocus();
-    s.setActiveCell(C::ColStop, 1);
+    s.setActiveCell(C::Stop, 1);
     QCoreApplication::processEvents();
     typeInGrid("s1", Qt::Key_Return);   // the line is stored with fare, tickets and cash 0
     const long sno = m_w->lblCode->text().toLong();
     QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 0 0 0 0 0"});
-    for (int c : {C::ColPrice, C::ColQnt, C::ColCash})
+    for (int c : {C::Price, C::Qnt, C::Cash})
         QCOMPARE(s.displayText(c, 1), QString("0"));
-    QCOMPARE(s.text(C::ColPrice, 2), QString());   // the entry row stays empty
+    QCOMPARE(s.text(C::Price, 2), QString());   // the entry row stays empty
 
     // Cash typed, then emptied: the line holds 0 and the cell shows it.
-    s.setActiveCell(C::ColCash, 1);
+    s.setActiveCell(C::Cash, 1);
     QCoreApplication::processEvents();
     typeInGrid("500", Qt::Key_Return);
-    QCOMPARE(s.displayText(C::ColCash, 1), QString("500"));
+    QCOMPARE(s.displayText(C::Cash, 1), QString("500"));
     editor()->clear();
     typeInGrid(QString(), Qt::Key_Tab);
     QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 0 0 0 0 0"});
-    QCOMPARE(s.displayText(C::ColCash, 1), QString("0"));
+    QCOMPARE(s.displayText(C::Cash, 1), QString("0"));
 }
 
 void TestFSSaleSave::headerChangesOfASavedVoucherAreWrittenAtOnce()
 {
     chooseHeader();
-    m_w->engine().grid().commitCell(C::ColStop, 1, "S2");
+    m_w->engine().grid().commitCell(C::Stop, 1, "S2");
     const long sno = m_w->lblCode->text().toLong();
     QVERIFY(sno > 0);
     auto header = [&] {
@@ -297,7 +298,7 @@ void TestFSSaleSave::showingAVoucherWritesNothing()
     QCOMPARE(m_w->lblUser->text(), QString("이직원"));
     QCOMPARE(m_w->ufDriv->code(), QString("D2"));
     QCOMPARE(m_w->spList->store().maxRows(), 3);   // the line without a stop too
-    QCOMPARE(m_w->spList->store().activeCol(), int(C::ColStopName));
+    QCOMPARE(m_w->spList->store().activeCol(), int(C::StopName));
 
     m_w->DispData(99);
     QCOMPARE(m_app->messages().last().text, QString("운행전표 자료를 찾을 수 없습니다.(코드:99)"));
@@ -309,8 +310,8 @@ void TestFSSaleSave::showingAVoucherWritesNothing()
 void TestFSSaleSave::deletingTheVoucher()
 {
     chooseHeader();
-    m_w->engine().grid().commitCell(C::ColStop, 1, "S1");
-    m_w->engine().grid().commitCell(C::ColQnt, 1, "4");
+    m_w->engine().grid().commitCell(C::Stop, 1, "S1");
+    m_w->engine().grid().commitCell(C::Qnt, 1, "4");
     const long sno = m_w->lblCode->text().toLong();
     m_app->messages().queueAnswer(MsgNo);
     m_w->btnDel->click();
@@ -366,6 +367,28 @@ void TestFSSaleSave::f3OpensTheListOnceItExists()
     QCOMPARE(ListStandIn::reports, 1);
     UnloadForm(FormRegistry::instance().loadedInstance("FSSale_sel"));
     FormRegistry::instance().unregisterForm("FSSale_sel");
+}
+
+void TestFSSaleSave::refusedLineInsertLeavesNothingTypedInTheRow()
+{
+    chooseHeader();
+    GridStore& s = m_w->spList->store();
+    m_w->spList->setFocus();
+    s.setActiveCell(1, 1);
+    QCoreApplication::processEvents();
+    typeInGrid("s1", Qt::Key_Return);
+    const long sno = m_w->lblCode->text().toLong();
+    QVERIFY(sno > 0);
+    // Another computer deletes the voucher; this one types the next stop.
+    app().conn()->exec(QString("DELETE FROM sale_m WHERE sno = %1").arg(sno));
+    s.setActiveCell(C::Stop, 2);
+    QCoreApplication::processEvents();
+    m_app->messages().clear();
+    typeInGrid("s2", Qt::Key_Return);
+    QCOMPARE(m_app->messages().last().text, QString("자료 저장중 Detail에서 오류가 발생했습니다."));
+    for (int c : {C::Stop, C::StopName, C::Time, C::Seq})
+        QCOMPARE(s.text(c, 2), QString());
+    QCOMPARE(s.maxRows(), 2);
 }
 
 QTEST_MAIN(TestFSSaleSave)

@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 #include "platform/widgets/PictureButton.h"
 #include "platform/grid/GridView.h"
+#include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherForms.h"
 #include "vouchers/lists/VoucherListWindow.h"
 #include "vouchers/trip/FSSale_save.h"
@@ -17,11 +18,11 @@
 #include <QPushButton>
 
 namespace {
-// An entry window that takes its voucher number as a long.
-class LongEntry : public QWidget {
+// An entry window of its own kind.
+class LongEntry : public QWidget, public VoucherEntry {
     Q_OBJECT
 public:
-    Q_INVOKABLE void DispData(long ncode) { shown.append(ncode); }
+    void DispData(long ncode) override { shown.append(ncode); }
     QList<long> shown;
 };
 }

@@ -243,16 +243,42 @@ long ExecSQL(const QString& sql, const SqlParams& params, bool silent, bool rera
     try {
         return conn().exec(sql, params);
     } catch (const AppError& e) {
-        if (!silent) {
-            const bool readOnly = (e.number() & 0xff) == SQLITE_READONLY;
-            MsgBox(readOnly ? QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
-                            : QStringLiteral("Error ") + QString::number(e.number())
-                                  + QStringLiteral(": ") + e.description());
-        }
+        if (!silent)
+            ShowExecError(e);
         if (reraise)
             throw;
         return 0;
     }
+}
+
+void ShowExecError(const AppError& e)
+{
+    const bool readOnly = (e.number() & 0xff) == SQLITE_READONLY;
+    MsgBox(readOnly ? QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
+                    : QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(": ")
+                          + e.description());
+}
+
+void RunInTransaction(const std::function<void()>& body)
+{
+    Connection& c = conn();
+    c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        body();
+        c.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            c.exec(QStringLiteral("ROLLBACK"));
+        } catch (const AppError&) {
+            // A transaction the failure already ended has nothing to roll back.
+        }
+        throw;
+    }
+}
+
+QueryResult QueryRows(const QString& sql, const SqlParams& params)
+{
+    return conn().query(sql, params);
 }
 
 long GetRecordCount(const QString& table, const QString& where, const SqlParams& params)

@@ -41,7 +41,17 @@ long ExecSQL(const QString& sql, bool silent = false, bool reraise = false);
 long ExecSQL(const QString& sql, const SqlParams& params, bool silent = false,
              bool reraise = false);
 
+// The box ExecSQL shows for a failed action statement.
+void ShowExecError(const AppError& e);
+
+// Runs body between BEGIN IMMEDIATE and COMMIT: every statement of it is
+// kept, or none when body or the commit throws (the AppError goes on to the
+// caller, after the rollback). Nothing that waits for the user belongs in
+// body: the other computers wait while it runs.
+void RunInTransaction(const std::function<void()>& body);
+
 // These trap nothing: a failure throws AppError to the caller.
+QueryResult QueryRows(const QString& sql, const SqlParams& params = {});
 long GetRecordCount(const QString& table, const QString& where = QString(),
                     const SqlParams& params = {});
 long GetNextNo(const QString& table, const QString& field, const QString& where = QString(),

@@ -122,6 +122,17 @@ void EntryGrid::showStored(int row)
     }
 }
 
+void EntryGrid::keepRowAsShown()
+{
+    GridStore& st = store();
+    m_rowBefore.clear();
+    if (m_row < 1 || m_row > st.maxRows())
+        return;
+    for (int c = 1; c <= st.maxCols(); ++c)
+        if (!st.hasFormula(c, m_row))
+            m_rowBefore.emplace_back(c, st.text(c, m_row));
+}
+
 void EntryGrid::focusGrid()
 {
     if (m_view.isVisible())

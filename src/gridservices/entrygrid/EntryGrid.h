@@ -67,6 +67,11 @@ public:
     // the database holds.
     void showStored(int row);
 
+    // The row of the edit being ended, as it shows now, is what a refusal
+    // puts back: the handler has shown it as the database holds it (after a
+    // failed write, or another computer's change).
+    void keepRowAsShown();
+
     // Gives the grid the focus (after a dialog, a message box).
     void focusGrid();
 

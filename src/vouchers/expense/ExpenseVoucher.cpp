@@ -8,6 +8,7 @@
 #include "gridservices/GridLook.h"
 #include "platform/Clock.h"
 #include "platform/grid/GridStore.h"
+#include "vouchers/expense/ExpenseVoucherData.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -27,25 +28,18 @@ qint64 wholeAmount(const QString& text)
     return qint64(std::llround(numericValue(text)));
 }
 
-// Runs one action statement; the rows it changed, or -1 after the data
-// layer's message when it failed.
-long execCounted(const QString& sql, const SqlParams& params)
-{
-    try {
-        return ExecSQL(sql, params, false, true);
-    } catch (const AppError&) {
-        return -1;
-    }
-}
+using ExpenseVoucherData::LineField;
 
-// The expense_d column that a grid column is stored in.
-struct ColumnWrite {
+// The line field each edited grid column writes: reordering the grid
+// changes this table, never a statement.
+struct ColumnField {
     int col;
-    const char* field;
+    LineField field;
 };
-constexpr ColumnWrite kColumnWrites[] = {
-    {ExpCol::Car, "cacode"},  {ExpCol::Driver, "dvcode"},  {ExpCol::Route, "csno"},
-    {ExpCol::Time, "stime"},  {ExpCol::Remark, "remarks"}, {ExpCol::Amount, "total"},
+constexpr ColumnField kColumnFields[] = {
+    {ExpCol::Car, LineField::Car},   {ExpCol::Driver, LineField::Driver},
+    {ExpCol::Route, LineField::Route}, {ExpCol::Time, LineField::Time},
+    {ExpCol::Remark, LineField::Remark}, {ExpCol::Amount, LineField::Amount},
 };
 
 } // namespace
@@ -65,29 +59,13 @@ ExpenseVoucher::ExpenseVoucher(EntryGrid& grid, QObject* parent)
 {
 }
 
-void ExpenseVoucher::setVoucherNo(long sno)
-{
-    if (sno == m_sno)
-        return;
-    m_sno = sno;
-    emit voucherNoChanged(sno);
-}
-
 bool ExpenseVoucher::ReadMaster(long sno, QString& dealdate)
 {
-    Recordset rs;
-    const long n = OpenRecordset(rs, QStringLiteral("SELECT * FROM expense_m WHERE sno = ?"),
-                                 SqlParams{qint64(sno)});
-    if (n <= 0) {
-        if (n == 0)
-            MsgInfo(QStringLiteral("여비지출 자료를 찾을 수 없습니다.(코드:") + QString::number(sno)
-                    + QLatin1Char(')'));
-        CloseAdoObject(rs);
-        return false;
-    }
-    dealdate = NullToStr(rs.field(QStringLiteral("dealdate")));
-    CloseAdoObject(rs);
-    return true;
+    const long n = ExpenseVoucherData::ReadHeader(sno, dealdate);
+    if (n == 0)
+        MsgInfo(QStringLiteral("여비지출 자료를 찾을 수 없습니다.(코드:") + QString::number(sno)
+                + QLatin1Char(')'));
+    return n > 0;
 }
 
 bool ExpenseVoucher::UpdateMaster(const QString& dealdate)
@@ -96,18 +74,14 @@ bool ExpenseVoucher::UpdateMaster(const QString& dealdate)
         MsgWarn(QStringLiteral("전표코드 정의 오류입니다."));
         return false;
     }
-    return ExecSQL(QStringLiteral("UPDATE expense_m SET dealdate = ? WHERE sno = ?"),
-                   SqlParams{dealdate, qint64(m_sno)})
-           > 0;
+    return ExpenseVoucherData::UpdateMaster(voucherNo(), ExpenseVoucherData::HeaderField::DealDate, dealdate);
 }
 
 bool ExpenseVoucher::DeleteVoucher()
 {
     if (!isStored())
         return false;
-    // The lines go with the header through the database's cascade.
-    if (execCounted(QStringLiteral("DELETE FROM expense_m WHERE sno = ?"), SqlParams{qint64(m_sno)})
-        > 0)
+    if (ExpenseVoucherData::DeleteVoucher(voucherNo()) > 0)
         return true;
     MsgInfo(QStringLiteral("삭제도중 오류가 발생하였습니다."));
     return false;
@@ -118,15 +92,8 @@ long ExpenseVoucher::DispDetail()
     m_grid.setMaxRows(0);
     if (!isStored())
         return 0;
-    // A line whose route row is missing is shown with an empty route code,
-    // so that it can still be corrected or deleted.
     Recordset rs;
-    const long n = OpenRecordset(
-        rs,
-        QStringLiteral("SELECT d.cacode, d.dvcode, c.code3, d.csno, d.stime, d.remarks, d.total, d.seq"
-                       " FROM expense_d AS d LEFT JOIN course_m AS c ON d.csno = c.sn"
-                       " WHERE d.mno = ? ORDER BY d.seq"),
-        SqlParams{qint64(m_sno)});
+    const long n = ExpenseVoucherData::Lines(voucherNo(), rs);
     if (n < 0)
         return -1;
     const bool redraw = m_grid.reDraw();
@@ -155,28 +122,20 @@ void ExpenseVoucher::AddEmptyRow()
 long ExpenseVoucher::InsertMaster()
 {
     const QString today = app().clock().today().toString(QStringLiteral("yyyy-MM-dd"));
-    const long added = execCounted(
-        QStringLiteral("INSERT INTO expense_m (writer, dealdate, bigo, regdate) VALUES (?, ?, '', ?)"),
-        SqlParams{app().gUserCode, m_date ? m_date() : QString(), today});
-    return added > 0 ? GetIdentity() : 0;
+    return ExpenseVoucherData::InsertHeader(app().gUserCode, m_date ? m_date() : QString(), today);
 }
 
-long ExpenseVoucher::NextLineSeq(long sno)
-{
-    return GetNextNo(QStringLiteral("expense_d"), QStringLiteral("seq"), QStringLiteral("mno = ?"),
-                     SqlParams{qint64(sno)});
-}
-
-bool ExpenseVoucher::InsertLine(long sno, long seq, int row)
+LineWrite ExpenseVoucher::InsertLine(long sno, int row, long& seq)
 {
     const auto cell = [&](int col) { return GetCellText(m_grid, col, row); };
-    return execCounted(
-               QStringLiteral("INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, stime, remarks, total)"
-                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-               SqlParams{qint64(sno), qint64(seq), cell(ExpCol::Car), cell(ExpCol::Driver),
-                         qint64(numericValue(cell(ExpCol::RouteKey))), cell(ExpCol::Time),
-                         cell(ExpCol::Remark), wholeAmount(cell(ExpCol::Amount))})
-           > 0;
+    ExpenseVoucherData::LineValues l;
+    l.cacode = cell(ExpCol::Car);
+    l.dvcode = cell(ExpCol::Driver);
+    l.csno = qint64(numericValue(cell(ExpCol::RouteKey)));
+    l.stime = cell(ExpCol::Time);
+    l.remarks = cell(ExpCol::Remark);
+    l.total = wholeAmount(cell(ExpCol::Amount));
+    return ExpenseVoucherData::InsertLine(sno, l, seq);
 }
 
 bool ExpenseVoucher::UpdateDetail(long nBillNo, long nBillSEQ, int Col, const QString& vNewValue,
@@ -189,30 +148,51 @@ bool ExpenseVoucher::UpdateDetail(long nBillNo, long nBillSEQ, int Col, const QS
         MsgWarn(QStringLiteral("내역순번 정의 오류입니다."));
         return false;
     }
-    const ColumnWrite* write = nullptr;
-    for (const ColumnWrite& w : kColumnWrites)
+    const ColumnField* write = nullptr;
+    for (const ColumnField& w : kColumnFields)
         if (w.col == Col)
             write = &w;
     if (!write)
         return true;
-    QVariant value;
-    if (Col == ExpCol::Route)
-        value = qint64(numericValue(GetCellText(m_grid, ExpCol::RouteKey, Row)));
-    else if (Col == ExpCol::Amount)
-        value = wholeAmount(vNewValue);
-    else
-        value = vNewValue;
-    const long changed = execCounted(QStringLiteral("UPDATE expense_d SET %1 = ? WHERE mno = ? AND seq = ?")
-                                         .arg(QLatin1String(write->field)),
-                                     SqlParams{value, qint64(nBillNo), qint64(nBillSEQ)});
-    if (changed < 0)
-        return false;   // the data layer has told why
-    if (changed == 0) {
-        // The line was deleted elsewhere: nothing was stored.
-        MsgWarn(QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."));
-        return false;
+    // The typed value is the one written; a route goes by the key its lookup
+    // put beside the code shown.
+    ExpenseVoucherData::LineValues l;
+    switch (write->field) {
+    case LineField::Car: l.cacode = vNewValue; break;
+    case LineField::Driver: l.dvcode = vNewValue; break;
+    case LineField::Route: l.csno = qint64(numericValue(GetCellText(m_grid, ExpCol::RouteKey, Row))); break;
+    case LineField::Time: l.stime = vNewValue; break;
+    case LineField::Remark: l.remarks = vNewValue; break;
+    case LineField::Amount: l.total = wholeAmount(vNewValue); break;
     }
+    try {
+        return finishUpdate(ExpenseVoucherData::UpdateLine(nBillNo, nBillSEQ, write->field, l), Row,
+                            nBillSEQ);
+    } catch (const AppError& ex) {
+        return failedUpdate(ex, Row, nBillSEQ);
+    }
+}
+
+bool ExpenseVoucher::showStoredLine(int row, long seq)
+{
+    ExpenseVoucherData::LineValues l;
+    if (!ExpenseVoucherData::ReadLine(voucherNo(), seq, l))
+        return false;
+    m_grid.setText(ExpCol::Car, row, l.cacode);
+    m_grid.setText(ExpCol::Driver, row, l.dvcode);
+    m_grid.setText(ExpCol::Route, row, l.code3);
+    m_grid.setText(ExpCol::RouteKey, row, QString::number(l.csno));
+    m_grid.setText(ExpCol::Time, row, l.stime);
+    m_grid.setText(ExpCol::Remark, row, l.remarks);
+    m_grid.setValue(ExpCol::Amount, row, double(l.total));
     return true;
+}
+
+void ExpenseVoucher::reloadLines()
+{
+    DispDetail();
+    AddEmptyRow();
+    m_grid.setActiveCell(ExpCol::Car, m_grid.maxRows());
 }
 
 bool ExpenseVoucher::lookupCell(int col, int row, const QString& text)
@@ -284,14 +264,11 @@ bool ExpenseVoucher::entryRowComplete(int row) const
 bool ExpenseVoucher::DeleteLine()
 {
     const long seq = GetRowSeq(GridAddr::Active);
-    if (m_sno == 0 || seq == 0)
+    if (voucherNo() == 0 || seq == 0)
         return false;
-    if (execCounted(QStringLiteral("DELETE FROM expense_d WHERE mno = ? AND seq = ?"),
-                    SqlParams{qint64(m_sno), qint64(seq)})
-        <= 0) {
-        MsgWarn(QStringLiteral("삭제도중 오류가 발생했습니다."));
+    const long sno = voucherNo();
+    if (!runLineDelete([&] { return ExpenseVoucherData::DeleteLine(sno, seq); }))
         return false;
-    }
     DeleteSpreadRow(m_grid, m_grid.activeRow(), true, true);
     afterLineDelete();
     return true;

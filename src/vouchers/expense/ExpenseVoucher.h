@@ -45,11 +45,6 @@ public:
     // Becomes the grid's edit-ended handler.
     explicit ExpenseVoucher(EntryGrid& grid, QObject* parent = nullptr);
 
-    // 0 while the voucher is not stored.
-    long voucherNo() const override { return m_sno; }
-    void setVoucherNo(long sno) override;
-    bool isStored() const { return m_sno != 0; }
-
     // The voucher date that a new header gets; the window's date box.
     void setDateSource(std::function<QString()> source) { m_date = std::move(source); }
     void setLookups(ExpenseLookups lookups) { m_lookups = std::move(lookups); }
@@ -86,22 +81,19 @@ public:
 
     EntryGrid& entryGrid() const { return grid(); }
 
-signals:
-    void voucherNoChanged(long sno);
-
 protected:
     // The entry row becomes a line once vehicle, driver and route are set.
     bool entryRowComplete(int row) const override;
     long InsertMaster() override;
-    long NextLineSeq(long sno) override;
-    bool InsertLine(long sno, long seq, int row) override;
+    LineWrite InsertLine(long sno, int row, long& seq) override;
+    bool showStoredLine(int row, long seq) override;
+    void reloadLines() override;
 
 private:
     bool lookupCell(int col, int row, const QString& text);
     void afterLineDelete();
 
     GridStore& m_grid;
-    long m_sno = 0;
     std::function<QString()> m_date;
     ExpenseLookups m_lookups;
 };

@@ -195,7 +195,7 @@ void FSExp_save::newVoucher()
     spList->store().setActiveCell(ExpCol::Car, 1);
 }
 
-bool FSExp_save::DispMaster(int ncode)
+bool FSExp_save::DispMaster(long ncode)
 {
     ClearMaster();
     if (ncode == 0)
@@ -221,7 +221,7 @@ void FSExp_save::DispDetail()
         focusGrid();
 }
 
-void FSExp_save::DispData(int ncode)
+void FSExp_save::DispData(long ncode)
 {
     if (!DispMaster(ncode)) {
         // A voucher that is gone leaves a new voucher to work on.

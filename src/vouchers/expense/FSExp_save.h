@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vouchers/ChildFormLayout.h"
+#include "vouchers/VoucherEntry.h"
 
 #include <QWidget>
 #include <memory>
@@ -17,15 +18,14 @@ class QPushButton;
 // date and weekday) over the grid of its lines. Every cell is stored when
 // its edit ends (the line engine ExpenseVoucher); a stored voucher's date is
 // written as soon as the box holds a valid date.
-class FSExp_save : public QWidget {
+class FSExp_save : public QWidget, public VoucherEntry {
     Q_OBJECT
 public:
     explicit FSExp_save(QWidget* parent = nullptr);
     ~FSExp_save() override;
 
-    // Shows voucher ncode: its header, then its lines. The voucher list
-    // calls it by name.
-    Q_INVOKABLE void DispData(int ncode);
+    // Shows voucher ncode: its header, then its lines.
+    void DispData(long ncode) override;
     // Stores one edited cell of a stored line.
     bool UpdateDetail(long nBillNo, long nBillSEQ, int Col, const QString& vNewValue, int Row,
                       const QString& sOldValue);
@@ -55,7 +55,7 @@ private:
     void designGrid();
     void newVoucher();
     void ClearMaster();
-    bool DispMaster(int ncode);
+    bool DispMaster(long ncode);
     void DispDetail();
     void dateChanged();
     void deleteVoucher();

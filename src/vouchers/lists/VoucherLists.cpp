@@ -2,27 +2,13 @@
 
 #include "app/core/Messages.h"
 #include "app/forms/FormRegistry.h"
+#include "vouchers/VoucherEntry.h"
 #include "vouchers/lists/VoucherListWindow.h"
 
 #include <QMetaObject>
 #include <QWidget>
 
 namespace {
-
-// Runs a window's public procedure by name, as the lists and entry windows
-// call each other without knowing each other's class. The number goes as
-// the int or long the procedure takes.
-bool callByName(QWidget* form, const char* procedure, int number)
-{
-    const QMetaObject* meta = form->metaObject();
-    const QByteArray name(procedure);
-    if (meta->indexOfMethod(name + "(int)") >= 0)
-        return QMetaObject::invokeMethod(form, procedure, Qt::DirectConnection, Q_ARG(int, number));
-    if (meta->indexOfMethod(name + "(long)") >= 0)
-        return QMetaObject::invokeMethod(form, procedure, Qt::DirectConnection,
-                                         Q_ARG(long, long(number)));
-    return false;
-}
 
 QWidget* loadForm(const QString& name, const char* procedure)
 {
@@ -50,7 +36,7 @@ void OpenVoucherList(const QString& listName)
     FormFocus(list);
 }
 
-void ShowVoucherInEntryForm(const QString& entryForm, int ncode)
+void ShowVoucherInEntryForm(const QString& entryForm, long ncode)
 {
     QWidget* entry = FormRegistry::instance().loadedInstance(entryForm);
     if (!entry) {
@@ -59,8 +45,10 @@ void ShowVoucherInEntryForm(const QString& entryForm, int ncode)
             return;
         FormFocus(entry);
     }
-    if (!callByName(entry, "DispData", ncode))
-        qWarning("%s has no DispData(int)", qPrintable(entryForm));
+    if (auto* voucherEntry = dynamic_cast<VoucherEntry*>(entry))
+        voucherEntry->DispData(ncode);
+    else
+        qWarning("%s is no voucher entry window", qPrintable(entryForm));
     FormFocus(entry);
 }
 

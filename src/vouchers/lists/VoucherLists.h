@@ -12,8 +12,8 @@ void OpenVoucherList(const QString& listName);
 
 // Shows voucher ncode in the entry window entryForm, loading and showing
 // that window first when it is not loaded; restores it when minimised and
-// gives it the focus. The entry window's DispData(int) does the showing.
-void ShowVoucherInEntryForm(const QString& entryForm, int ncode);
+// gives it the focus. The entry window (a VoucherEntry) does the showing.
+void ShowVoucherInEntryForm(const QString& entryForm, long ncode);
 
 // Registers FSSale_sel and FSExp_sel with the form registry.
 void RegisterVoucherListForms();

@@ -10,6 +10,7 @@
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/entrygrid/EntryGrid.h"
 #include "gridservices/entrygrid/SumsStrip.h"
+#include "masterdata/lookup/NameLookups.h"
 #include "masterdata/lookup/PickerDrivers.h"
 #include "masterdata/lookupboxes/ucFindBox.h"
 #include "masterdata/lookupboxes/ucRuteBox.h"
@@ -56,6 +57,9 @@ FSSale_save::FSSale_save(QWidget* parent) : QWidget(parent), m_layout(this)
     m_grid = std::make_unique<EntryGrid>(*spList);
     TripVoucherHeader& header = *this;
     m_engine = std::make_unique<TripLineEngine>(*m_grid, header);
+    connect(m_engine.get(), &VoucherLineEngine::voucherNoChanged, this,
+            [this](long sno) { ShowVoucherNo(sno, lblCode, btnNew, btnDel); });
+    ShowVoucherNo(0, lblCode, btnNew, btnDel);
     m_engine->designGrid();
     m_engine->setSumsStrip(spTotal->store());
     m_engine->setStopLookup([](const QString& word, QString& code) {
@@ -165,12 +169,7 @@ void FSSale_save::buildControls()
 
 long FSSale_save::voucherNo() const
 {
-    return lblCode->text().trimmed().toLong();
-}
-
-void FSSale_save::setVoucherNo(long sno)
-{
-    ShowVoucherNo(sno, lblCode, btnNew, btnDel);
+    return m_engine->voucherNo();
 }
 
 QString FSSale_save::routeKey() const
@@ -195,7 +194,7 @@ QString FSSale_save::dealDate() const
 
 void FSSale_save::ClearMaster()
 {
-    setVoucherNo(0);
+    m_engine->setVoucherNo(0);
     lblUser->setText(app().gUserName);
     hdField0->ToDay();
     ufRute->setText(QString());
@@ -240,23 +239,22 @@ void FSSale_save::DispMaster(long ncode)
     step([&] {
         const QString writer = NullToStr(rs.field(QStringLiteral("writer")));
         lblUser->setText(writer == app().gUserCode ? app().gUserName
-                                                  : TripVoucherData::UserName(writer));
+                                                  : GetUserName(writer));
     });
     step([&] { ufRute->FindName(NullToStr(rs.field(QStringLiteral("csno")))); });
     step([&] { ufCar->FindName(NullToStr(rs.field(QStringLiteral("cacode")))); });
     step([&] { ufDriv->FindName(NullToStr(rs.field(QStringLiteral("dvcode")))); });
-    step([&] { setVoucherNo(long(rs.field(QStringLiteral("sno")).toLongLong())); });
+    step([&] { m_engine->setVoucherNo(long(rs.field(QStringLiteral("sno")).toLongLong())); });
     CloseAdoObject(rs);
 }
 
-bool FSSale_save::UpdateMaster(const QString& column, const QVariant& value)
+bool FSSale_save::UpdateMaster(TripVoucherData::HeaderField field, const QVariant& value)
 {
     if (voucherNo() == 0) {
         MsgWarn(QStringLiteral("전표코드 정의 오류입니다."));
         return false;
     }
-    TripVoucherData::UpdateMaster(voucherNo(), column, value);
-    return true;
+    return TripVoucherData::UpdateMaster(voucherNo(), field, value);
 }
 
 bool FSSale_save::UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue,
@@ -271,7 +269,7 @@ void FSSale_save::dateChanged()
     if (!ShowWeekdayOfDate(text, lblWeek))
         return;
     if (voucherNo() != 0)
-        UpdateMaster(QStringLiteral("dealdate"), text);
+        UpdateMaster(TripVoucherData::HeaderField::DealDate, text);
 }
 
 void FSSale_save::routeChosen(bool succ)
@@ -283,8 +281,8 @@ void FSSale_save::routeChosen(bool succ)
         return;
     try {
         const long sn = routeKey().toLong();
-        UpdateMaster(QStringLiteral("csno"), qint64(sn));
-        UpdateMaster(QStringLiteral("totkm"), TripVoucherData::RouteDistance(sn));
+        UpdateMaster(TripVoucherData::HeaderField::Route, qint64(sn));
+        UpdateMaster(TripVoucherData::HeaderField::Distance, TripVoucherData::RouteDistance(sn));
     } catch (const std::exception& e) {
         ShowUnexpectedError(e, QStringLiteral("ufRute_AfterFind"), OwnerKind::Form, kName);
     }
@@ -308,9 +306,9 @@ void FSSale_save::carChosen(bool succ)
     m_engine->CheckFirstRow();
     if (voucherNo() == 0)
         return;
-    UpdateMaster(QStringLiteral("cacode"), carKey());
+    UpdateMaster(TripVoucherData::HeaderField::Car, carKey());
     if (!usual.isEmpty())
-        UpdateMaster(QStringLiteral("dvcode"), usual);
+        UpdateMaster(TripVoucherData::HeaderField::Driver, usual);
 }
 
 void FSSale_save::driverChosen(bool succ)
@@ -319,7 +317,7 @@ void FSSale_save::driverChosen(bool succ)
         return;
     m_engine->CheckFirstRow();
     if (voucherNo() != 0)
-        UpdateMaster(QStringLiteral("dvcode"), driverKey());
+        UpdateMaster(TripVoucherData::HeaderField::Driver, driverKey());
 }
 
 void FSSale_save::deleteVoucher()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vouchers/ChildFormLayout.h"
+#include "vouchers/VoucherEntry.h"
 
 #include "vouchers/trip/TripLineEngine.h"
 
@@ -21,7 +22,7 @@ class ucRuteBox;
 // the header is written with the voucher's first line, later header changes
 // of a saved voucher at once, and every grid cell when its edit ends (the
 // line engine).
-class FSSale_save : public QWidget, private TripVoucherHeader {
+class FSSale_save : public QWidget, public VoucherEntry, private TripVoucherHeader {
     Q_OBJECT
 public:
     explicit FSSale_save(QWidget* parent = nullptr);
@@ -29,7 +30,7 @@ public:
 
     // Shows voucher ncode (its header, then its lines); the voucher list
     // calls it when a voucher is chosen.
-    Q_INVOKABLE void DispData(long ncode);
+    void DispData(long ncode) override;
     Q_INVOKABLE bool UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue,
                                   int row, const QString& sOldValue);
 
@@ -58,9 +59,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    long voucherNo() const;
     // TripVoucherHeader: the boxes of the header.
-    long voucherNo() const override;
-    void setVoucherNo(long sno) override;
     QString routeKey() const override;
     QString carKey() const override;
     QString driverKey() const override;
@@ -70,7 +70,7 @@ private:
     void newVoucher();
     void ClearMaster();
     void DispMaster(long ncode);
-    bool UpdateMaster(const QString& column, const QVariant& value);
+    bool UpdateMaster(TripVoucherData::HeaderField field, const QVariant& value);
     void dateChanged();
     void routeChosen(bool succ);
     void carChosen(bool succ);

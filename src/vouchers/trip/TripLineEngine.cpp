@@ -19,10 +19,30 @@ qint64 whole(double v)
 {
     return qint64(std::llround(v));
 }
+
+qint64 wholeNumber(const QString& text)
+{
+    double v = 0;
+    return GridStore::parseNumber(text, v) ? whole(v) : 0;
+}
+
+// The line field each edited grid column writes: reordering the grid
+// changes this table, never a statement.
+struct ColumnField {
+    int col;
+    TripVoucherData::LineField field;
+};
+constexpr ColumnField kColumnFields[] = {
+    {TripCol::Stop, TripVoucherData::LineField::Stop},
+    {TripCol::Time, TripVoucherData::LineField::Time},
+    {TripCol::Price, TripVoucherData::LineField::Price},
+    {TripCol::Qnt, TripVoucherData::LineField::Qnt},
+    {TripCol::Cash, TripVoucherData::LineField::Cash},
+};
 }
 
 TripLineEngine::TripLineEngine(EntryGrid& grid, TripVoucherHeader& header, QObject* parent)
-    : VoucherLineEngine(grid, ColSeq, parent), m_header(header)
+    : VoucherLineEngine(grid, TripCol::Seq, parent), m_header(header)
 {
 }
 
@@ -31,11 +51,11 @@ TripLineEngine::~TripLineEngine() = default;
 void TripLineEngine::designGrid()
 {
     GridStore& s = sp();
-    s.setMaxCols(ColCount);
+    s.setMaxCols(TripCol::Count);
     static const char* const headers[] = {"정류장코드", "정류장명", "시간", "단가", "매수", "금액",
                                           "현금", "합계금액", "seq", "gtot_매수", "gtot_금액",
                                           "gtot_현금", "gtot_합계"};
-    for (int c = 1; c <= ColCount; ++c)
+    for (int c = 1; c <= TripCol::Count; ++c)
         s.setText(c, 0, QString::fromUtf8(headers[c - 1]));
     const double widths[] = {9.08, 9.83, 7.87, 10, -1, 13, 13, 13, 10};
     for (int c = 1; c <= 9; ++c)
@@ -43,25 +63,25 @@ void TripLineEngine::designGrid()
             s.setColWidth(c, widths[c - 1]);
     s.setColWidth(0, 3.25);
     CommonSpreadDesign(s, false, true, false, true, true);
-    s.setTypeMaxEditLen(ColStop, -1, 60);
-    s.setTypeHAlign(ColTime, -1, HAlign::Center);
+    s.setTypeMaxEditLen(TripCol::Stop, -1, 60);
+    s.setTypeHAlign(TripCol::Time, -1, HAlign::Center);
     const int price = app().gPriceDecPlaces, amount = app().gAmountDecPlaces;
-    SetNumberCell(s, ColPrice, price, true, -1, true);
-    for (int c : {ColAmount, ColCash, ColTotal, ColSumAmount, ColSumCash, ColSumTotal})
+    SetNumberCell(s, TripCol::Price, price, true, -1, true);
+    for (int c : {TripCol::Amount, TripCol::Cash, TripCol::Total, TripCol::SumAmount, TripCol::SumCash, TripCol::SumTotal})
         SetNumberCell(s, c, amount, true, -1, true);
-    SetNumberCell(s, ColSumQnt, 0, true, -1, true);
+    SetNumberCell(s, TripCol::SumQnt, 0, true, -1, true);
     // Tickets: whole numbers from -99 to 99, right-aligned.
-    s.setCellType(ColQnt, -1, CellType::Number);
+    s.setCellType(TripCol::Qnt, -1, CellType::Number);
     NumberFormat qnt;
     qnt.decPlaces = 0;
     qnt.min = -99;
     qnt.max = 99;
-    s.setNumberFormat(ColQnt, -1, qnt);
-    s.setTypeHAlign(ColQnt, -1, HAlign::Right);
-    s.setFormula(ColAmount, -1, QStringLiteral("RC4*RC5"));
-    s.setFormula(ColTotal, -1, QStringLiteral("RC6+RC7"));
-    grid().lockColumns({ColTotal, ColAmount, ColStopName});
-    for (int c = ColSeq; c <= ColSumTotal; ++c)
+    s.setNumberFormat(TripCol::Qnt, -1, qnt);
+    s.setTypeHAlign(TripCol::Qnt, -1, HAlign::Right);
+    s.setFormula(TripCol::Amount, -1, QStringLiteral("RC4*RC5"));
+    s.setFormula(TripCol::Total, -1, QStringLiteral("RC6+RC7"));
+    grid().lockColumns({TripCol::Total, TripCol::Amount, TripCol::StopName});
+    for (int c = TripCol::Seq; c <= TripCol::SumTotal; ++c)
         s.setColHidden(c, true);
 }
 
@@ -73,8 +93,8 @@ void TripLineEngine::setSumsStrip(GridStore& strip)
         SetNumberCell(strip, c, app().gAmountDecPlaces, true, -1, true);
     m_strip = std::make_unique<SumsStrip>(
         sp(), strip,
-        std::vector<std::pair<int, int>>{{ColSumQnt, 5}, {ColSumAmount, 6}, {ColSumCash, 7},
-                                         {ColSumTotal, 8}});
+        std::vector<std::pair<int, int>>{{TripCol::SumQnt, 5}, {TripCol::SumAmount, 6}, {TripCol::SumCash, 7},
+                                         {TripCol::SumTotal, 8}});
 }
 
 TripVoucherData::LineValues TripLineEngine::rowValues(int row) const
@@ -82,13 +102,13 @@ TripVoucherData::LineValues TripLineEngine::rowValues(int row) const
     GridStore& s = sp();
     s.recalc();
     TripVoucherData::LineValues l;
-    l.stcode = s.text(ColStop, row);
-    l.stime = s.text(ColTime, row);
-    l.price = whole(s.number(ColPrice, row));
-    l.qnt = whole(s.number(ColQnt, row));
-    l.subtot = whole(s.number(ColAmount, row));
-    l.cash = whole(s.number(ColCash, row));
-    l.total = whole(s.number(ColTotal, row));
+    l.stcode = s.text(TripCol::Stop, row);
+    l.stime = s.text(TripCol::Time, row);
+    l.price = whole(s.number(TripCol::Price, row));
+    l.qnt = whole(s.number(TripCol::Qnt, row));
+    l.subtot = whole(s.number(TripCol::Amount, row));
+    l.cash = whole(s.number(TripCol::Cash, row));
+    l.total = whole(s.number(TripCol::Total, row));
     return l;
 }
 
@@ -96,11 +116,11 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
 {
     GridStore& s = sp();
     const int col = e.col, row = e.row;
-    const bool force = e.text.isEmpty() && e.enter && col == ColStop;
+    const bool force = e.text.isEmpty() && e.enter && col == TripCol::Stop;
     if (!e.changed && !force)
         return EditOutcome::Kept;
     try {
-        if (col == ColStop) {
+        if (col == TripCol::Stop) {
             QString code;
             const QString name = m_findStop ? m_findStop(e.text, code) : QString();
             grid().focusGrid();
@@ -108,8 +128,8 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
                 s.setActiveCell(col, row);
                 return EditOutcome::Refused;
             }
-            s.setText(ColStop, row, code);
-            s.setText(ColStopName, row, name.section(QChar(0), 0, 0));
+            s.setText(TripCol::Stop, row, code);
+            s.setText(TripCol::StopName, row, name.section(QChar(0), 0, 0));
             QString time;
             if (!TripVoucherData::GetCourseStopTime(m_header.routeKey().toLong(), code, time)) {
                 MsgInfo(QStringLiteral("해당 코스노선에 존재하지 않는 정류장입니다."));
@@ -117,15 +137,14 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
                 grid().focusGrid();
                 return EditOutcome::Refused;
             }
-            s.setText(ColTime, row, time);
-            s.setActiveCell(ColPrice, row);
-        } else if (col == ColTime && !e.text.isEmpty()) {
+            s.setText(TripCol::Time, row, time);
+        } else if (col == TripCol::Time && !e.text.isEmpty()) {
             QString t = e.text;
             const bool valid = VerifyTime(t);
             grid().focusGrid();
             if (!valid)
                 return EditOutcome::Refused;
-            s.setText(ColTime, row, t);
+            s.setText(TripCol::Time, row, t);
         }
     } catch (const std::exception& ex) {
         // A failed lookup stores nothing: the cell shows what it showed.
@@ -133,7 +152,12 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
         return EditOutcome::Refused;
     }
 
-    return storeEdit(e, s.text(col, row));
+    const EditOutcome outcome = storeEdit(e, s.text(col, row));
+    // Only once the line is stored does the fare take the edit: a cell put
+    // in edit earlier would take the row's refusal as its own.
+    if (col == TripCol::Stop && outcome == EditOutcome::Kept)
+        s.setActiveCell(TripCol::Price, row);
+    return outcome;
 }
 
 bool TripLineEngine::CanInsertMaster()
@@ -157,20 +181,9 @@ long TripLineEngine::InsertMaster()
     return TripVoucherData::InsertHeader(h);
 }
 
-long TripLineEngine::NextLineSeq(long sno)
+LineWrite TripLineEngine::InsertLine(long sno, int row, long& seq)
 {
-    return TripVoucherData::NextSeq(sno);
-}
-
-bool TripLineEngine::InsertLine(long sno, long seq, int row)
-{
-    const TripVoucherData::LineValues line = rowValues(row);
-    if (!TripVoucherData::InsertLine(sno, seq, line))
-        return false;
-    // Sums that could not be increased are rebuilt from the lines.
-    if (!TripVoucherData::AddToSums(sno, line))
-        TripVoucherData::RecalcMasterSum(sno);
-    return true;
+    return TripVoucherData::InsertLine(sno, rowValues(row), seq);
 }
 
 bool TripLineEngine::UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue,
@@ -180,21 +193,63 @@ bool TripLineEngine::UpdateDetail(long nBillNo, long nBillSEQ, int col, const QS
         MsgWarn(QStringLiteral("내역순번 정의 오류입니다."));
         return false;
     }
-    try {
-        TripVoucherData::LineValues line = rowValues(row);
-        if (col == ColStop)
-            line.stcode = vNewValue;
-        else if (col == ColTime)
-            line.stime = vNewValue;
-        const long changed = TripVoucherData::UpdateLine(nBillNo, nBillSEQ, col, line);
-        if (changed > 0 && (col == ColPrice || col == ColQnt || col == ColCash))
-            TripVoucherData::RecalcMasterSum(nBillNo);
-        // A write the database refused is not reported as saved.
-        return changed > 0;
-    } catch (const AppError& ex) {
-        MsgErr(QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."), ex);
-        return false;
+    const ColumnField* write = nullptr;
+    for (const ColumnField& w : kColumnFields)
+        if (w.col == col)
+            write = &w;
+    if (!write)
+        return true;
+    // The typed value is the one written; a stop goes with the time its
+    // lookup put beside it.
+    TripVoucherData::LineValues line;
+    using F = TripVoucherData::LineField;
+    switch (write->field) {
+    case F::Stop:
+        line.stcode = vNewValue;
+        line.stime = sp().text(TripCol::Time, row);
+        break;
+    case F::Time:
+        line.stime = vNewValue;
+        break;
+    case F::Price:
+        line.price = wholeNumber(vNewValue);
+        break;
+    case F::Qnt:
+        line.qnt = wholeNumber(vNewValue);
+        break;
+    case F::Cash:
+        line.cash = wholeNumber(vNewValue);
+        break;
     }
+    try {
+        return finishUpdate(TripVoucherData::UpdateLine(nBillNo, nBillSEQ, write->field, line), row,
+                            nBillSEQ);
+    } catch (const AppError& ex) {
+        return failedUpdate(ex, row, nBillSEQ);
+    }
+}
+
+bool TripLineEngine::showStoredLine(int row, long seq)
+{
+    TripVoucherData::LineValues l;
+    if (!TripVoucherData::ReadLine(voucherNo(), seq, l))
+        return false;
+    GridStore& s = sp();
+    s.setText(TripCol::Stop, row, l.stcode);
+    s.setText(TripCol::StopName, row, l.stname);
+    s.setText(TripCol::Time, row, l.stime);
+    s.setText(TripCol::Price, row, QString::number(l.price));
+    s.setText(TripCol::Qnt, row, QString::number(l.qnt));
+    s.setText(TripCol::Cash, row, QString::number(l.cash));
+    s.recalc();
+    if (m_strip)
+        m_strip->refresh();
+    return true;
+}
+
+void TripLineEngine::reloadLines()
+{
+    DispDetail(grid().view().isVisible());
 }
 
 void TripLineEngine::deleteActiveLine()
@@ -202,17 +257,15 @@ void TripLineEngine::deleteActiveLine()
     GridStore& s = sp();
     if (!ConfirmLineDelete())
         return;
-    const long sno = m_header.voucherNo();
+    const long sno = voucherNo();
     const long seq = GetRowSeq(GridAddr::Active);
-    if (TripVoucherData::DeleteLine(sno, seq) > 0) {
-        TripVoucherData::RecalcMasterSum(sno);
+    if (runLineDelete([&] { return TripVoucherData::DeleteLine(sno, seq); })) {
         DeleteSpreadRow(s, s.activeRow(), true, true);
         // Exactly one entry row follows the saved lines.
         while (s.maxRows() > 0 && GetRowSeq(s.maxRows()) == 0)
             s.setMaxRows(s.maxRows() - 1);
         AddEmptyRow();
     } else {
-        MsgWarn(QStringLiteral("삭제도중 오류가 발생했습니다."));
         grid().focusGrid();
     }
 }
@@ -228,7 +281,7 @@ void TripLineEngine::DispDetail(bool visible)
 {
     GridStore& s = sp();
     clearLines();
-    const long sno = m_header.voucherNo();
+    const long sno = voucherNo();
     if (sno == 0)
         return;
     s.setReDraw(false);
@@ -250,13 +303,13 @@ void TripLineEngine::DispDetail(bool visible)
         const int fSeq = rs.fieldIndex(QStringLiteral("seq"));
         for (int i = 0; i < int(n); ++i) {
             const int row = i + 1;
-            s.setText(ColStop, row, NullToStr(rs.valueAt(i, fStop)));
-            s.setText(ColStopName, row, NullToStr(rs.valueAt(i, fName)));
-            s.setText(ColTime, row, NullToStr(rs.valueAt(i, fTime)));
-            s.setText(ColPrice, row, NullToStr(rs.valueAt(i, fPrice)));
-            s.setText(ColQnt, row, NullToStr(rs.valueAt(i, fQnt)));
-            s.setText(ColCash, row, NullToStr(rs.valueAt(i, fCash)));
-            s.setText(ColSeq, row, NullToStr(rs.valueAt(i, fSeq)));
+            s.setText(TripCol::Stop, row, NullToStr(rs.valueAt(i, fStop)));
+            s.setText(TripCol::StopName, row, NullToStr(rs.valueAt(i, fName)));
+            s.setText(TripCol::Time, row, NullToStr(rs.valueAt(i, fTime)));
+            s.setText(TripCol::Price, row, NullToStr(rs.valueAt(i, fPrice)));
+            s.setText(TripCol::Qnt, row, NullToStr(rs.valueAt(i, fQnt)));
+            s.setText(TripCol::Cash, row, NullToStr(rs.valueAt(i, fCash)));
+            s.setText(TripCol::Seq, row, NullToStr(rs.valueAt(i, fSeq)));
         }
     } else if (n == 0 && visible) {
         ShowTransientNotice(QStringLiteral("검색된 결과가 없습니다."), 500);
@@ -264,7 +317,7 @@ void TripLineEngine::DispDetail(bool visible)
     CloseAdoObject(rs);
     AddEmptyRow();
     s.setReDraw(true);
-    s.setActiveCell(ColStopName, s.maxRows());
+    s.setActiveCell(TripCol::StopName, s.maxRows());
     if (visible)
         grid().focusGrid();
 }
@@ -286,10 +339,10 @@ void TripLineEngine::SetTotalFormulas()
     GridStore& s = sp();
     if (s.maxRows() == 0)
         return;
-    SetColSumFormula(s, ColQnt, ColSumQnt);
-    SetColSumFormula(s, ColAmount, ColSumAmount);
-    SetColSumFormula(s, ColCash, ColSumCash);
-    SetColSumFormula(s, ColTotal, ColSumTotal);
+    SetColSumFormula(s, TripCol::Qnt, TripCol::SumQnt);
+    SetColSumFormula(s, TripCol::Amount, TripCol::SumAmount);
+    SetColSumFormula(s, TripCol::Cash, TripCol::SumCash);
+    SetColSumFormula(s, TripCol::Total, TripCol::SumTotal);
     if (m_strip)
         m_strip->refresh();
 }

@@ -9,15 +9,31 @@
 class GridStore;
 class SumsStrip;
 
-// What the line engine reads and writes of the voucher's header: the
-// window's boxes, or a plain state in tests and benchmarks.
+// Columns of the trip-voucher line grid.
+namespace TripCol {
+enum : int {
+    Stop = 1,        // stop code (stcode)
+    StopName = 2,    // the stop's name, shown only
+    Time = 3,        // "HH:MM" (stime)
+    Price = 4,       // fare
+    Qnt = 5,         // tickets
+    Amount = 6,      // fare x tickets, a formula
+    Cash = 7,
+    Total = 8,       // amount + cash, a formula
+    Seq = 9,         // line number, hidden; empty on the entry row
+    SumQnt = 10,     // hidden column sums the sums strip shows
+    SumAmount = 11,
+    SumCash = 12,
+    SumTotal = 13,
+    Count = 13,
+};
+}
+
+// The header keys the line engine reads: the window's boxes, or a plain
+// state in tests and benchmarks.
 class TripVoucherHeader {
 public:
     virtual ~TripVoucherHeader() = default;
-    // The voucher number (lblCode); 0 while the voucher is not saved.
-    virtual long voucherNo() const = 0;
-    // The header was inserted: the window shows its number from now on.
-    virtual void setVoucherNo(long sno) = 0;
     virtual QString routeKey() const = 0;   // course_m.sn as text, "" when none
     virtual QString carKey() const = 0;
     virtual QString driverKey() const = 0;
@@ -40,13 +56,6 @@ using StopLookup = std::function<QString(const QString& word, QString& code)>;
 class TripLineEngine : public VoucherLineEngine {
     Q_OBJECT
 public:
-    // Grid columns.
-    enum Col {
-        ColStop = 1, ColStopName = 2, ColTime = 3, ColPrice = 4, ColQnt = 5, ColAmount = 6,
-        ColCash = 7, ColTotal = 8, ColSeq = 9, ColSumQnt = 10, ColSumAmount = 11,
-        ColSumCash = 12, ColSumTotal = 13, ColCount = 13
-    };
-
     TripLineEngine(EntryGrid& grid, TripVoucherHeader& header, QObject* parent = nullptr);
     ~TripLineEngine() override;
 
@@ -61,8 +70,6 @@ public:
     // The edit-end handler of the grid (spList_EditMode, edit ended).
     EditOutcome editEnded(const CellEdit& e) override;
 
-    long voucherNo() const override { return m_header.voucherNo(); }
-    void setVoucherNo(long sno) override { m_header.setVoucherNo(sno); }
     bool UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue, int row,
                       const QString& sOldValue) override;
     // F4: deletes the active row's line after the question.
@@ -85,9 +92,9 @@ protected:
     // A header needs route, vehicle and driver.
     bool CanInsertMaster() override;
     long InsertMaster() override;
-    long NextLineSeq(long sno) override;
-    // The line, then the header sums it adds to.
-    bool InsertLine(long sno, long seq, int row) override;
+    LineWrite InsertLine(long sno, int row, long& seq) override;
+    bool showStoredLine(int row, long seq) override;
+    void reloadLines() override;
 
 private:
     GridStore& sp() const { return store(); }

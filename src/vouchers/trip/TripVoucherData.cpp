@@ -2,9 +2,44 @@
 
 #include "app/db/DataAccess.h"
 
-#include <QStringList>
+#include <cstdlib>
 
 namespace TripVoucherData {
+
+namespace {
+// Raised inside a transaction whose amounts do not fit: it rolls back.
+struct OutOfRangeAbort {};
+
+bool fits(const QVariant& v)
+{
+    return std::llabs(v.toLongLong()) <= AmountLimit;
+}
+
+// The header sums from the lines, then the check that the line and the sums
+// fit their columns.
+void setSums(long sno, long seq)
+{
+    RecalcMasterSum(sno);
+    const QueryResult line = QueryRows(QStringLiteral("SELECT subtot, total FROM sale_d WHERE mno = ? AND seq = ?"),
+                                       SqlParams{qint64(sno), qint64(seq)});
+    const QueryResult sums = QueryRows(QStringLiteral("SELECT sumsubtot, sumtotal FROM sale_m WHERE sno = ?"),
+                                       SqlParams{qint64(sno)});
+    for (const QueryResult* r : {&line, &sums})
+        if (!r->isEmpty() && (!fits(r->value(0, 0)) || !fits(r->value(0, 1))))
+            throw OutOfRangeAbort{};
+}
+
+LineWrite runLineWrite(const std::function<bool()>& body)
+{
+    bool present = true;
+    try {
+        RunInTransaction([&] { present = body(); });
+    } catch (const OutOfRangeAbort&) {
+        return LineWrite::OutOfRange;
+    }
+    return present ? LineWrite::Done : LineWrite::LineGone;
+}
+}
 
 double RouteDistance(long routeSn)
 {
@@ -23,84 +58,107 @@ long InsertHeader(const Header& h)
     return n > 0 ? GetIdentity() : 0;
 }
 
-long NextSeq(long sno)
+LineWrite InsertLine(long sno, const LineValues& l, long& seq)
 {
-    return GetNextNo(QStringLiteral("sale_d"), QStringLiteral("seq"), QStringLiteral("mno = ?"),
-                     SqlParams{qint64(sno)});
-}
-
-bool InsertLine(long sno, long seq, const LineValues& l)
-{
-    return ExecSQL(QStringLiteral("INSERT INTO sale_d"
-                                  " (mno, seq, stcode, stime, price, qnt, subtot, cash, total, bigo)"
-                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
-                   SqlParams{qint64(sno), qint64(seq), l.stcode, l.stime, l.price, l.qnt, l.subtot, l.cash,
-                    l.total})
-           > 0;
-}
-
-bool AddToSums(long sno, const LineValues& l)
-{
-    if (l.qnt == 0 && l.subtot == 0 && l.cash == 0 && l.total == 0)
+    seq = 0;
+    long next = 0;
+    const LineWrite result = runLineWrite([&] {
+        // The number is taken inside the transaction: no other computer can
+        // take the same one meanwhile.
+        next = GetNextNo(QStringLiteral("sale_d"), QStringLiteral("seq"), QStringLiteral("mno = ?"),
+                         SqlParams{qint64(sno)});
+        ExecSQL(QStringLiteral("INSERT INTO sale_d"
+                               " (mno, seq, stcode, stime, price, qnt, subtot, cash, total, bigo)"
+                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?5 * ?6, ?7, ?5 * ?6 + ?7, '')"),
+                SqlParams{qint64(sno), qint64(next), l.stcode, l.stime, l.price, l.qnt, l.cash}, true, true);
+        setSums(sno, next);
         return true;
-    return ExecSQL(QStringLiteral("UPDATE sale_m SET "
-                                  " sumqnt = sumqnt + ?,sumsubtot = sumsubtot + ?"
-                                  ",sumcash = sumcash + ?,sumtotal = sumtotal + ?"
-                                  " WHERE sno = ?"),
-                   SqlParams{l.qnt, l.subtot, l.cash, l.total, qint64(sno)})
-           > 0;
+    });
+    if (result == LineWrite::Done)
+        seq = next;
+    return result;
+}
+
+LineWrite UpdateLine(long sno, long seq, LineField field, const LineValues& l)
+{
+    QString set;
+    QVariant first, second;
+    switch (field) {
+    case LineField::Stop:
+        set = QStringLiteral("stcode = ?1, stime = ?2");
+        first = l.stcode;
+        second = l.stime;
+        break;
+    case LineField::Time:
+        set = QStringLiteral("stime = ?1");
+        first = l.stime;
+        break;
+    case LineField::Price:
+    case LineField::Qnt:
+    case LineField::Cash: {
+        // The amounts follow from the row as stored, with only this field
+        // new: a screen that shows another computer's old fare cannot put
+        // an amount into the row that is not fare x tickets.
+        const QString price = field == LineField::Price ? QStringLiteral("?1") : QStringLiteral("price");
+        const QString qnt = field == LineField::Qnt ? QStringLiteral("?1") : QStringLiteral("qnt");
+        const QString cash = field == LineField::Cash ? QStringLiteral("?1") : QStringLiteral("cash");
+        set = QStringLiteral("price = %1, qnt = %2, cash = %3, subtot = %1 * %2, total = %1 * %2 + %3")
+                  .arg(price, qnt, cash);
+        first = field == LineField::Price ? l.price : field == LineField::Qnt ? l.qnt : l.cash;
+        break;
+    }
+    }
+    return runLineWrite([&] {
+        const long changed = ExecSQL(QStringLiteral("UPDATE sale_d SET ") + set
+                                         + QStringLiteral(" WHERE mno = ?3 AND seq = ?4"),
+                                     SqlParams{first, second, qint64(sno), qint64(seq)}, true, true);
+        // Sums are set from the lines also when the line has gone: the
+        // header agrees with whatever lines there are.
+        setSums(sno, seq);
+        return changed > 0;
+    });
+}
+
+LineWrite DeleteLine(long sno, long seq)
+{
+    return runLineWrite([&] {
+        const long deleted = ExecSQL(QStringLiteral("DELETE FROM sale_d where mno = ? AND seq = ?"),
+                                     SqlParams{qint64(sno), qint64(seq)}, true, true);
+        RecalcMasterSum(sno);
+        return deleted > 0;
+    });
+}
+
+bool ReadLine(long sno, long seq, LineValues& l)
+{
+    const QueryResult r = QueryRows(
+        QStringLiteral("SELECT d.stcode, d.stime, d.price, d.qnt, d.subtot, d.cash, d.total,"
+                       " ifnull(st.stname, '')"
+                       " FROM sale_d AS d LEFT JOIN station AS st ON d.stcode = st.code"
+                       " WHERE d.mno = ? AND d.seq = ?"),
+        SqlParams{qint64(sno), qint64(seq)});
+    if (r.isEmpty())
+        return false;
+    l.stcode = r.value(0, 0).toString();
+    l.stime = r.value(0, 1).toString();
+    l.price = r.value(0, 2).toLongLong();
+    l.qnt = r.value(0, 3).toLongLong();
+    l.subtot = r.value(0, 4).toLongLong();
+    l.cash = r.value(0, 5).toLongLong();
+    l.total = r.value(0, 6).toLongLong();
+    l.stname = r.value(0, 7).toString();
+    return true;
 }
 
 void RecalcMasterSum(long sno)
 {
-    Recordset rs;
-    if (OpenRecordset(rs,
-                      QStringLiteral("SELECT SUM(qnt) AS sumqnt, SUM(subtot) AS sumsubtot,"
-                                     " SUM(cash) AS sumcash, SUM(total) AS sumtotal"
-                                     " FROM sale_d WHERE mno = ?"),
-                      SqlParams{qint64(sno)})
-        > 0) {
-        auto sum = [&](const char* name) { return rs.field(QLatin1String(name)).toLongLong(); };
-        ExecSQL(QStringLiteral("UPDATE sale_m SET "
-                               " sumqnt = ?,sumsubtot = ?,sumcash = ?,sumtotal = ?"
-                               " WHERE sno = ?"),
-                SqlParams{sum("sumqnt"), sum("sumsubtot"), sum("sumcash"), sum("sumtotal"), qint64(sno)});
-    }
-    CloseAdoObject(rs);
-}
-
-long UpdateLine(long sno, long seq, int col, const LineValues& l)
-{
-    QString set;
-    SqlParams params;
-    switch (col) {
-    case 1:
-        set = QStringLiteral("stcode = ?, stime = ?");
-        params = {l.stcode, l.stime};
-        break;
-    case 3:
-        set = QStringLiteral("stime = ?");
-        params = {l.stime};
-        break;
-    case 4:
-        set = QStringLiteral("price = ?, subtot = ?, total = ?");
-        params = {l.price, l.subtot, l.total};
-        break;
-    case 5:
-        set = QStringLiteral("qnt = ?, subtot = ?, total = ?");
-        params = {l.qnt, l.subtot, l.total};
-        break;
-    case 7:
-        set = QStringLiteral("cash = ?, total = ?");
-        params = {l.cash, l.total};
-        break;
-    default:
-        return 0;
-    }
-    params << qint64(sno) << qint64(seq);
-    return ExecSQL(QStringLiteral("UPDATE sale_d SET ") + set
-                       + QStringLiteral(" WHERE mno = ? AND seq = ?"),
-                   params);
+    ExecSQL(QStringLiteral("UPDATE sale_m SET"
+                           " sumqnt = (SELECT ifnull(SUM(qnt), 0) FROM sale_d WHERE mno = sale_m.sno),"
+                           " sumsubtot = (SELECT ifnull(SUM(subtot), 0) FROM sale_d WHERE mno = sale_m.sno),"
+                           " sumcash = (SELECT ifnull(SUM(cash), 0) FROM sale_d WHERE mno = sale_m.sno),"
+                           " sumtotal = (SELECT ifnull(SUM(total), 0) FROM sale_d WHERE mno = sale_m.sno)"
+                           " WHERE sno = ?"),
+            SqlParams{qint64(sno)}, true, true);
 }
 
 bool GetCourseStopTime(long routeSn, const QString& stcode, QString& time)
@@ -117,28 +175,19 @@ bool GetCourseStopTime(long routeSn, const QString& stcode, QString& time)
     return found;
 }
 
-bool IsMasterColumn(const QString& column)
+bool UpdateMaster(long sno, HeaderField field, const QVariant& value)
 {
-    static const QStringList columns{QStringLiteral("dealdate"), QStringLiteral("csno"),
-                                     QStringLiteral("cacode"), QStringLiteral("dvcode"),
-                                     QStringLiteral("totkm")};
-    return columns.contains(column);
-}
-
-bool UpdateMaster(long sno, const QString& column, const QVariant& value)
-{
-    // The column name is part of the statement: only the header's own.
-    if (!IsMasterColumn(column))
-        return false;
-    ExecSQL(QStringLiteral("UPDATE sale_m SET ") + column + QStringLiteral(" = ? WHERE sno = ?"),
-            SqlParams{value, qint64(sno)});
-    return true;
-}
-
-long DeleteLine(long sno, long seq)
-{
-    return ExecSQL(QStringLiteral("DELETE FROM sale_d where mno = ? AND seq = ?"),
-                   SqlParams{qint64(sno), qint64(seq)});
+    const char* column = "";
+    switch (field) {
+    case HeaderField::DealDate: column = "dealdate"; break;
+    case HeaderField::Route: column = "csno"; break;
+    case HeaderField::Distance: column = "totkm"; break;
+    case HeaderField::Car: column = "cacode"; break;
+    case HeaderField::Driver: column = "dvcode"; break;
+    }
+    return ExecSQL(QStringLiteral("UPDATE sale_m SET %1 = ? WHERE sno = ?").arg(QLatin1String(column)),
+                   SqlParams{value, qint64(sno)})
+           > 0;
 }
 
 long DeleteVoucher(long sno)
@@ -149,11 +198,5 @@ long DeleteVoucher(long sno)
 QString CarDriver(const QString& carCode)
 {
     return GetSQLValue(QStringLiteral("SELECT dvcode FROM car WHERE code = ?"), SqlParams{carCode}).toString();
-}
-
-QString UserName(const QString& userCode)
-{
-    return GetSQLValue(QStringLiteral("SELECT name FROM local_user WHERE code = ?"), SqlParams{userCode})
-        .toString();
 }
 }

@@ -1,14 +1,23 @@
 #pragma once
 
+#include "vouchers/VoucherLineWrite.h"
+
 #include <QString>
 #include <QVariant>
 
-// The statements of the trip voucher (sale_m and its lines sale_d), one
-// statement each on the main connection, with every value bound. Failures
-// are reported by the data layer; callers test the results.
+// The statements of the trip voucher (sale_m and its lines sale_d) on the
+// main connection, with every value bound. A line's write and its header's
+// sums are one transaction; amounts and sums are worked out by the
+// statements from what is stored, never added up by the program.
 namespace TripVoucherData {
 
-// The values of one line as the grid holds them.
+// The fields of a line that an edit writes. A stop is written with its time.
+enum class LineField { Stop, Time, Price, Qnt, Cash };
+// The fields of a header that an edit writes.
+enum class HeaderField { DealDate, Route, Distance, Car, Driver };
+
+// The values of one line. Amount and total are the database's: written
+// lines get them from fare, tickets and cash.
 struct LineValues {
     QString stcode;
     QString stime;
@@ -17,6 +26,7 @@ struct LineValues {
     qint64 subtot = 0;
     qint64 cash = 0;
     qint64 total = 0;
+    QString stname;   // read only: the stop's name, "" when unknown
 };
 
 struct Header {
@@ -34,36 +44,31 @@ double RouteDistance(long routeSn);
 // Inserts the header; its new sno, or 0 when the database refused it.
 // Throws AppError when the number cannot be read back.
 long InsertHeader(const Header& h);
-// The voucher's next line number (largest + 1, 1 for the first). Throws AppError.
-long NextSeq(long sno);
-// Inserts one line; false when the database refused it.
-bool InsertLine(long sno, long seq, const LineValues& line);
-// Adds a new line's values to the header sums; false when refused. Issued
-// only when one of them is not 0 (true without a statement otherwise).
-bool AddToSums(long sno, const LineValues& line);
-// Sets the header sums to the sums over the voucher's lines (0 without lines).
-void RecalcMasterSum(long sno);
 
-// The columns of sale_d that an edited grid column writes: 1 stop (with its
-// time), 3 time, 4 fare, 5 tickets, 7 cash (each number with the amounts
-// that follow from it). The rows the update changed; 0 when refused or for
-// another column.
-long UpdateLine(long sno, long seq, int col, const LineValues& line);
+// Inserts the voucher's next line (its number in seq) and sets the header
+// sums from the lines, in one transaction. Throws AppError, keeping nothing.
+LineWrite InsertLine(long sno, const LineValues& line, long& seq);
+// Writes one field of a stored line with the amount and total that follow
+// from the row as stored, then the header sums, in one transaction.
+// Throws AppError, keeping nothing.
+LineWrite UpdateLine(long sno, long seq, LineField field, const LineValues& line);
+// Deletes a line and sets the header sums, in one transaction. Throws AppError.
+LineWrite DeleteLine(long sno, long seq);
+// The line as stored; false when there is none. Throws AppError.
+bool ReadLine(long sno, long seq, LineValues& line);
+// Sets the header sums to the sums over the voucher's lines (0 without lines).
+// Throws AppError.
+void RecalcMasterSum(long sno);
 
 // The departure time of the stop on the route: the first of the route's
 // rows for that stop by line order. False when the route has no such stop.
 bool GetCourseStopTime(long routeSn, const QString& stcode, QString& time);
 
-// One header column of a saved voucher: dealdate, cacode, dvcode (text),
-// csno, totkm (numbers). False, writing nothing, for any other column.
-bool UpdateMaster(long sno, const QString& column, const QVariant& value);
-bool IsMasterColumn(const QString& column);
+// One header field of a saved voucher. False after the data layer's message.
+bool UpdateMaster(long sno, HeaderField field, const QVariant& value);
 
-long DeleteLine(long sno, long seq);
 long DeleteVoucher(long sno);
 
 // The vehicle's usual driver ("" when none). Throws AppError.
 QString CarDriver(const QString& carCode);
-// A user's name ("" when none). Throws AppError.
-QString UserName(const QString& userCode);
 }
