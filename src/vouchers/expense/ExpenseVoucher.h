@@ -34,9 +34,9 @@ struct ExpenseLookups {
     std::function<QString(const QString& word)> pickRemark;
 };
 
-// The expense voucher shown in the entry window, without the window: its
-// number, the statements on expense_m and expense_d, and what happens to
-// the line grid when a cell's edit ends (the handler of its entry grid).
+// The expense voucher shown in the entry window, without the window: what
+// happens to the line grid when a cell's edit ends (the handler of its
+// entry grid), over the statements of ExpenseVoucherData.
 // The grid's last row is the entry row; every row above it is a stored line
 // whose Seq column holds its line number.
 class ExpenseVoucher : public VoucherLineEngine {
