@@ -1,24 +1,15 @@
 #include "controls/Beep.h"
 
-#include <QApplication>
+#include "platform/UserNotice.h"
 
-namespace {
-std::function<void()>& hook()
-{
-    static std::function<void()> h;
-    return h;
-}
-}
-
+// One beep for the whole program, so that the grid's refused keys and the
+// text box's are heard (and counted by tests) alike.
 void Beep()
 {
-    if (hook())
-        hook()();
-    else
-        QApplication::beep();
+    refusedKeyBeep();
 }
 
 void setBeepHook(std::function<void()> h)
 {
-    hook() = std::move(h);
+    setRefusedKeyBeepHook(std::move(h));
 }

@@ -7,10 +7,14 @@
 #include "platform/Twips.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QStyleFactory>
 
 namespace {
@@ -288,6 +292,11 @@ bool HCText::eventFilter(QObject* watched, QEvent* event)
     case QEvent::InputMethod:
         inputMethod(static_cast<QInputMethodEvent*>(event));
         return false;
+    case QEvent::ContextMenu:
+        if (!isNumber())
+            return false;
+        numberContextMenu(static_cast<QContextMenuEvent*>(event));
+        return true;
     case QEvent::FocusIn:
         if (m_focusMoves.arrived(static_cast<QFocusEvent*>(event)))
             gotFocus();
@@ -312,6 +321,13 @@ bool HCText::keyPress(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
         return false;   // the window moves the focus
+
+    // Ctrl+V types a control character, which the key filter refuses; the
+    // paste keys that type none (Shift+Insert) paste through the number check.
+    if (isNumber() && e->matches(QKeySequence::Paste) && winKeyAscii(e, true) == 0) {
+        pasteNumber();
+        return true;
+    }
 
     KeyArgs down{winKeyCode(e), winShiftState(e)};
     int move = 0;   // +1 next control, -1 previous
@@ -338,6 +354,39 @@ bool HCText::keyPress(QKeyEvent* e)
     if (ch == 0)
         return !keyCodeKept;   // a key the window cancelled does not reach the box
     return charTyped(ch, keyCodeKept, e);
+}
+
+void HCText::pasteNumber()
+{
+    if (m_box->isReadOnly())
+        return;
+    const QString pasted = QApplication::clipboard()->text().trimmed();
+    if (!readsAsNumber(pasted)) {
+        Beep();
+        return;
+    }
+    // Digits are never joined across a decimal point the box does not take.
+    const qsizetype dot = pasted.indexOf(QLatin1Char('.'));
+    if (m_decPlace == 0 && dot >= 0 && pasted.mid(dot + 1).contains(QRegularExpression(QStringLiteral("[1-9]")))) {
+        MsgInfo(QStringLiteral("소수점 없이 정수로 입력하세요."));
+        m_box->setFocus();
+        return;
+    }
+    m_box->insert(m_decPlace == 0 && dot >= 0 ? pasted.left(dot) : pasted);
+}
+
+void HCText::numberContextMenu(QContextMenuEvent* e)
+{
+    // The menu's paste goes through the same check as Ctrl+V.
+    QMenu* menu = m_box->createStandardContextMenu();
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == QLatin1String("edit-paste")) {
+            disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this, &HCText::pasteNumber);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
 }
 
 // Filter and case of a typed character; false when it is refused.

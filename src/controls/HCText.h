@@ -127,6 +127,8 @@ private:
     bool charTyped(int original, bool keyCodeKept, QKeyEvent* e);
     bool acceptChar(int& key);
     void inputMethod(class QInputMethodEvent* e);
+    void pasteNumber();
+    void numberContextMenu(class QContextMenuEvent* e);
     void keyRelease(QKeyEvent* e);
     void onTextChanged();
     void gotFocus();

@@ -4,6 +4,7 @@
 #include "ControlWindow.h"
 #include "support/TestApp.h"
 
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -84,6 +85,7 @@ private slots:
     void keyFilterOfTheKinds_data();
     void keyFilterOfTheKinds();
     void clipboardKeysRefusedInFilteredKinds();
+    void pastedFractionRefusedInAWholeNumberBox();
     void keyPressHandlerChangesOrCancelsTheKey();
     void keyDownComesAfterTheBoxMovedOn();
     void hangulFromTheInputMethod();
@@ -395,6 +397,42 @@ void TestHCText::clipboardKeysRefusedInFilteredKinds()
     QTest::keyClick(g.box(), Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(g.box()->text(), QString());
     QCOMPARE(m_beeps, 4);
+}
+
+void TestHCText::pastedFractionRefusedInAWholeNumberBox()
+{
+    // Shift+Insert and the menu's paste never join digits around a decimal
+    // point: a fraction is refused with a message, a whole number pastes.
+    Form f(numberDesign(true, 0));
+    QVERIFY(f.show());
+    f.type(QStringLiteral("5"));
+    QApplication::clipboard()->setText(QStringLiteral("1.5"));
+    QTest::keyClick(f.box(), Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(f.box()->text(), QStringLiteral("5"));
+    QCOMPARE(m_app->messages().count(), 1);
+    QCOMPARE(m_app->messages().last().text, QStringLiteral("소수점 없이 정수로 입력하세요."));
+    QVERIFY(f.box()->hasFocus());
+
+    QApplication::clipboard()->setText(QStringLiteral("1234"));
+    QTest::keyClick(f.box(), Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(f.text->text(), QStringLiteral("51234"));
+    QApplication::clipboard()->setText(QStringLiteral("12.0"));
+    f.box()->selectAll();
+    QTest::keyClick(f.box(), Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(f.text->text(), QStringLiteral("12"));
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    QTest::keyClick(f.box(), Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(f.text->text(), QStringLiteral("12"));
+    QCOMPARE(m_beeps, 1);
+    QCOMPARE(m_app->messages().count(), 1);
+
+    // A box with decimals takes the fraction.
+    Form g(numberDesign(true, 2));
+    QVERIFY(g.show());
+    g.box()->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("1.5"));
+    QTest::keyClick(g.box(), Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(g.text->text(), QStringLiteral("1.50"));
 }
 
 void TestHCText::keyPressHandlerChangesOrCancelsTheKey()

@@ -57,6 +57,7 @@ private slots:
     void noMatchAndAMatchWithoutCode();
     void dialogKeysAndButtons();
     void missingDirectoryIsReportedAndFoundLater();
+    void emptyDirectoryIsSaidToBeEmpty();
     void downloadLetsTheFileGoAndTheNextLookupOpensItAgain();
 
 private:
@@ -234,6 +235,27 @@ void TestZipcode::missingDirectoryIsReportedAndFoundLater()
     QVERIFY(FindZipCode("을지", code, address));
     QCOMPARE(code, QString("100-011"));
     QCOMPARE(m_app->messages().count(), 0);
+}
+
+void TestZipcode::emptyDirectoryIsSaidToBeEmpty()
+{
+    // The directory as a new installation ships it: the table without rows.
+    makePostDb({});
+    const QString empty = "우편번호 목록(DBS/dbPost.db)이 비어 있습니다.\r\n"
+                          "\"최신 우편번호 다운로드\"로 받은 우편번호 파일로 바꾼 뒤 다시 검색하십시오.";
+    QString code, address;
+    QVERIFY(!FindZipCode("을지", code, address));
+    QCOMPARE(m_app->messages().count(), 1);
+    QCOMPARE(m_app->messages().last().text, empty);
+
+    m_window->hide();
+    frmZipcode d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.txtInput->setText("역삼");
+    QTest::keyClick(d.txtInput, Qt::Key_Return);
+    QCOMPARE(m_app->messages().last().text, empty);
 }
 
 void TestZipcode::downloadLetsTheFileGoAndTheNextLookupOpensItAgain()

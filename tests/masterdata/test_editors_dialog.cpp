@@ -71,6 +71,15 @@ void TestEditorsDialog::registerNewPathHandsBackTheRecord()
     second.btnClose->click();
     QVERIFY(second.AddedRec().isEmpty());
 
+    // A record saved closed is stored but never handed back to the caller.
+    FBStop_save closed;
+    closed.SetFormMode(1, nullptr, "닫은정류장");
+    show(closed);
+    closed.chkHidden->setChecked(true);
+    QVERIFY(closed.Save());
+    QVERIFY(closed.AddedRec().isEmpty());
+    QCOMPARE(GetSQLValue("SELECT hidden FROM station WHERE stname = '닫은정류장'").toInt(), 1);
+
     FBDriv_save driver;
     driver.SetFormMode(1, nullptr, "홍길동");
     QCOMPARE(driver.FieldText(2), QStringLiteral("홍길동"));

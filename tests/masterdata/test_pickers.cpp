@@ -40,6 +40,7 @@ private slots:
     void escapeDoesNothing();
     void registerNewAppendsEachSavedRecord();
     void editRewritesTheActiveRow();
+    void closedRecordsAreNeverChosen();
     void editWithoutRowsAsksForOne();
     void chooserChoicesApplyToTheNextPicker();
 
@@ -255,16 +256,51 @@ void TestPickers::editRewritesTheActiveRow()
         QVERIFY(s->chkContinueAdd()->isHidden());
         s->sn = 2;
         s->code3 = "01-2";
-        s->fields = {{1, "서울-대전(고속)"}, {13, "닫음"}};
-        s->hidden = true;
+        s->fields = {{1, "서울-대전(고속)"}, {13, "메모"}};
         s->save();
     });
     QTest::mouseClick(p->btnEdit, Qt::LeftButton);
     QVERIFY(seen);
     const GridStore& g = p->spList->store();
     QCOMPARE(g.maxRows(), 2);
-    QCOMPARE(rowTexts(g, 2), (QStringList{"2", "01-2", "서울-대전(고속)", "닫음"}));
+    QCOMPARE(rowTexts(g, 2), (QStringList{"2", "01-2", "서울-대전(고속)", "메모"}));
     QCOMPARE(g.activeRow(), 2);
+}
+
+void TestPickers::closedRecordsAreNeverChosen()
+{
+    // "추가" saving a record closed adds no row; an edit that closes the
+    // active record takes its row out; 선택 then hands back an open one.
+    auto p = makePicker(RecordKind::Stop);
+    QCOMPARE(p->FindRecords(""), 3L);
+    showPicker(*p);
+    bool seen = false;
+    actOnModal<MasterEditDialog>(this, seen, [&](MasterEditDialog* d) {
+        auto* s = static_cast<StandInDialog*>(d);
+        s->fields = {{0, "10"}, {1, "닫은정류장"}};
+        s->hidden = true;
+        s->save();
+    });
+    QTest::keyClick(p->txtinput, Qt::Key_F2, Qt::ShiftModifier);
+    QVERIFY(seen);
+    const GridStore& g = p->spList->store();
+    QCOMPARE(g.maxRows(), 3);
+    const QString closing = g.text(1, g.activeRow());
+    seen = false;
+    actOnModal<MasterEditDialog>(this, seen, [&](MasterEditDialog* d) {
+        auto* s = static_cast<StandInDialog*>(d);
+        s->fields = {{0, closing}, {1, "이제닫음"}};
+        s->hidden = true;
+        s->save();
+    });
+    QTest::mouseClick(p->btnEdit, Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(g.maxRows(), 2);
+    for (int row = 1; row <= g.maxRows(); ++row)
+        QVERIFY(g.text(1, row) != closing);
+    QTest::mouseClick(p->btnSel, Qt::LeftButton);
+    QVERIFY(!p->Result().isEmpty());
+    QVERIFY(!p->Result().startsWith(closing + QChar(u'\0')));
 }
 
 void TestPickers::editWithoutRowsAsksForOne()

@@ -31,6 +31,7 @@ private slots:
     void editedRouteIsRewrittenInPlace();
     void addedRouteIsAppended();
     void deleteIsGuardedByVouchers();
+    void routeWithoutStopsOpensInItsDialog();
 
 private:
     FBRute_admin* open();
@@ -90,11 +91,13 @@ void TestRoutesList::rowsPerStopMergedByRoute()
     FBRute_admin* w = open();
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QString("코스노선 관리"));
-    QCOMPARE(column(w, RouteList::Code3), (QStringList{"01-1", "01-1", "01-1", "01-2", "01-2"}));
-    QCOMPARE(column(w, RouteList::Stop), (QStringList{"터미널", "시청앞", "It's 역", "시청앞", "터미널"}));
+    // 02-2 has no stops: listed all the same, with empty stop cells.
+    QCOMPARE(column(w, RouteList::Code3), (QStringList{"01-1", "01-1", "01-1", "01-2", "01-2", "02-2"}));
+    QCOMPARE(column(w, RouteList::Stop), (QStringList{"터미널", "시청앞", "It's 역", "시청앞", "터미널", ""}));
+    QCOMPARE(column(w, RouteList::Time).last(), QString());
     QCOMPARE(column(w, RouteList::Distance).first(), QString("400.00"));
     QCOMPARE(column(w, RouteList::Memo).first(), QString("첫차"));
-    QCOMPARE(column(w, RouteList::Sn), (QStringList{"1", "1", "1", "2", "2"}));
+    QCOMPARE(column(w, RouteList::Sn), (QStringList{"1", "1", "1", "2", "2", "4"}));
     const GridStore& g = w->spList->store();
     QCOMPARE(g.mergeRange(RouteList::Code3, 2), std::make_pair(1, 3));
     QCOMPARE(g.mergeRange(RouteList::Name, 5), std::make_pair(4, 5));
@@ -114,7 +117,7 @@ void TestRoutesList::countIgnoresTheSearchAndCountsClosedOnRequest()
     w->htName->setText(QString());
     w->chkShowHidden->click();
     QCOMPARE(w->lblRecCount->text(), QString("2 / 4"));
-    QCOMPARE(column(w, RouteList::Code3).last(), QString("02-1"));
+    QCOMPARE(column(w, RouteList::Code3).value(5), QString("02-1"));
     QCOMPARE(w->spList->store().foreColor(RouteList::Stop, 6), QColor(255, 0, 0));
 }
 
@@ -143,9 +146,9 @@ void TestRoutesList::editedRouteIsRewrittenInPlace()
         d->htField(FBRute_save::Name)->setText("서울-부산 급행");
         d->entryGrid().commitCell(RouteStopRows::Code, 4, "02", true);
     });
-    QCOMPARE(column(w, RouteList::Sn), (QStringList{"1", "1", "1", "1", "2", "2"}));
+    QCOMPARE(column(w, RouteList::Sn), (QStringList{"1", "1", "1", "1", "2", "2", "4"}));
     QCOMPARE(column(w, RouteList::Name).first(), QString("서울-부산 급행"));
-    QCOMPARE(column(w, RouteList::Stop), (QStringList{"터미널", "시청앞", "It's 역", "시청앞", "시청앞", "터미널"}));
+    QCOMPARE(column(w, RouteList::Stop), (QStringList{"터미널", "시청앞", "It's 역", "시청앞", "시청앞", "터미널", ""}));
     QCOMPARE(w->spList->store().activeRow(), 1);
     // And to one stop (two deleted in the dialog): later rows move up.
     editRoute(w, 3, [&](FBRute_save* d) {
@@ -155,8 +158,8 @@ void TestRoutesList::editedRouteIsRewrittenInPlace()
             d->DeleteRow();
         }
     });
-    QCOMPARE(column(w, RouteList::Sn), (QStringList{"1", "2", "2"}));
-    QCOMPARE(column(w, RouteList::Code3), (QStringList{"01-1", "01-2", "01-2"}));
+    QCOMPARE(column(w, RouteList::Sn), (QStringList{"1", "2", "2", "4"}));
+    QCOMPARE(column(w, RouteList::Code3), (QStringList{"01-1", "01-2", "01-2", "02-2"}));
     QCOMPARE(w->lblRecCount->text(), QString("2 / 3"));
 }
 
@@ -207,7 +210,7 @@ void TestRoutesList::deleteIsGuardedByVouchers()
     msgs.queueAnswer(MsgYes);
     w->DeleteFlow();
     QCOMPARE(msgs.last().text, QString("해당 데이터가 「여비지출」에서 사용중이기 때문에 삭제할 수 없습니다."));
-    QCOMPARE(g.maxRows(), 5);
+    QCOMPARE(g.maxRows(), 6);
 
     ExecSQL("DELETE FROM expense_d");
     msgs.queueAnswer(MsgNo);
@@ -217,8 +220,29 @@ void TestRoutesList::deleteIsGuardedByVouchers()
     w->DeleteFlow();
     QCOMPARE(GetRecordCount("course_m", "sn = 2"), 0L);
     QCOMPARE(GetRecordCount("course_d", "mno = 2"), 0L);
-    QCOMPARE(column(w, RouteList::Sn), (QStringList{"1", "1", "1"}));
+    QCOMPARE(column(w, RouteList::Sn), (QStringList{"1", "1", "1", "4"}));
     QCOMPARE(w->lblRecCount->text(), QString("2 / 2"));
+
+    // The route without stops can be deleted from its one row.
+    g.setActiveCell(1, 4);
+    msgs.queueAnswer(MsgYes);
+    w->DeleteFlow();
+    QCOMPARE(GetRecordCount("course_m", "sn = 4"), 0L);
+    QCOMPARE(column(w, RouteList::Sn), (QStringList{"1", "1", "1"}));
+}
+
+void TestRoutesList::routeWithoutStopsOpensInItsDialog()
+{
+    FBRute_admin* w = open();
+    w->spList->store().setActiveCell(RouteList::Sn, 6);
+    bool seen = false;
+    actOnModal<FBRute_save>(this, seen, [&](FBRute_save* d) {
+        QCOMPARE(d->RouteSn(), 4L);
+        QCOMPARE(d->RouteCode3(), QString("02-2"));
+        d->btnClose->click();
+    });
+    w->Edit();
+    QVERIFY(seen);
 }
 
 QTEST_MAIN(TestRoutesList)

@@ -317,43 +317,51 @@ void TestRoutesRecord::rowWithoutStopIsFound()
 void TestRoutesRecord::deleteRow()
 {
     RouteRecord rec;
+    rec.mode = 2;
     RouteHeader h;
     QVERIFY(rec.DispRec(1, h, *m_rows));
     auto& msgs = m_app->messages();
 
     // The trailing blank row needs no delete.
-    QVERIFY(!m_rows->deleteRow(4, 1));
+    QVERIFY(!m_rows->deleteRow(4));
     QCOMPARE(msgs.last().text, QString("마지막 줄은 빈줄이므로 삭제가 필요없습니다."));
 
-    // No keeps the stop; Yes deletes the stored stop at once, by its seq.
+    // No keeps the stop; Yes takes the row out, and the stored stop stays
+    // until the route is saved.
     msgs.queueAnswer(MsgNo);
-    QVERIFY(!m_rows->deleteRow(2, 1));
+    QVERIFY(!m_rows->deleteRow(2));
     QCOMPARE(msgs.last().text, QString("선택된 [역전] 정류장을 정말로 삭제 하시겠습니까?"));
     QCOMPARE(msgs.last().defaultButton, 0);
     QCOMPARE(m_grid->maxRows(), 4);
     msgs.queueAnswer(MsgYes);
-    QVERIFY(m_rows->deleteRow(2, 1));
-    QCOMPARE(storedStops(1), (QStringList{"1:01:08:00", "5:03:09:00"}));
+    QVERIFY(m_rows->deleteRow(2));
     QCOMPARE(m_grid->maxRows(), 3);
     QCOMPARE(m_rows->text(RouteStopRows::Code, 2), QString("03"));
     QCOMPARE(m_rows->state(3), QString("I"));
-    QCOMPARE(m_notices, QStringList{"자료를 삭제하였습니다."});
+    QCOMPARE(storedStops(1).size(), 3);
 
-    // An unsaved row touches no table.
+    // Showing the route again (the dialog closed without saving) forgets
+    // the delete: the stop is still there.
+    QVERIFY(rec.DispRec(1, h, *m_rows));
+    QCOMPARE(m_grid->maxRows(), 4);
+    QCOMPARE(storedStops(1).size(), 3);
+
+    // An unsaved row touches no table; a save deletes the stored stop taken
+    // out, by its seq, also when another computer deleted it meanwhile.
+    msgs.queueAnswer(MsgYes);
+    QVERIFY(m_rows->deleteRow(2));
     type(RouteStopRows::Code, 3, "역", lookup("02", "역전"));
     msgs.queueAnswer(MsgYes);
-    QVERIFY(m_rows->deleteRow(3, 1));
-    QCOMPARE(storedStops(1).size(), 2);
+    QVERIFY(m_rows->deleteRow(3));
     QCOMPARE(m_grid->maxRows(), 3);
-
-    // A stop deleted meanwhile elsewhere: the warning, and the row stays.
-    app().conn()->exec("DELETE FROM course_d WHERE mno = 1 AND seq = 5");
     msgs.queueAnswer(MsgYes);
-    QVERIFY(!m_rows->deleteRow(2, 1));
-    QCOMPARE(msgs.last().text, QString("자료를 삭제 할 수 없습니다.\r\n\r\n"
-                                       "이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
-    QCOMPARE(msgs.last().icon, MsgIcon::Exclamation);
-    QCOMPARE(m_grid->maxRows(), 3);
+    QVERIFY(m_rows->deleteRow(2));
+    app().conn()->exec("DELETE FROM course_d WHERE mno = 1 AND seq = 5");
+    const int shown = msgs.count();
+    QVERIFY(rec.SaveRec(h, *m_rows));
+    QCOMPARE(storedStops(1), (QStringList{"1:01:08:00"}));
+    QCOMPARE(msgs.count(), shown);
+    QVERIFY(m_rows->deletedSeqs().empty());
 }
 
 QTEST_MAIN(TestRoutesRecord)

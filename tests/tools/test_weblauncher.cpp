@@ -16,6 +16,7 @@ private slots:
     void commands();
     void noOpensNothing();
     void eachYesOpensAgain();
+    void aFailedLauncherGivesTheAddress();
     void addressesFromSettings_data();
     void addressesFromSettings();
 
@@ -74,6 +75,20 @@ void TestWebLauncher::eachYesOpensAgain()
     GoHomePage();   // Enter on the question: Yes
     GoHomePage();
     QCOMPARE(m_app->launcher().opened.size(), 2);
+}
+
+void TestWebLauncher::aFailedLauncherGivesTheAddress()
+{
+    // No browser could be started: the user is told where to go by hand.
+    m_app->launcher().succeed = false;
+    m_app->messages().queueAnswer(MsgYes);
+    GoRemoteSupport();
+    QCOMPARE(m_app->messages().count(), 2);
+    const MessageRequest box = m_app->messages().last();
+    QCOMPARE(box.text, QStringLiteral("웹 브라우저를 열 수 없습니다.\r\n"
+                                      "아래 주소를 브라우저에 직접 입력하십시오.\r\n\r\n"
+                                      "https://help.korvell.co.kr/tessara"));
+    QCOMPARE(box.icon, MsgIcon::Exclamation);
 }
 
 void TestWebLauncher::addressesFromSettings_data()

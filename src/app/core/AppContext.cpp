@@ -1,7 +1,9 @@
 #include "app/core/AppContext.h"
 
+#include "app/core/Messages.h"
 #include "app/db/Connection.h"
 #include "platform/Launcher.h"
+#include "platform/UserNotice.h"
 
 #include <QtGlobal>
 
@@ -15,6 +17,13 @@ AppContext::AppContext(QString appFolder, Settings& settings, MessageService& me
       m_clock(clock), m_previous(g_current)
 {
     g_current = this;
+    // Refused entries in the grids are explained in this program's boxes.
+    setRefusalHook([](const QString& text) {
+        if (AppContext::exists())
+            MsgInfo(text);
+        else
+            refusedKeyBeep();
+    });
 }
 
 AppContext::~AppContext()

@@ -74,6 +74,29 @@ bool isCodeWord(const QString& digits)
     return re.match(digits).hasMatch();
 }
 
+// A new installation ships the directory with an empty table until the
+// downloaded one replaces it; a lookup there must not read as a miss.
+bool postDirectoryEmpty()
+{
+    Connection* c = currentPostConnection();
+    if (!c)
+        return false;
+    try {
+        return c->query(QStringLiteral("SELECT 1 FROM Post LIMIT 1")).isEmpty();
+    } catch (...) {
+        return false;
+    }
+}
+
+QString noMatchText(const QString& missText)
+{
+    if (postDirectoryEmpty())
+        return QStringLiteral("우편번호 목록(DBS/dbPost.db)이 비어 있습니다.") + kCrLf
+               + QStringLiteral("\"최신 우편번호 다운로드\"로 받은 우편번호 파일로 바꾼 뒤 다시 "
+                                "검색하십시오.");
+    return missText;
+}
+
 QString formatCode(const QString& code)
 {
     if (code.size() == 6 && isCodeWord(code))
@@ -269,7 +292,7 @@ void frmZipcode::search()
     if (spList->store().maxRows() > 0) {
         spList->setFocus();
     } else {
-        MsgInfo(QLatin1Char('\'') + word + QStringLiteral("' 를 찾을 수 없습니다."));
+        MsgInfo(noMatchText(QLatin1Char('\'') + word + QStringLiteral("' 를 찾을 수 없습니다.")));
         txtInput->setFocus();
     }
 }
@@ -307,7 +330,7 @@ bool FindZipCode(const QString& word, QString& code, QString& address)
     frmZipcode dlg(QApplication::activeWindow());
     switch (dlg.InitForm(word)) {
     case 0:
-        MsgInfo(QStringLiteral("해당 주소를 찾을 수 없습니다."));
+        MsgInfo(noMatchText(QStringLiteral("해당 주소를 찾을 수 없습니다.")));
         return false;
     case 1:
         break;

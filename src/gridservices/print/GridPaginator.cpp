@@ -1,5 +1,6 @@
 #include "gridservices/print/GridPaginator.h"
 
+#include "gridservices/print/HeaderFooterLayout.h"
 #include "gridservices/print/PrintFonts.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridUnits.h"
@@ -72,9 +73,6 @@ GridPaginator::GridPaginator(const GridStore& grid, const GridPrintSettings& set
     m_showRowHeaders = settings.rowHeaders && grid.settings().rowHeadersShow;
     if (m_showRowHeaders)
         m_rowHeaderWidth = colPoints(0);
-    if (m_showColHeaders)
-        for (int n = 0; n < grid.colHeaderRows(); ++n)
-            m_headerRowHeights.push_back(grid.rowHeight(n == 0 ? 0 : GridAddr::headerRow(n)));
 
     int firstCol = 1, lastCol = grid.maxCols();
     int firstRow = 1, lastRow = settings.useDataMax ? grid.dataRowCnt() : grid.maxRows();
@@ -89,6 +87,9 @@ GridPaginator::GridPaginator(const GridStore& grid, const GridPrintSettings& set
             m_cols.push_back(c);
             m_colWidths.push_back(colPoints(c));
         }
+    if (m_showColHeaders)
+        for (int n = 0; n < grid.colHeaderRows(); ++n)
+            m_headerRowHeights.push_back(headerRowPoints(grid, n == 0 ? 0 : GridAddr::headerRow(n)));
     m_rows.reserve(size_t(std::max(0, lastRow - firstRow + 1)));
     m_rowHeights.reserve(m_rows.capacity());
     for (int r = firstRow; r <= lastRow; ++r)
@@ -157,6 +158,25 @@ int GridPaginator::pageOf(int col, int row) const
     return cb * int(m_rowBands.size()) + rb + 1;
 }
 
+double GridPaginator::headerRowPoints(const GridStore& grid, int row) const
+{
+    // A header text wider than its column is wrapped on two lines, and the
+    // row grows to hold them, so that no header prints cut off.
+    double height = grid.rowHeight(row);
+    for (size_t j = 0; j < m_cols.size(); ++j) {
+        const int c = m_cols[j];
+        const QString text = grid.text(c, row);
+        if (text.isEmpty())
+            continue;
+        const CellLook lk = grid.look(c, row);
+        const QFont font = printFont(grid.fontName(), lk.fontSize > 0 ? lk.fontSize : grid.baseFontSize(),
+                                     lk.bold);
+        if (pointWidth(font, text) > m_colWidths[j] - 2 * kTextInset)
+            height = std::max(height, 2 * pointMetrics(font).height() + 2 * kTextInset);
+    }
+    return height;
+}
+
 PageContent GridPaginator::page(int n) const
 {
     PageContent pc;
@@ -211,6 +231,9 @@ void GridPaginator::buildSheetItems(PageContent& pc, const Band& rb, const Band&
     const double bottom = rowY[size_t(nr)];
 
     std::vector<PageItem> fills, lines, texts;
+    auto fontOf = [&](const CellLook& lk) {
+        return printFont(fontName, (lk.fontSize > 0 ? lk.fontSize : baseSize) * s, lk.bold);
+    };
     auto addText = [&](PageItem::Part part, const QRectF& r, const QString& text, const CellLook& lk,
                        int flags, int col, int row) {
         if (text.isEmpty())
@@ -221,7 +244,7 @@ void GridPaginator::buildSheetItems(PageContent& pc, const Band& rb, const Band&
         it.rect = r.adjusted(kTextInset * s, 0, -kTextInset * s, 0);
         it.color = color ? lk.fore : QColor(Qt::black);
         it.text = text;
-        it.font = printFont(fontName, (lk.fontSize > 0 ? lk.fontSize : baseSize) * s, lk.bold);
+        it.font = fontOf(lk);
         it.flags = flags;
         it.col = col;
         it.row = row;
@@ -345,7 +368,12 @@ void GridPaginator::buildSheetItems(PageContent& pc, const Band& rb, const Band&
                 lines.push_back(line(PageItem::Cell, rect.topRight(), rect.bottomRight(), gridLine, kGridLine));
                 lines.push_back(line(PageItem::Cell, rect.bottomLeft(), rect.bottomRight(), gridLine, kGridLine));
             }
-            addText(PageItem::Cell, rect, g.displayText(c, r), lk, int(lk.alignment()), atCol, atRow);
+            QString text = g.displayText(c, r);
+            // A number too wide for its cell prints as "###", never cut off.
+            if ((lk.type == CellType::Number || lk.type == CellType::Integer) && !text.isEmpty()
+                && pointWidth(fontOf(lk), text) > rect.width() - 2 * kTextInset * s)
+                text = QStringLiteral("###");
+            addText(PageItem::Cell, rect, text, lk, int(lk.alignment()), atCol, atRow);
         }
     }
 

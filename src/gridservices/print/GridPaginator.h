@@ -38,6 +38,8 @@ public:
     int pageOf(int col, int row) const;
 
 private:
+    // The height of a column-header row in points, grown for wrapped texts.
+    double headerRowPoints(const GridStore& grid, int row) const;
     struct Band {
         int first = 0;   // index into m_rows or m_cols
         int last = 0;

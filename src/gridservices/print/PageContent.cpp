@@ -1,5 +1,7 @@
 #include "gridservices/print/PageContent.h"
 
+#include "platform/grid/WrappedText.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <set>
@@ -85,7 +87,10 @@ void PageContent::paint(QPainter& p) const
                 haveFont = true;
             }
             p.setPen(it.color);
-            p.drawText(dev(it.rect), it.flags, it.text);
+            if (it.flags & Qt::TextWordWrap)
+                drawWrappedText(p, dev(it.rect), it.flags, it.text);
+            else
+                p.drawText(dev(it.rect), it.flags, it.text);
             break;
         }
         }

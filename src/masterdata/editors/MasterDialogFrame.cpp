@@ -20,7 +20,8 @@ void MasterDialogFrame::keepOpener(QWidget* opener)
 
 bool MasterDialogFrame::afterSave(int mode, const QString& addedRec)
 {
-    if (mode == 1)
+    // A record saved closed is never handed back to the caller.
+    if (mode == 1 && !HiddenChecked())
         m_addedRec = addedRec;
     SyncUpdate(m_opener, this, mode);
     ShowTransientNotice(QStringLiteral("자료가 저장되었습니다."), 500);

@@ -301,6 +301,13 @@ void MasterSelForm::syncRow(MasterEditDialog* Frm, int eUpdateMode)
         return;
     GridStore& g = spList->store();
     int target = g.activeRow();
+    // The picker offers open records only: one saved closed is not listed,
+    // so that 선택 can never hand it back.
+    if (Frm->HiddenChecked()) {
+        if (eUpdateMode != 1 && target >= 1 && target <= g.maxRows())
+            DeleteSpreadRow(g, target, false, true);
+        return;
+    }
     if (eUpdateMode == 1 || target < 1 || target > g.maxRows()) {
         g.setMaxRows(g.maxRows() + 1);
         target = g.maxRows();

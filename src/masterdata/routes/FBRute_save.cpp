@@ -311,7 +311,7 @@ void FBRute_save::DeleteRow()
         std::optional<EntryGrid::RowHighlight> highlight;
         if (row >= 1 && row < grid.maxRows())
             highlight.emplace(*m_entry);
-        m_rows->deleteRow(row, m_record.m_nCode);
+        m_rows->deleteRow(row);
     }
     m_entry->focusGrid();
 }

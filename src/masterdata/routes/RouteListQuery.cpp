@@ -16,10 +16,14 @@ const MasterListKind& RouteList::kind()
                                             "course_m", "m");
         k.keyColumn = text("sn");
         k.numericKey = true;
+        // Outer joins: a route without stops (or with a stop whose stop row
+        // is missing) is still listed, with empty stop cells, so that it can
+        // be opened and deleted.
         k.select = text("SELECT m.sn, m.code3, m.csname, m.totkm, m.hidden,"
                         " d.stcode, d.stime, d.bigo, s.stname"
-                        " FROM course_m AS m, course_d AS d, station AS s"
-                        " WHERE m.sn = d.mno AND d.stcode = s.code");
+                        " FROM course_m AS m LEFT JOIN course_d AS d ON m.sn = d.mno"
+                        " LEFT JOIN station AS s ON d.stcode = s.code"
+                        " WHERE 1 = 1");
         k.orderBy = text(" ORDER BY m.code1, m.code2, m.sn, d.seq");
         k.columns = {{text("코스-노선"), {text("code3")}, 11.5, HAlign::Center, {}},
                      {text("노선명"), {text("csname")}, 20.87, HAlign::Left, {}},

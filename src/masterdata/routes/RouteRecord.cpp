@@ -1,6 +1,7 @@
 #include "masterdata/routes/RouteRecord.h"
 
 #include "app/core/AppContext.h"
+#include "app/core/AppError.h"
 #include "app/core/Messages.h"
 #include "app/db/DataAccess.h"
 #include "masterdata/routes/RouteStopRows.h"
@@ -50,6 +51,7 @@ bool RouteRecord::DispRec(long sn, RouteHeader& header, RouteStopRows& rows)
         CloseAdoObject(rs);
 
         rows.grid().setMaxRows(0);
+        rows.forgetDeleted();
         OpenRecordset(rs,
                       QStringLiteral("SELECT d.seq, d.stcode, d.stime, d.bigo, s.stname"
                                      " FROM course_d AS d, station AS s"
@@ -126,9 +128,21 @@ bool RouteRecord::writeHeader(const RouteHeader& header, long course, long route
 bool RouteRecord::writeRows(RouteStopRows& rows)
 {
     GridStore& grid = rows.grid();
+    // Stops taken out in the dialog go now; one already gone is no failure,
+    // one the database refused waits for the next save.
+    std::vector<long> notDeleted;
+    for (long seq : rows.deletedSeqs()) {
+        try {
+            ExecSQL(QStringLiteral("DELETE FROM course_d WHERE mno = ? AND seq = ?"),
+                    SqlParams{qlonglong(m_nCode), qlonglong(seq)}, false, true);
+        } catch (const AppError&) {
+            notDeleted.push_back(seq);
+        }
+    }
+    rows.forgetDeleted(notDeleted);
+    bool allStored = notDeleted.empty();
     long next = GetNextNo(QStringLiteral("course_d"), QStringLiteral("seq"),
                           QStringLiteral("mno = ?"), SqlParams{qlonglong(m_nCode)});
-    bool allStored = true;
     for (int row = 1; row <= rows.stopCount(); ++row) {
         const QString state = rows.state(row);
         const QString code = rows.text(RouteStopRows::Code, row);

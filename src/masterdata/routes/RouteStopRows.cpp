@@ -44,6 +44,7 @@ void RouteStopRows::design()
 
 void RouteStopRows::clear()
 {
+    m_deletedSeqs.clear();
     m_grid.setMaxRows(0);
     appendBlankRow();
     m_grid.setActiveCell(Code, 1);
@@ -130,7 +131,7 @@ int RouteStopRows::firstRowWithoutStop() const
     return 0;
 }
 
-bool RouteStopRows::deleteRow(int row, long mno)
+bool RouteStopRows::deleteRow(int row)
 {
     if (row < 1 || row >= m_grid.maxRows()) {
         MsgInfo(QStringLiteral("마지막 줄은 빈줄이므로 삭제가 필요없습니다."));
@@ -142,15 +143,8 @@ bool RouteStopRows::deleteRow(int row, long mno)
                                 QString(), true);
     if (answer != MsgYes)
         return false;
-    if (stored > 0 && mno > 0) {
-        const long n = ExecSQL(QStringLiteral("DELETE FROM course_d WHERE mno = ? AND seq = ?"),
-                               SqlParams{qlonglong(mno), qlonglong(stored)});
-        if (n <= 0) {
-            MsgWarn(QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n"
-                                   "이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
-            return false;
-        }
-    }
+    if (stored > 0)
+        m_deletedSeqs.push_back(stored);
     DeleteSpreadRow(m_grid, row, true, true);
     return true;
 }

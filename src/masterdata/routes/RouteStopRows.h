@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 class GridStore;
 
@@ -20,7 +21,8 @@ public:
 
     // Columns, captions, widths, locks and hidden columns of the stop grid.
     void design();
-    // No stop: one blank row, the active cell at its stop code.
+    // No stop: one blank row, the active cell at its stop code; no stop
+    // waits to be deleted.
     void clear();
     // A blank row in state "I" below the last row.
     void appendBlankRow();
@@ -50,13 +52,19 @@ public:
     // removed once stored); 0 when every row has its stop.
     int firstRowWithoutStop() const;
 
-    // The row-delete button: asks, deletes a stored stop of route mno at
-    // once, then the grid row. False when nothing was deleted. The window
-    // shows the row highlighted while the question is open.
-    bool deleteRow(int row, long mno);
+    // The row-delete button: asks, then takes the row out of the grid. A
+    // stored stop is only noted and deleted by the next save, so that closing
+    // the dialog without saving keeps it. False when no row was taken out.
+    // The window shows the row highlighted while the question is open.
+    bool deleteRow(int row);
+    // The seq of the stored stops taken out since the route was shown or saved.
+    const std::vector<long>& deletedSeqs() const { return m_deletedSeqs; }
+    // kept: those still to be deleted.
+    void forgetDeleted(std::vector<long> kept = {}) { m_deletedSeqs = std::move(kept); }
 
 private:
     void rowEdited(int row);
 
     GridStore& m_grid;
+    std::vector<long> m_deletedSeqs;
 };

@@ -2,8 +2,15 @@
 
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridUnits.h"
+#include "platform/grid/WrappedText.h"
 
 #include <QPainter>
+
+#include <algorithm>
+
+namespace {
+constexpr int kHeaderPadding = 2;   // pixels beside a header's text
+}
 
 GridHeaderView::GridHeaderView(Qt::Orientation orientation, GridModel& model, QWidget* parent)
     : QHeaderView(orientation, parent), m_model(model)
@@ -15,7 +22,27 @@ GridHeaderView::GridHeaderView(Qt::Orientation orientation, GridModel& model, QW
 int GridHeaderView::headerRowPixels(int n) const
 {
     const int row = n == 0 ? 0 : GridAddr::headerRow(n);
-    return GridUnits::rowHeightToPixels(m_model.store().rowHeight(row), logicalDpiY());
+    const int stored = GridUnits::rowHeightToPixels(m_model.store().rowHeight(row), logicalDpiY());
+    return orientation() == Qt::Horizontal ? std::max(stored, wrappedRowPixels(row)) : stored;
+}
+
+int GridHeaderView::wrappedRowPixels(int row) const
+{
+    // A header text wider than its column is wrapped on two lines, and the
+    // row grows to hold them, so that no header shows cut off.
+    const GridStore& st = m_model.store();
+    int need = 0;
+    for (int c = 1; c <= std::min(st.maxCols(), count()); ++c) {
+        if (isSectionHidden(c - 1))
+            continue;
+        const QString text = st.text(c, row);
+        if (text.isEmpty())
+            continue;
+        const QFontMetrics fm(m_model.cellFont(c, row));
+        if (fm.horizontalAdvance(text) > sectionSize(c - 1) - 2 * kHeaderPadding)
+            need = std::max(need, 2 * fm.height() + 2);
+    }
+    return need;
 }
 
 int GridHeaderView::headerPixels() const
@@ -63,7 +90,7 @@ void GridHeaderView::paintCell(QPainter* p, const QRect& r, int col, int row) co
         return;
     p->setPen(lk.fore);
     p->setFont(m_model.cellFont(col, row));
-    p->drawText(r.adjusted(2, 0, -2, 0), int(lk.alignment()) | Qt::TextWordWrap, text);
+    drawWrappedText(*p, r.adjusted(kHeaderPadding, 0, -kHeaderPadding, 0), int(lk.alignment()), text);
 }
 
 void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const

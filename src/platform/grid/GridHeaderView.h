@@ -25,6 +25,9 @@ protected:
 
 private:
     void paintCell(QPainter* p, const QRect& r, int col, int row) const;
+    // The pixels a column-header row needs for its wrapped texts; 0 when
+    // every text fits on one line.
+    int wrappedRowPixels(int row) const;
 
     GridModel& m_model;
 };

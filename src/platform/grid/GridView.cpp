@@ -3,8 +3,12 @@
 #include "platform/grid/GridHeaderView.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridUnits.h"
+#include "platform/grid/NumberEntry.h"
+#include "platform/UserNotice.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,11 +17,18 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kTextPadding = 2;
+
+bool isNumberCell(CellType t)
+{
+    return t == CellType::Number || t == CellType::Integer;
+}
 
 int mouseButtonNumber(Qt::MouseButton b)
 {
@@ -52,10 +63,13 @@ public:
         p->fillRect(r, (selected && (rowMode || !focus)) ? s.selBackColor : lk.back);
         const QString text = st.displayText(col, row);
         if (!text.isEmpty()) {
-            p->setFont(m_view->gridModel().fontFor(lk));
+            const QFont font = m_view->gridModel().fontFor(lk);
+            const QRect textRect = r.adjusted(kTextPadding, 0, -kTextPadding, 0);
+            p->setFont(font);
             p->setPen(lk.fore);
             p->setClipRect(r);
-            p->drawText(r.adjusted(kTextPadding, 0, -kTextPadding, 0), int(lk.alignment()), text);
+            p->drawText(textRect, int(lk.alignment()),
+                        GridView::numberShown(text, lk, font, textRect.width()));
             p->setClipping(false);
         }
         p->setPen(s.gridLineColor);
@@ -180,6 +194,7 @@ GridView::~GridView()
 {
     // A window that goes hears no more from its grid (an open editor closes
     // on the way out); the model stops listening before the store goes.
+    m_closing = true;
     blockSignals(true);
     setModel(nullptr);
     delete m_model;
@@ -340,6 +355,17 @@ void GridView::scrollToTopRow(int row)
 
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
+    // A key that moves away from a cell whose typed value is refused leaves
+    // the edit where it is.
+    if (!m_refusing && m_editor && previous.isValid() && previous == m_editIndex
+        && current != previous) {
+        const QString reason = openEditRefusal();
+        if (!reason.isEmpty()) {
+            setCurrentIndex(previous);
+            keepRefusedEdit(reason);
+            return;
+        }
+    }
     QTableView::currentChanged(current, previous);
     if (m_syncing || !current.isValid())
         return;
@@ -391,12 +417,118 @@ void GridView::editorOpened(const QModelIndex& index, QWidget* editor)
     m_editIndex = index;
     m_editOldText = m_store->text(index.column() + 1, index.row() + 1);
     m_editChanged = false;
+    m_editor = editor;
+    m_commitRefusal.clear();
     editor->installEventFilter(this);
     emit editMode(index.column() + 1, index.row() + 1, 1, false);
 }
 
+QString GridView::numberShown(const QString& text, const CellLook& look, const QFont& font, int width)
+{
+    if (!isNumberCell(look.type) || text.isEmpty()
+        || QFontMetrics(font).horizontalAdvance(text) <= width)
+        return text;
+    return QStringLiteral("###");
+}
+
+QString GridView::entryRefusal(const QModelIndex& index, const QString& text) const
+{
+    const int col = index.column() + 1, row = index.row() + 1;
+    const CellLook lk = m_store->look(col, row);
+    if (!isNumberCell(lk.type))
+        return QString();
+    const int dec = lk.type == CellType::Integer ? 0 : lk.number.decPlaces;
+    const NumberEntry::Fault fault = NumberEntry::check(text, dec, lk.number);
+    if (fault == NumberEntry::Fault::None)
+        return QString();
+    return NumberEntry::refusal(fault, m_store->text(col, 0), dec, lk.number);
+}
+
+QString GridView::openEditRefusal() const
+{
+    // A grid on its way out lets the edit go as before: nothing is stored.
+    auto* le = qobject_cast<QLineEdit*>(m_editor.data());
+    if (m_closing || !isVisible() || !le || !m_editIndex.isValid() || le->text() == m_editOldText)
+        return QString();
+    return entryRefusal(m_editIndex, le->text());
+}
+
+bool GridView::refuseNumberKey(QLineEdit* le, QKeyEvent* e)
+{
+    if (!m_editIndex.isValid() || !le->validator()
+        || !isNumberCell(m_store->look(m_editIndex.column() + 1, m_editIndex.row() + 1).type))
+        return false;
+    const bool paste = e->matches(QKeySequence::Paste);
+    QString typed;
+    if (paste) {
+        typed = QGuiApplication::clipboard()->text().trimmed();
+    } else {
+        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        typed = e->text();
+        if (typed.isEmpty() || !std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isPrint(); }))
+            return false;
+    }
+    QString next = le->text();
+    if (le->hasSelectedText())
+        next.replace(le->selectionStart(), le->selectedText().size(), typed);
+    else
+        next.insert(le->cursorPosition(), typed);
+    int pos = 0;
+    if (le->validator()->validate(next, pos) != QValidator::Invalid)
+        return false;
+    // A pasted fraction is explained (the digits are never joined); any
+    // other refused key or paste beeps, as the text box's keys do.
+    const CellLook lk = m_store->look(m_editIndex.column() + 1, m_editIndex.row() + 1);
+    const int dec = lk.type == CellType::Integer ? 0 : lk.number.decPlaces;
+    const bool fraction = paste && NumberEntry::check(typed, dec, lk.number) == NumberEntry::Fault::Fraction;
+    if (fraction && !m_refusing) {
+        const QString reason = NumberEntry::refusal(NumberEntry::Fault::Fraction,
+                                                    m_store->text(m_editIndex.column() + 1, 0), dec,
+                                                    lk.number);
+        m_refusing = true;
+        explainRefusal(reason);
+        m_refusing = false;
+        le->setFocus();
+    } else {
+        refusedKeyBeep();
+    }
+    e->accept();
+    return true;
+}
+
+void GridView::keepRefusedEdit(const QString& reason)
+{
+    // Another program brought to the front: the edit waits for the clerk's
+    // return, and is explained only when the clerk tries to leave it there.
+    if (!window()->isActiveWindow())
+        return;
+    // One key or click can end the edit twice (the view takes the focus, then
+    // moves the active cell): the reason is told once for it.
+    if (!m_refusalTold) {
+        m_refusalTold = true;
+        QTimer::singleShot(0, this, [this] { m_refusalTold = false; });
+        m_refusing = true;
+        explainRefusal(reason);
+        m_refusing = false;
+    }
+    if (auto* le = qobject_cast<QLineEdit*>(m_editor.data())) {
+        le->setFocus();
+        le->selectAll();
+    }
+}
+
 void GridView::commitData(QWidget* editor)
 {
+    // While the reason of a refusal is shown, the editor losing the focus to
+    // the box neither stores nor closes anything.
+    if (m_refusing)
+        return;
+    if (editor == m_editor) {
+        m_commitRefusal = openEditRefusal();
+        if (!m_commitRefusal.isEmpty())
+            return;
+    }
     QTableView::commitData(editor);
     if (m_editIndex.isValid())
         m_editChanged = m_store->text(m_editIndex.column() + 1, m_editIndex.row() + 1) != m_editOldText;
@@ -404,6 +536,15 @@ void GridView::commitData(QWidget* editor)
 
 void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    if (m_refusing)
+        return;
+    if (editor == m_editor && !m_commitRefusal.isEmpty()) {
+        const QString reason = std::exchange(m_commitRefusal, QString());
+        if (hint != QAbstractItemDelegate::RevertModelCache) {
+            keepRefusedEdit(reason);
+            return;
+        }
+    }
     if (tabLeavesOnClose(editor, hint))
         return;
     const QPersistentModelIndex index = m_editIndex;
@@ -538,6 +679,14 @@ void GridView::emitMouseDown(QMouseEvent* e, QWidget* from)
 
 void GridView::mousePressEvent(QMouseEvent* e)
 {
+    if (m_editor && state() == EditingState) {
+        const QString reason = openEditRefusal();
+        if (!reason.isEmpty()) {
+            e->accept();
+            keepRefusedEdit(reason);
+            return;
+        }
+    }
     emitMouseDown(e, viewport());
     if (e->button() == Qt::RightButton) {
         e->accept();   // the right button leaves the active cell where it is
@@ -580,6 +729,8 @@ bool GridView::eventFilter(QObject* watched, QEvent* e)
         auto* ke = static_cast<QKeyEvent*>(e);
         m_editorKeyEvent = ke;   // reported once, even when it reaches the view
         if (handleKey(ke))
+            return true;
+        if (refuseNumberKey(static_cast<QLineEdit*>(watched), ke))
             return true;
     }
     return QTableView::eventFilter(watched, e);
@@ -638,10 +789,12 @@ void GridView::paintMerges(QPainter& p, const QRect& area)
                 const CellLook lk = st.look(c, first);
                 p.fillRect(block, lk.back);
                 const QRect textRect = block.intersected(vis);
-                p.setFont(m_model->cellFont(c, first));
+                const QFont font = m_model->cellFont(c, first);
+                const QRect inner = textRect.adjusted(kTextPadding, 0, -kTextPadding, 0);
+                p.setFont(font);
                 p.setPen(lk.fore);
-                p.drawText(textRect.adjusted(kTextPadding, 0, -kTextPadding, 0),
-                           int(lk.alignment()), st.displayText(c, first));
+                p.drawText(inner, int(lk.alignment()),
+                           numberShown(st.displayText(c, first), lk, font, inner.width()));
                 p.setPen(st.settings().gridLineColor);
                 p.drawLine(block.topRight() - QPoint(0, 0), block.bottomRight());
                 p.drawLine(block.bottomLeft(), block.bottomRight());
@@ -656,8 +809,9 @@ bool GridView::viewportEvent(QEvent* e)
     if (e->type() == QEvent::ToolTip) {
         auto* he = static_cast<QHelpEvent*>(e);
         const QModelIndex i = indexAt(he->pos());
-        if (m_store->settings().textTip != 0 && i.isValid()) {
-            const int col = i.column() + 1, row = i.row() + 1;
+        const int col = i.column() + 1, row = i.row() + 1;
+        const bool numberCell = i.isValid() && isNumberCell(m_store->look(col, row).type);
+        if ((m_store->settings().textTip != 0 || numberCell) && i.isValid()) {
             const QString t = m_store->displayText(col, row);
             const QFontMetrics fm(m_model->cellFont(col, row));
             if (!t.isEmpty() && fm.horizontalAdvance(t) > columnWidth(i.column()) - 2 * kTextPadding) {

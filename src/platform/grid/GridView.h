@@ -4,11 +4,13 @@
 #include "platform/grid/GridStore.h"
 
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QSet>
 #include <QTableView>
 #include <memory>
 
 class GridModel;
+class QLineEdit;
 class GridHeaderView;
 
 // The grid widget: a table view that shows its grid store. Every operation
@@ -38,6 +40,10 @@ public:
     // instead of wrapping round the grid. Off unless a window turns it on.
     void setTabLeavesAtEnds(bool on) { m_tabLeavesAtEnds = on; }
     bool tabLeavesAtEnds() const { return m_tabLeavesAtEnds; }
+
+    // A number too wide for its cell is never shown cut off: the cell shows
+    // "###" and its tooltip the whole value. width: the room for the text.
+    static QString numberShown(const QString& text, const CellLook& look, const QFont& font, int width);
 
 signals:
     // Button 1 left, 2 right, 4 middle; shift bits of KeyArgs.h; x and y in
@@ -95,6 +101,14 @@ private:
     // the focus moves on. False when the key stays with the grid.
     bool tabLeavesOnClose(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void emitMouseDown(QMouseEvent* e, QWidget* from);
+    // Why the cell at index does not take text as its value; empty when it does.
+    QString entryRefusal(const QModelIndex& index, const QString& text) const;
+    QString openEditRefusal() const;
+    // A key the cell's number rule refuses beeps (a pasted fraction is
+    // explained) and goes no further.
+    bool refuseNumberKey(QLineEdit* editor, QKeyEvent* e);
+    // The edit stays open with the typed text selected, after the reason.
+    void keepRefusedEdit(const QString& reason);
 
     GridStore* m_store = nullptr;
     GridModel* m_model = nullptr;
@@ -110,6 +124,11 @@ private:
     QPersistentModelIndex m_editIndex;
     QString m_editOldText;
     bool m_editChanged = false;
+    QPointer<QWidget> m_editor;
+    QString m_commitRefusal;    // why the last commit was refused, until the close
+    bool m_refusing = false;    // the reason is being shown
+    bool m_refusalTold = false; // told for the event under way
+    bool m_closing = false;
     int m_activeCellSets = 0;   // the store's active cell set (by anyone), counted
     bool m_tabLeavesAtEnds = false;
 };

@@ -40,8 +40,12 @@ void OpenURL(const QString& address)
         MsgInfo(QStringLiteral("웹 주소가 올바르지 않습니다.\r\n") + address);
         return;
     }
-    // Like a click on a link: the browser's own failure needs no box here.
-    app().launcher().openUrl(url);
+    // A browser that starts and then fails says so itself; when none could be
+    // started the user is given the address to open by hand.
+    if (!app().launcher().openUrl(url))
+        MsgWarn(QStringLiteral("웹 브라우저를 열 수 없습니다.\r\n"
+                               "아래 주소를 브라우저에 직접 입력하십시오.\r\n\r\n")
+                + url);
 }
 
 void GoURL(const QString& address, const QString& question, bool skipQuestion)
