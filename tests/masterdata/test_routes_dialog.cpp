@@ -30,6 +30,7 @@ private slots:
     void rowWithoutStopKeepsTheDialogOpen();
     void failedStopRowKeepsTheDialogOpen();
     void editingAStoredRoute();
+    void deletedStopStaysWhenTheDialogClosesWithoutSaving();
     void tabLeavesTheGridAtItsLastCell();
 
 private:
@@ -238,12 +239,14 @@ void TestRoutesDialog::editingAStoredRoute()
     QCOMPARE(m_app->messages().last().text, QString("코스/노선번호는 수정할 수 없습니다."));
     QCOMPARE(d->FieldText(FBRute_save::Route), QString("1"));
 
-    // The row-delete button deletes a stored stop at once.
+    // The row-delete button takes the stop out of the grid; the stored stop
+    // goes with the save (a dialog closed without saving keeps it).
     m_app->messages().queueAnswer(MsgYes);
     d->spList->store().setActiveCell(1, 2);
     QTest::mouseClick(d->btnDelRow, Qt::LeftButton);
     QCOMPARE(m_app->messages().last().text, QString("선택된 [시청앞] 정류장을 정말로 삭제 하시겠습니까?"));
-    QCOMPARE(storedStops(1), (QStringList{"1:01:08:00", "5:03:09:00"}));
+    QCOMPARE(d->stops().stopCount(), 2);
+    QCOMPARE(storedStops(1), (QStringList{"1:01:08:00", "2:02:08:30", "5:03:09:00"}));
     QCOMPARE(d->spList->store().settings().operationMode, 0);
 
     typeInCell(RouteStopRows::Time, 1, "0805");
@@ -258,6 +261,20 @@ void TestRoutesDialog::editingAStoredRoute()
     QCOMPARE(r.value(0, 2).toString(), QString("01-1"));
     QCOMPARE(r.value(0, 3).toString(), QString("서울-부산 급행"));
     QVERIFY(d->AddedRec().isEmpty());
+}
+
+void TestRoutesDialog::deletedStopStaysWhenTheDialogClosesWithoutSaving()
+{
+    app().conn()->exec("INSERT INTO course_d (mno, seq, stcode, stime) VALUES "
+                       "(1, 1, '01', '08:00'), (1, 2, '02', '08:30')");
+    FBRute_save* d = open(2, "1");
+    m_app->messages().queueAnswer(MsgYes);
+    d->spList->store().setActiveCell(1, 1);
+    QTest::mouseClick(d->btnDelRow, Qt::LeftButton);
+    QCOMPARE(d->stops().stopCount(), 1);
+    d->btnClose->click();
+    QVERIFY(!d->isVisible());
+    QCOMPARE(storedStops(1), (QStringList{"1:01:08:00", "2:02:08:30"}));
 }
 
 void TestRoutesDialog::tabLeavesTheGridAtItsLastCell()
