@@ -20,6 +20,7 @@
 #include "BenchWorld.h"
 #include "app/db/DataAccess.h"
 #include "app/db/DatabaseCreator.h"
+#include "platform/grid/GridMemory.h"
 #include "platform/grid/GridStore.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportFill.h"
@@ -218,11 +219,12 @@ void recordsOnly(benchmark::State& state, const ReportDefinition* def, ReportInp
     }
 }
 
-// Bytes the allocator has handed out and not had back.
+// Bytes the allocator has handed out and not had back, and the grid's own
+// mapped blocks.
 double heapInUse()
 {
     const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd);
+    return double(m.uordblks + m.hblkhd) + double(GridMemory::heldBytes());
 }
 
 double peakResidentMB()
