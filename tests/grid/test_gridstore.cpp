@@ -572,7 +572,7 @@ void TestGridStore::writesWhileDrawingIsOffGiveTheSameGridAndOneReset()
         }
     QCOMPARE(off.text(2, 2), QString("1,234.567"));   // the row's own text type
     QCOMPARE(off.text(4, 4), QString("1234.567"));   // the text of row 2 counts
-    QCOMPARE(off.dataRowCnt(), 4);
+    QCOMPARE(off.dataRowCnt(), 3);   // row 4 holds a formula alone
     off.removeListener(&notices);
 }
 
