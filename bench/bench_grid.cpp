@@ -1,6 +1,7 @@
 // Filling a report grid of 100,000 rows x 13 columns (text and number cells,
-// odd/even row colours) and showing it, side by side with the same fill into
-// a QTableWidget; and the subtotal walk over 100,000 rows in 1,000 groups.
+// odd/even row colours) and showing it, a window's first fill and the later
+// ones, side by side with the same fill into a QTableWidget; and the
+// subtotal walk over 100,000 rows in 1,000 groups.
 #include "BenchWorld.h"
 #include "gridservices/GridLook.h"
 #include "platform/grid/GridView.h"
@@ -8,6 +9,8 @@
 #include <QApplication>
 #include <QTableWidget>
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 constexpr int kRows = 100000;
@@ -91,6 +94,30 @@ void BM_GridViewFillAndShow(benchmark::State& state)
     state.counters["rows"] = kRows;
 }
 BENCHMARK(BM_GridViewFillAndShow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first fill of a freshly opened window: every run a new view.
+void BM_GridViewFirstFillAndShow(benchmark::State& state)
+{
+    World w;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = std::make_unique<GridView>();
+        view->resize(1200, 800);
+        setUpReportGrid(view->store());
+        view->show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        fillStore(view->store());
+        view->store().setReDraw(true);
+        view->repaint();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = kRows;
+}
+BENCHMARK(BM_GridViewFirstFillAndShow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GridStoreFillHeadless(benchmark::State& state)
 {

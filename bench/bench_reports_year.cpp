@@ -20,6 +20,7 @@
 #include "BenchWorld.h"
 #include "app/db/DataAccess.h"
 #include "app/db/DatabaseCreator.h"
+#include "platform/grid/GridMemory.h"
 #include "platform/grid/GridStore.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportFill.h"
@@ -27,11 +28,16 @@
 #include "reports/engine/ReportWeekdays.h"
 #include "reports/management/WeekdayReports.h"
 #include "reports/management/YearCrosstabReports.h"
+#include "reports/status/TripLineReports.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <memory>
 
 using namespace report;
 
@@ -213,6 +219,44 @@ void recordsOnly(benchmark::State& state, const ReportDefinition* def, ReportInp
     }
 }
 
+// Bytes the allocator has handed out and not had back, and the grid's own
+// mapped blocks.
+double heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) + double(GridMemory::heldBytes());
+}
+
+double peakResidentMB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+// The report into a grid made for each run, as a window opened for it: the
+// grid's own bytes per row (what it holds after the fill), the peak resident
+// memory of the process so far (run one benchmark alone to read it), and
+// what is left once the grid is gone.
+void reportMemory(benchmark::State& state, const ReportDefinition* def, ReportInputs in)
+{
+    for (auto _ : state) {
+        const double before = heapInUse();
+        auto grid = std::make_unique<GridStore>();
+        SetupReportGrid(*def, *grid);
+        const long n = RunReport(*def, in, *grid);
+        state.PauseTiming();
+        const double held = heapInUse() - before;
+        state.counters["rows"] = double(n);
+        state.counters["gridRows"] = double(grid->maxRows());
+        state.counters["bytesPerGridRow"] = held / std::max(1, grid->maxRows());
+        grid.reset();
+        state.counters["bytesLeftAfterClose"] = heapInUse() - before;
+        state.counters["peakRSS_MB"] = peakResidentMB();
+        state.ResumeTiming();
+    }
+}
+
 void reportRun(benchmark::State& state, const ReportDefinition* def, ReportInputs in)
 {
     GridStore grid;
@@ -238,6 +282,15 @@ int main(int argc, char** argv)
     const QStringList days = WeekdayItems();
     wholeYearWeek.set(QStringLiteral("cmbWeek"), {QStringLiteral("1"), days.first()},
                       {QStringLiteral("7"), days.last()});
+
+    ReportInputs yearPeriod;
+    yearPeriod.dateFrom = QStringLiteral("2026-01-01");
+    yearPeriod.dateTo = QStringLiteral("2026-12-31");
+    const ReportDefinition* fr21100 = &FR21100Definition();
+    benchmark::RegisterBenchmark("FR21100_year/bare_query", bareQuery, fr21100, yearPeriod)
+        ->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("FR21100_year/report", reportMemory, fr21100, yearPeriod)
+        ->Unit(benchmark::kMillisecond)->Iterations(3);
 
     const ReportDefinition* fr31125 = &FR31125Definition();
     const ReportDefinition* fr31315 = &FR31315Definition();

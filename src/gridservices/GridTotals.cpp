@@ -3,6 +3,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
 #include "gridservices/LayoutFiles.h"
+#include "gridservices/RunningSubTotal.h"
 
 namespace {
 template <class F> void guarded(F&& step)
@@ -25,6 +26,63 @@ void boldRow(GridStore& sp, int row)
     sp.setFontBold(-1, row, true);
     if (sp.settings().rowHeadersShow)
         sp.setFontBold(0, row, false);
+}
+
+// How InsertSubTotal writes each group's row.
+struct SubTotalRowSpec {
+    int keyCol, labelCol, copyCol1, copyCol2;
+    bool writeKey;
+    int copyFrom, copyTo;
+    bool bold;
+    const QString& label;
+    int spacerRow;
+};
+
+void writeSubTotalRow(GridStore& sp, int at, double height, const SubTotalRowSpec& s,
+                      const QString& key, const std::vector<int>& sumCols,
+                      const std::vector<double>& sums)
+{
+    guarded([&] {
+        sp.setRowHeight(at, height);
+        MarkSubTotalRow(sp, at, s.bold, true, false);
+    });
+    guarded([&] {
+        if (!s.writeKey)
+            return;
+        sp.setText(s.keyCol, at, key);
+        if (s.copyFrom != 0)
+            for (int c = s.copyFrom; c <= s.copyTo; ++c)
+                sp.setText(c, at, GetCellText(sp, c, at - 1));
+    });
+    guarded([&] { sp.setText(s.labelCol, at, s.label); });
+    if (s.spacerRow == 1) {
+        guarded([&] {
+            sp.setRowHeight(at + 1, height * 1.5);
+            sp.addCellSpan(1, at + 1, sp.maxCols(), 1);
+        });
+    }
+    guarded([&] { sp.setBlockBackColor({1, at, sp.maxCols(), at}, SubTotalRowColor()); });
+    guarded([&] {
+        for (size_t k = 0; k < sums.size(); ++k)
+            if (sumCols[k] > 0)
+                sp.setValue(sumCols[k], at, sums[k]);
+    });
+    guarded([&] {
+        for (int c : {s.copyCol1, s.copyCol2})
+            if (c > 0)
+                sp.setText(c, at, GetCellText(sp, c, at - 1));
+    });
+}
+
+// A group with no more rows than this gets no subtotal row.
+int maxInGroupWithoutSubTotal()
+{
+    return app().gSpreadStyle == 1 ? 0 : 1;
+}
+
+bool takesSubTotal(const QString& key, int inGroup)
+{
+    return inGroup > maxInGroupWithoutSubTotal() && !key.contains(QStringLiteral("[전기이월]"));
 }
 }
 
@@ -79,7 +137,7 @@ void InsertSubTotal(GridStore& sp, int nKeyCol, const std::vector<int>& aSumCols
     // A list shorter than its stated highest index is read as far as it goes.
     const int sumCount = std::max(0, std::min(nSumUBound + 1, int(aSumCols.size())));
     std::vector<double> sums(size_t(sumCount), 0.0);
-    const int maxInGroupWithout = app().gSpreadStyle == 1 ? 0 : 1;
+    const int maxInGroupWithout = maxInGroupWithoutSubTotal();
     auto keyOf = [&](int row) {
         return bTwoColKey ? GetCellText(sp, nKeyCol - 1, row) + GetCellText(sp, nKeyCol, row)
                           : GetCellText(sp, nKeyCol, row);
@@ -114,7 +172,7 @@ void InsertSubTotal(GridStore& sp, int nKeyCol, const std::vector<int>& aSumCols
             cur = prev + QLatin1Char(' ');   // closes the last group
         }
         if (cur != prev) {
-            if (inGroup > maxInGroupWithout && !prev.contains(QStringLiteral("[전기이월]")))
+            if (takesSubTotal(prev, inGroup))
                 found.push_back({r, prev, sums});
             std::fill(sums.begin(), sums.end(), 0.0);
             ++groups;
@@ -143,41 +201,87 @@ void InsertSubTotal(GridStore& sp, int nKeyCol, const std::vector<int>& aSumCols
     }
     guarded([&] { sp.insertRowsBefore(before); });
 
+    const SubTotalRowSpec spec{nKeyCol, nLabelCol, nCopyCol1, nCopyCol2, bWriteKey, nCopyFrom,
+                               nCopyTo, bBold, vLabel, nSpacerRow};
     for (size_t i = 0; i < found.size(); ++i) {
         const Group& g = found[i];
-        const int at = g.at + int(i) * perGroup;
-        const double height = heights[i];
-        guarded([&] {
-            sp.setRowHeight(at, height);
-            MarkSubTotalRow(sp, at, bBold, true, false);
-        });
-        guarded([&] {
-            if (!bWriteKey)
-                return;
-            sp.setText(nKeyCol, at, g.key);
-            if (nCopyFrom != 0)
-                for (int c = nCopyFrom; c <= nCopyTo; ++c)
-                    sp.setText(c, at, GetCellText(sp, c, at - 1));
-        });
-        guarded([&] { sp.setText(nLabelCol, at, vLabel); });
-        if (nSpacerRow == 1) {
-            guarded([&] {
-                sp.setRowHeight(at + 1, height * 1.5);
-                sp.addCellSpan(1, at + 1, sp.maxCols(), 1);
-            });
-        }
-        guarded([&] { sp.setBlockBackColor({1, at, sp.maxCols(), at}, SubTotalRowColor()); });
-        guarded([&] {
-            for (int k = 0; k < sumCount; ++k)
-                if (aSumCols[size_t(k)] > 0)
-                    sp.setValue(aSumCols[size_t(k)], at, g.sums[size_t(k)]);
-        });
-        guarded([&] {
-            for (int c : {nCopyCol1, nCopyCol2})
-                if (c > 0)
-                    sp.setText(c, at, GetCellText(sp, c, at - 1));
-        });
+        writeSubTotalRow(sp, g.at + int(i) * perGroup, heights[i], spec, g.key, aSumCols,
+                         g.sums);
     }
+}
+
+RunningSubTotal::RunningSubTotal(GridStore& sp, const SubTotalLevel& level, bool hasTotalRow)
+    : m_sp(sp), m_level(level), m_hasTotalRow(hasTotalRow),
+      m_maxInGroupWithout(maxInGroupWithoutSubTotal()), m_sums(level.sumCols.size(), 0.0)
+{
+    if (m_level.copyFrom != 0 && m_level.copyTo == 0)
+        m_level.copyTo = m_level.copyFrom;
+}
+
+QString RunningSubTotal::keyOf(int row) const
+{
+    return m_level.twoColumnKey
+               ? GetCellText(m_sp, m_level.keyCol - 1, row) + GetCellText(m_sp, m_level.keyCol, row)
+               : GetCellText(m_sp, m_level.keyCol, row);
+}
+
+bool RunningSubTotal::startsGroup(int row)
+{
+    QString cur = keyOf(row);
+    if (!m_started) {
+        m_started = true;
+        m_prev = cur;
+        return false;
+    }
+    if (cur == m_prev)
+        return false;
+    const bool closes = takesSubTotal(m_prev, m_inGroup);
+    if (closes) {
+        m_closedKey = m_prev;
+        m_closedSums = m_sums;
+    }
+    std::fill(m_sums.begin(), m_sums.end(), 0.0);
+    ++m_groups;
+    m_prev = std::move(cur);
+    m_inGroup = 0;
+    return closes;
+}
+
+void RunningSubTotal::closeGroupAt(int row)
+{
+    // The row held the record now written below it.
+    for (int c = 1; c <= m_sp.maxCols(); ++c)
+        m_sp.setText(c, row, QString());
+    writeGroup(row, m_sp.rowHeight(row + 1));
+}
+
+void RunningSubTotal::add(int row)
+{
+    for (size_t i = 0; i < m_sums.size(); ++i)
+        m_sums[i] += m_sp.leadingNumber(m_level.sumCols[i], row);
+    ++m_inGroup;
+}
+
+void RunningSubTotal::finish(int records)
+{
+    if (records < 2 || (m_hasTotalRow && m_groups == 0) || m_inGroup <= m_maxInGroupWithout
+        || !takesSubTotal(m_prev, m_inGroup))
+        return;
+    m_closedKey = m_prev;
+    m_closedSums = m_sums;
+    const int last = m_sp.maxRows();
+    // A total row added afterwards takes the last row's height, and so did
+    // the row this one would have pushed down.
+    const double height = m_sp.rowHeight(m_hasTotalRow ? last : -1);
+    m_sp.setMaxRows(last + 1);
+    writeGroup(last + 1, height);
+}
+
+void RunningSubTotal::writeGroup(int at, double height)
+{
+    const SubTotalRowSpec spec{m_level.keyCol, m_level.labelCol, 0, 0, true, m_level.copyFrom,
+                               m_level.copyTo, true, m_level.label, 0};
+    writeSubTotalRow(m_sp, at, height, spec, m_closedKey, m_level.sumCols, m_closedSums);
 }
 
 void InitTotalSpread(GridStore& spTotal, const GridStore& spList, int nLabelCol)

@@ -36,6 +36,8 @@ private slots:
     void formulaChainsSettleInAnyOrder();
     void rowValuesWriteAsCellByCell_data();
     void rowValuesWriteAsCellByCell();
+    void writesWhileDrawingIsOffGiveTheSameGridAndOneReset();
+    void equalTextsOutliveEachOther();
     void lookPrecedenceAndCoarserSettingsClearFiner();
     void blockLooksReadAsCellByCell();
     void oddEvenColoursAndRedNegatives();
@@ -513,6 +515,112 @@ void TestGridStore::rowValuesWriteAsCellByCell()
         QCOMPARE(notices.cells.mid(0, 3), expected);
     }
     bulk.removeListener(&notices);
+}
+
+// Cell writes while drawing is off give the grid that the same writes give
+// with drawing on (typed columns, a row with a look of its own, a cell
+// formula reading them), and no notice but one reset at the end.
+void TestGridStore::writesWhileDrawingIsOffGiveTheSameGridAndOneReset()
+{
+    struct Notices : GridListener {
+        int cells = 0, resets = 0;
+        void gridCellsChanged(int, int, int, int) override { ++cells; }
+        void gridReset() override { ++resets; }
+    };
+    auto prepare = [](GridStore& g) {
+        g.setMaxCols(4);
+        NumberFormat two;
+        two.decPlaces = 2;
+        g.setCellType(2, -1, CellType::Number);
+        g.setNumberFormat(2, -1, two);
+        g.setCellType(3, -1, CellType::Integer);
+        g.setMaxRows(4);
+        g.setCellType(2, 2, CellType::Text);   // row 2 has a look of its own
+        g.setText(1, 3, "old");
+        g.setValue(2, 3, 5);
+        g.setFormula(4, 4, "SUM(R1C2:R3C2)");
+    };
+    auto write = [](GridStore& g) {
+        for (int r = 1; r <= 3; ++r) {
+            g.setText(1, r, QStringLiteral("가"));
+            g.setText(2, r, QStringLiteral("1,234.567"));
+            g.setValue(3, r, 2.6 * r);
+        }
+        g.setText(2, 1, QStringLiteral("abc"));   // no number: empty
+        g.setValue(1, 2, 7.25);                  // a number in a text column
+        g.setText(1, 3, QString());               // empties the old text
+        g.setText(2, 3, QString());
+        g.setValue(2, 3, -0.004);
+    };
+    GridStore on, off;
+    prepare(on);
+    prepare(off);
+    Notices notices;
+    off.addListener(&notices);
+    off.setReDraw(false);
+    write(off);
+    write(on);
+    QCOMPARE(notices.cells, 0);
+    QCOMPARE(notices.resets, 0);
+    off.setReDraw(true);
+    QCOMPARE(notices.resets, 1);
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 4; ++c) {
+            const QString at = QStringLiteral("col %1 row %2").arg(c).arg(r);
+            QVERIFY2(off.text(c, r) == on.text(c, r), qPrintable(at));
+            QVERIFY2(off.displayText(c, r) == on.displayText(c, r), qPrintable(at));
+        }
+    QCOMPARE(off.text(2, 2), QString("1,234.567"));   // the row's own text type
+    QCOMPARE(off.text(4, 4), QString("1234.567"));   // the text of row 2 counts
+    QCOMPARE(off.dataRowCnt(), 3);   // row 4 holds a formula alone
+    off.removeListener(&notices);
+}
+
+// Cells with equal texts share them: a cell that lets its text go (a new
+// value, a deleted row, a trimmed column, an emptied grid) leaves the others
+// their text, and a text written again afterwards reads right.
+void TestGridStore::equalTextsOutliveEachOther()
+{
+    for (const bool drawing : {true, false}) {
+        GridStore g;
+        g.setMaxCols(3);
+        g.setColHeaderRows(1);
+        g.setText(1, 0, QStringLiteral("가"));
+        g.setMaxRows(5);
+        g.setReDraw(drawing);
+        for (int r = 1; r <= 5; ++r) {
+            g.setText(1, r, QStringLiteral("가"));
+            g.setText(3, r, QStringLiteral("가"));
+        }
+        g.setText(1, 2, QStringLiteral("나"));
+        g.setValue(1, 3, 4);
+        g.deleteRows(4, 1);
+        g.setMaxCols(2);
+        g.setMaxCols(3);
+        g.setReDraw(true);
+        QCOMPARE(g.text(1, 1), QString("가"));
+        QCOMPARE(g.text(1, 2), QString("나"));
+        QCOMPARE(g.text(1, 3), QString("4"));
+        QCOMPARE(g.text(1, 4), QString("가"));   // row 5 moved up
+        QCOMPARE(g.text(3, 1), QString());
+        g.sortRows(1, true);
+        g.setText(1, 4, QStringLiteral("다"));
+        g.setText(2, 4, QStringLiteral("가"));
+        QStringList col1, col2;
+        for (int r = 1; r <= 5; ++r) {
+            col1 << g.text(1, r);
+            col2 << g.text(2, r);
+        }
+        QCOMPARE(col1, QStringList({"4", "가", "가", "다", ""}));
+        QCOMPARE(col2, QStringList({"", "", "", "가", ""}));
+        g.setMaxRows(0);
+        g.setMaxRows(2);
+        g.setText(1, 2, QStringLiteral("가"));
+        g.setText(1, 1, QStringLiteral("라"));
+        QCOMPARE(g.text(1, 0), QString("가"));
+        QCOMPARE(g.text(1, 1), QString("라"));
+        QCOMPARE(g.text(1, 2), QString("가"));
+    }
 }
 
 // A formula reading another formula's cell gets its final result whatever

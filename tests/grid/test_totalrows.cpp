@@ -2,6 +2,7 @@
 #include "support/TestApp.h"
 
 #include "gridservices/GridLook.h"
+#include "gridservices/RunningSubTotal.h"
 
 #include <QTest>
 
@@ -20,6 +21,8 @@ private slots:
     void twoColumnKeyAndCopiedKeyCells();
     void groupsOfOneWithoutSubtotalStyle();
     void twoLevels();
+    void runningSubTotalsAsTheSecondWalk_data();
+    void runningSubTotalsAsTheSecondWalk();
     void netColumnFormulaAndFrozenTotals();
     void spacerRowsSumEveryRowOnce();
     void nextQueryAfterSubtotals();
@@ -203,6 +206,90 @@ void TestTotalRows::twoLevels()
     g.setColMerge(1, 1);
     QCOMPARE(g.mergeRange(1, 1), qMakePair(1, 6));
     QCOMPARE(g.mergeRange(1, 7), qMakePair(7, 9));
+}
+
+void TestTotalRows::runningSubTotalsAsTheSecondWalk_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("total");
+    QTest::addColumn<int>("spreadStyle");
+    QTest::addColumn<bool>("twoColumnKey");
+    const QStringList groups{"x|A|1|2|p", "x|A|2|2|q", "x|B|3|2|r", "y|C|4|2|s", "y|C|5|2|t"};
+    const QStringList oneGroup{"|A|1", "|A|2", "|A|3"};
+    const QStringList carried{"|[전기이월]|100", "|A|1", "|A|2", "|B|5"};
+    const QStringList ones{"|A|1", "|B|2", "|B|3", "|C|4"};
+    const QStringList joined{"1|23|5", "12|3|6", "2|2|7"};
+    for (const bool total : {true, false}) {
+        const char* t = total ? "total" : "no total";
+        for (const int style : {0, 1}) {
+            const QByteArray s = " style " + QByteArray::number(style) + ", " + t;
+            QTest::newRow(("groups" + s).constData()) << groups << total << style << false;
+            QTest::newRow(("one group" + s).constData()) << oneGroup << total << style << false;
+            QTest::newRow(("one row" + s).constData()) << QStringList{"|A|7"} << total << style << false;
+            QTest::newRow(("two rows" + s).constData()) << QStringList{"|A|7", "|B|1"} << total << style << false;
+            QTest::newRow(("carried forward" + s).constData()) << carried << total << style << false;
+            QTest::newRow(("groups of one" + s).constData()) << ones << total << style << false;
+            QTest::newRow(("two-column key" + s).constData()) << joined << total << style << true;
+        }
+    }
+}
+
+// Subtotal rows written as the rows come give the grid that the walk over
+// the finished grid gives: rows, texts, sums, looks, tags and heights.
+void TestTotalRows::runningSubTotalsAsTheSecondWalk()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(bool, total);
+    QFETCH(int, spreadStyle);
+    QFETCH(bool, twoColumnKey);
+    m_app->context().gSpreadStyle = spreadStyle;
+    const int copyFrom = twoColumnKey ? 1 : 5, copyTo = twoColumnKey ? 2 : 5;
+
+    GridStore walked;
+    reportGrid(walked, rows);
+    if (total) {
+        AddTotalRow(walked, 1, true, QStringLiteral("[합 계]"));
+        SetTotalFormula(walked, 3);
+    }
+    InsertSubTotal(walked, 2, {3, 4}, 1, 1, 0, 1, total, 0, twoColumnKey, 0, true, copyFrom, true,
+                   0, copyTo, QStringLiteral("[소계]"), 0);
+
+    GridStore running;
+    reportGrid(running, {});
+    running.setReDraw(false);
+    RunningSubTotal level(running, {2, {3, 4}, 1, QStringLiteral("[소계]"), copyFrom, copyTo, twoColumnKey},
+                          total);
+    auto write = [&](int at, const QString& row) {
+        running.setMaxRows(at);
+        const QStringList cells = row.split('|');
+        for (int c = 0; c < cells.size(); ++c)
+            running.setText(c + 1, at, cells[c]);
+    };
+    int at = 0;
+    for (const QString& row : rows) {
+        write(++at, row);
+        if (level.startsGroup(at)) {
+            write(++at, row);
+            level.closeGroupAt(at - 1);
+        }
+        level.add(at);
+    }
+    level.finish(int(rows.size()));
+    running.setReDraw(true);
+
+    const int last = walked.maxRows() - (total ? 1 : 0);
+    QCOMPARE(running.maxRows(), last);
+    for (int r = 1; r <= last; ++r) {
+        QCOMPARE(running.cellTag(0, r), walked.cellTag(0, r));
+        QCOMPARE(running.rowHeight(r), walked.rowHeight(r));
+        for (int c = 0; c <= 5; ++c) {
+            const QString where = QStringLiteral("col %1 row %2").arg(c).arg(r);
+            const CellLook x = running.look(c, r), y = walked.look(c, r);
+            QVERIFY2(running.text(c, r) == walked.text(c, r), qPrintable(where));
+            QVERIFY2(x.locked == y.locked && x.back == y.back && x.bold == y.bold,
+                     qPrintable(where));
+        }
+    }
 }
 
 void TestTotalRows::netColumnFormulaAndFrozenTotals()

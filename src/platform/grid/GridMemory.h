@@ -11,4 +11,6 @@ constexpr std::size_t kBlock = std::size_t(2) << 20;
 // At least bytes, aligned to a block; throws std::bad_alloc.
 void* allocate(std::size_t bytes);
 void release(void* block);
+// The bytes of the blocks held now (what the allocator's own figures miss).
+std::size_t heldBytes();
 }

@@ -218,7 +218,7 @@ GridStore::Cell* GridStore::cellAt(int col, int row) const
 
 GridStore::CellArray GridStore::takeCells(uint32_t n)
 {
-    static_assert(sizeof(Cell) == 16 && std::is_trivially_copyable_v<Cell>);
+    static_assert(sizeof(Cell) == 8 && std::is_trivially_copyable_v<Cell>);
     constexpr uint32_t kSlabCells = uint32_t(GridMemory::kBlock / sizeof(Cell));
     if (!m_slab || m_slab->cap - m_slab->used < n) {
         // An emptied slab is taken again before a new one: its pages are
@@ -336,7 +336,10 @@ void GridStore::appendRows(int count)
         return;
     const int old = maxRows();
     notify([&](GridListener* l) { l->gridRowsAboutToBeInserted(old + 1, count); });
-    m_rows.reserve(size_t(old + count));
+    // Rows added one at a time (a report growing as its records come) do
+    // not move the whole list each time.
+    if (m_rows.capacity() < size_t(old + count))
+        m_rows.reserve(std::max(size_t(old + count), m_rows.capacity() * 2));
     for (int i = 0; i < count; ++i) {
         Row* r = newRow();
         r->index = old + i + 1;
@@ -370,7 +373,7 @@ void GridStore::dropAllRows()
     std::vector<std::pair<Cell*, QString>> kept;
     for (Row* h : m_header)
         for (size_t c = 0; c < h->cells.size(); ++c)
-            if (h->cells[c].kind == Cell::Text)
+            if (h->cells[c].kind() == Cell::Text)
                 kept.emplace_back(&h->cells[c], textOf(h->cells[c]));
     m_formulaRows.erase(std::remove_if(m_formulaRows.begin(), m_formulaRows.end(),
                                        [this](Row* r) {
@@ -389,8 +392,13 @@ void GridStore::dropAllRows()
         textSlot(i).~QString();
     m_textCount = 0;
     m_freeTexts.clear();
+    m_textRefs.clear();
+    m_textIndex.clear();
+    std::fill(std::begin(m_recentTexts), std::end(m_recentTexts), RecentText());
+    m_formulaValues.clear();
+    m_freeFormulaValues.clear();
     for (auto& [cell, text] : kept)
-        cell->text = keepText(text);
+        *cell = Cell::boxed(Cell::Text, keepText(text));
     m_indexesDirty = true;
     notify([&](GridListener* l) { l->gridRowsRemoved(1, count); });
 }
@@ -431,7 +439,7 @@ int GridStore::dataRowCnt() const
         const size_t n = std::min(row->cells.size(), size_t(m_maxCols) + 1);
         for (size_t c = 1; c < n; ++c) {
             const Cell& cell = row->cells[c];
-            if (cell.kind == Cell::Number || cell.kind == Cell::Text)
+            if (cell.kind() == Cell::Number || cell.kind() == Cell::Text)
                 return r;
         }
     }
@@ -672,10 +680,10 @@ double GridStore::leadingNumber(int col, int row) const
     if (size_t(col) >= r->cells.size())
         return 0;
     const Cell& c = r->cells[size_t(col)];
-    switch (c.kind) {
+    switch (c.kind()) {
     case Cell::Number:
     case Cell::Formula:
-        return roundTo(c.num, dec);
+        return roundTo(cellNumber(c), dec);
     case Cell::Text:
         return leadingNumber(QStringView(textOf(c)));
     case Cell::Empty:
@@ -766,7 +774,10 @@ double GridStore::numberAt(int col, int row)
                 ensureCalculated();
             else
                 m_readFormulaCell = true;
-            return size_t(col) < r->cells.size() ? r->cells[size_t(col)].num : 0.0;
+            if (size_t(col) >= r->cells.size())
+                return 0.0;
+            const Cell& c = r->cells[size_t(col)];
+            return c.kind() == Cell::Number || c.kind() == Cell::Formula ? cellNumber(c) : 0.0;
         }
         if (it == r->extra->formulas.constEnd() && m_cols[size_t(col)].formula)
             return evalColumnFormula(*m_cols[size_t(col)].formula, col, row);
@@ -776,10 +787,10 @@ double GridStore::numberAt(int col, int row)
     if (size_t(col) >= r->cells.size())
         return 0;
     const Cell& c = r->cells[size_t(col)];
-    switch (c.kind) {
+    switch (c.kind()) {
     case Cell::Number:
     case Cell::Formula:
-        return c.num;
+        return cellNumber(c);
     case Cell::Text: {
         double v = 0;
         return parseNumber(textOf(c), v) ? v : 0.0;
@@ -793,14 +804,14 @@ double GridStore::numberAt(int col, int row)
 QString GridStore::formatValue(const Cell& c, int col, int row, bool grouped) const
 {
     // A text or an empty cell reads as it is, whatever its type.
-    if (c.kind == Cell::Empty)
+    if (c.kind() == Cell::Empty)
         return QString();
-    if (c.kind == Cell::Text)
+    if (c.kind() == Cell::Text)
         return textOf(c);
     NumberFormat fmt;
     const CellType t = typeAt(col, row, &fmt);
     const int dec = isNumberType(t) ? (t == CellType::Integer ? 0 : fmt.decPlaces) : -1;
-    const double v = c.num;
+    const double v = cellNumber(c);
     if (grouped && isNumberType(t) && fmt.showSep)
         return groupedNumber(v, dec);
     // A walk down a column (a key, a search) reads the same number row
@@ -822,9 +833,7 @@ bool GridStore::getText(int col, int row, QString& value) const
         return false;
     if (row >= 1 && col >= 1) {
         if (followsFormula(*r, col)) {
-            Cell c;
-            c.kind = Cell::Formula;
-            c.num = const_cast<GridStore*>(this)->numberAt(col, row);
+            const Cell c = Cell::number(const_cast<GridStore*>(this)->numberAt(col, row));
             value = formatValue(c, col, row, false);
             return true;
         }
@@ -849,9 +858,7 @@ QString GridStore::displayText(int col, int row) const
     if (!r || col < 0 || col > m_maxCols)
         return QString();
     if (row >= 1 && col >= 1 && followsFormula(*r, col)) {
-        Cell c;
-        c.kind = Cell::Formula;
-        c.num = const_cast<GridStore*>(this)->numberAt(col, row);
+        const Cell c = Cell::number(const_cast<GridStore*>(this)->numberAt(col, row));
         return formatValue(c, col, row, true);
     }
     if (size_t(col) >= r->cells.size())
@@ -873,35 +880,91 @@ bool GridStore::isEmptyCell(int col, int row) const
 
 uint32_t GridStore::keepText(const QString& text)
 {
-    if (!m_freeTexts.empty()) {
-        const uint32_t slot = m_freeTexts.back();
-        m_freeTexts.pop_back();
-        textSlot(slot) = text;
-        return slot;
+    RecentText& recent =
+        m_recentTexts[(reinterpret_cast<uintptr_t>(text.constData()) >> 4) % kRecentTexts];
+    if (recent.data == text.constData() && recent.size == text.size() && recent.slot < m_textCount
+        && m_textRefs[recent.slot] > 0 && textSlot(recent.slot).constData() == recent.data) {
+        ++m_textRefs[recent.slot];
+        return recent.slot;
     }
-    constexpr uint32_t chunk = 1u << kTextChunkBits;
-    if (m_textCount == m_textChunks.size() * chunk)
-        m_textChunks.push_back(static_cast<QString*>(GridMemory::allocate(chunk * sizeof(QString))));
-    const uint32_t slot = m_textCount++;
-    new (&textSlot(slot)) QString(text);
+    uint32_t slot;
+    const auto known = m_textIndex.constFind(text);
+    if (known != m_textIndex.constEnd()) {
+        slot = *known;
+        ++m_textRefs[slot];
+    } else {
+        if (!m_freeTexts.empty()) {
+            slot = m_freeTexts.back();
+            m_freeTexts.pop_back();
+            textSlot(slot) = text;
+        } else {
+            constexpr uint32_t chunk = 1u << kTextChunkBits;
+            if (m_textCount == m_textChunks.size() * chunk)
+                m_textChunks.push_back(
+                    static_cast<QString*>(GridMemory::allocate(chunk * sizeof(QString))));
+            slot = m_textCount++;
+            new (&textSlot(slot)) QString(text);
+            m_textRefs.resize(m_textCount);
+        }
+        m_textRefs[slot] = 1;
+        m_textIndex.insert(textSlot(slot), slot);
+    }
+    // Only a slot holding these very characters is found by their address.
+    if (textSlot(slot).constData() == text.constData())
+        recent = {text.constData(), text.size(), slot};
     return slot;
+}
+
+void GridStore::releaseText(uint32_t slot)
+{
+    if (--m_textRefs[slot] > 0)
+        return;
+    m_textIndex.remove(textSlot(slot));
+    textSlot(slot) = QString();
+    m_freeTexts.push_back(slot);
 }
 
 void GridStore::releaseCell(Cell& c)
 {
-    if (c.kind == Cell::Text) {
-        textSlot(c.text) = QString();
-        m_freeTexts.push_back(c.text);
+    switch (c.kind()) {
+    case Cell::Text:
+        releaseText(c.slot());
+        break;
+    case Cell::Formula:
+        m_freeFormulaValues.push_back(c.slot());
+        break;
+    case Cell::Empty:
+        return;
+    case Cell::Number:
+        break;
     }
-    if (c.kind != Cell::Empty)
-        c = Cell();
+    c = Cell();
+}
+
+void GridStore::setFormulaResult(Cell& c, double v)
+{
+    if (c.kind() != Cell::Formula) {
+        releaseCell(c);
+        uint32_t slot;
+        if (!m_freeFormulaValues.empty()) {
+            slot = m_freeFormulaValues.back();
+            m_freeFormulaValues.pop_back();
+        } else {
+            slot = uint32_t(m_formulaValues.size());
+            m_formulaValues.push_back(0);
+        }
+        c = Cell::boxed(Cell::Formula, slot);
+    }
+    m_formulaValues[c.slot()] = v;
 }
 
 void GridStore::releaseCells(Row& r, size_t fromCol)
 {
-    for (size_t i = fromCol; i < r.cells.size(); ++i)
-        if (r.cells[i].kind == Cell::Text)
+    for (size_t i = fromCol; i < r.cells.size(); ++i) {
+        const Cell::Kind k = r.cells[i].kind();
+        if (k == Cell::Text || k == Cell::Formula)
             releaseCell(r.cells[i]);
+    }
 }
 
 void GridStore::storeValue(Row& r, int col, const Cell& value, bool isDataRow)
@@ -924,7 +987,7 @@ void GridStore::storeValue(Row& r, int col, const Cell& value, bool isDataRow)
         }
     }
     // Writing nothing into a cell that follows its column formula leaves it so.
-    if (columnFormula && value.kind != Cell::Empty)
+    if (columnFormula && value.kind() != Cell::Empty)
         r.ex().formulas.insert(col, nullptr);
 }
 
@@ -938,13 +1001,10 @@ void GridStore::writeText(int col, int row, const QString& text)
     const CellType t = row >= 1 ? typeAt(col, row, &fmt) : CellType::Text;
     if (isNumberType(t)) {
         double d = 0;
-        if (parseNumber(text, d)) {
-            v.kind = Cell::Number;
-            v.num = roundTo(d, t == CellType::Integer ? 0 : fmt.decPlaces);
-        }
+        if (parseNumber(text, d))
+            v = Cell::number(roundTo(d, t == CellType::Integer ? 0 : fmt.decPlaces));
     } else if (!text.isEmpty()) {
-        v.kind = Cell::Text;
-        v.text = keepText(text);
+        v = Cell::boxed(Cell::Text, keepText(text));
     }
     storeValue(*r, col, v, row >= 1);
 }
@@ -954,11 +1014,10 @@ void GridStore::writeNumber(int col, int row, double d)
     Row* r = rowAt(row);
     if (!r || col < 0 || col > m_maxCols)
         return;
-    Cell v;
     NumberFormat fmt;
     const CellType t = row >= 1 ? typeAt(col, row, &fmt) : CellType::Text;
-    v.kind = Cell::Number;
-    v.num = isNumberType(t) ? roundTo(d, t == CellType::Integer ? 0 : fmt.decPlaces) : d;
+    const Cell v =
+        Cell::number(isNumberType(t) ? roundTo(d, t == CellType::Integer ? 0 : fmt.decPlaces) : d);
     storeValue(*r, col, v, row >= 1);
 }
 
@@ -1001,6 +1060,11 @@ void GridStore::setText(int col, int row, const QString& value)
         }
         return;
     }
+    GridValue v;
+    v.kind = GridValue::Text;
+    v.text = &value;
+    if (writeWhileNotDrawing(col, row, v))
+        return;
     if (!rowAt(row) || col < 0 || col > m_maxCols)
         return;
     writeCell(col, row, false, [&] { writeText(col, row, value); });
@@ -1035,6 +1099,11 @@ void GridStore::setValue(int col, int row, double value)
         setText(col, row, plainNumber(value, -1));
         return;
     }
+    GridValue v;
+    v.kind = GridValue::Number;
+    v.num = value;
+    if (writeWhileNotDrawing(col, row, v))
+        return;
     if (!rowAt(row) || col < 0 || col > m_maxCols)
         return;
     writeCell(col, row, false, [&] { writeNumber(col, row, value); });
@@ -1042,21 +1111,42 @@ void GridStore::setValue(int col, int row, double value)
 
 GridStore::Cell GridStore::valueCell(const GridValue& v, CellType t, int dec)
 {
-    Cell cell;
-    if (v.kind == GridValue::Number) {
-        cell.kind = Cell::Number;
-        cell.num = isNumberType(t) ? roundTo(v.num, dec) : v.num;
-    } else if (isNumberType(t)) {
+    if (v.kind == GridValue::Number)
+        return Cell::number(isNumberType(t) ? roundTo(v.num, dec) : v.num);
+    if (isNumberType(t)) {
         double d = 0;
-        if (parseNumber(*v.text, d)) {
-            cell.kind = Cell::Number;
-            cell.num = roundTo(d, dec);
-        }
+        if (parseNumber(*v.text, d))
+            return Cell::number(roundTo(d, dec));
     } else if (!v.text->isEmpty()) {
-        cell.kind = Cell::Text;
-        cell.text = keepText(*v.text);
+        return Cell::boxed(Cell::Text, keepText(*v.text));
     }
-    return cell;
+    return Cell();
+}
+
+void GridStore::writePlainCell(Row& r, int col, const GridValue& v)
+{
+    const CellStyle* style = plainRowTypeStyle(col);
+    const CellType t = style ? style->type : CellType::Text;
+    const int dec = t == CellType::Integer ? 0 : (style ? style->number.decPlaces : 2);
+    const Cell cell = valueCell(v, t, dec);
+    Cell& at = cellFor(r, col);
+    releaseCell(at);
+    at = cell;
+}
+
+bool GridStore::writeWhileNotDrawing(int col, int row, const GridValue& v)
+{
+    if (m_reDraw || m_columnFormulaCount > 0 || col < 1 || col > m_maxCols)
+        return false;
+    Row* r = dataRow(row);
+    if (!r || r->extra)
+        return false;
+    writePlainCell(*r, col, v);
+    invalidateMerges();
+    if (!m_formulaRows.empty())
+        m_formulasDirty = true;
+    m_pendingReset = true;
+    return true;
 }
 
 void GridStore::setRowValues(int row, int firstCol, const GridValue* values, int count)
@@ -1089,14 +1179,7 @@ void GridStore::setRowValues(int row, int firstCol, const GridValue* values, int
             const GridValue& v = values[col - firstCol];
             if (v.kind == GridValue::None)
                 continue;
-            const CellStyle* style = plainRowTypeStyle(col);
-            const CellType t = style ? style->type : CellType::Text;
-            const int dec = t == CellType::Integer ? 0 : (style ? style->number.decPlaces : 2);
-            const Cell cell = valueCell(v, t, dec);
-            Cell& at = r->cells[size_t(col)];
-            if (at.kind == Cell::Text)
-                releaseCell(at);
-            at = cell;
+            writePlainCell(*r, col, v);
             if (c1 < 0)
                 c1 = col;
             c2 = col;
@@ -1219,8 +1302,7 @@ void GridStore::freezeCell(Row& r, int col)
     const double v = numberAt(col, r.index);
     Cell& c = cellFor(r, col);
     releaseCell(c);
-    c.kind = Cell::Number;
-    c.num = v;
+    c = Cell::number(v);
     if (m_cols[size_t(col)].formula)
         r.ex().formulas.insert(col, nullptr);
     else if (r.extra)
@@ -1355,11 +1437,10 @@ void GridStore::recalcCellFormulas()
                     continue;
                 const double v = (*it)->evaluate(*this, it.key(), r->index);
                 Cell& c = cellFor(*r, it.key());
-                if (c.kind != Cell::Formula || c.num != v) {
+                if (c.kind() != Cell::Formula || cellNumber(c) != v) {
                     any = true;
                     changed.emplace_back(it.key(), r->index);
-                    c.kind = Cell::Formula;
-                    c.num = v;
+                    setFormulaResult(c, v);
                 }
             }
         }
@@ -1454,7 +1535,7 @@ void GridStore::sortRows(int col, bool ascending)
         const bool numCell = isNumberType(typeAt(col, r))
                              || followsFormula(*row, col)
                              || (size_t(col) < row->cells.size()
-                                 && row->cells[size_t(col)].kind == Cell::Number);
+                                 && row->cells[size_t(col)].kind() == Cell::Number);
         k.numeric = numCell && !text(col, r).isEmpty();
         k.num = k.numeric ? number(col, r) : 0;
         k.text = text(col, r);
@@ -1976,9 +2057,9 @@ QString GridStore::mergeKey(int col, int row) const
     if (size_t(col) >= r->cells.size())
         return QString();
     const Cell& c = r->cells[size_t(col)];
-    if (c.kind == Cell::Text)
+    if (c.kind() == Cell::Text)
         return textOf(c);
-    if (c.kind == Cell::Empty)
+    if (c.kind() == Cell::Empty)
         return QString();
     return text(col, row);
 }

@@ -9,7 +9,10 @@
 #include <QSize>
 #include <QString>
 #include <QVariant>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -277,13 +280,39 @@ signals:
     void change(int col, int row);
 
 private:
-    // 16 bytes a cell: a number, or the slot of its text in the grid's text
-    // pool, so that 100,000 rows stay small and quick to fill.
-    struct Cell {
+    // 8 bytes a cell: a number as itself; an empty cell, a text (its slot in
+    // the grid's text pool) or a formula's result (its slot in the results)
+    // boxed in a NaN that no number kept here has. Zeroed memory is empty.
+    class Cell {
+    public:
         enum Kind : uint8_t { Empty, Text, Number, Formula };
-        double num = 0;
-        uint32_t text = 0;   // slot in m_texts when kind is Text
-        Kind kind = Empty;
+        Kind kind() const
+        {
+            const uint64_t v = m_bits ^ kBox;
+            return (v >> 48) == (kBox >> 48) ? Kind((v >> 32) & 0xFF) : Number;
+        }
+        // The number of a Number cell.
+        double num() const { return std::bit_cast<double>(m_bits ^ kBox); }
+        // The slot of a Text or Formula cell.
+        uint32_t slot() const { return uint32_t(m_bits); }
+        static Cell number(double v)
+        {
+            if (v != v)
+                v = std::numeric_limits<double>::quiet_NaN();   // never a box
+            Cell c;
+            c.m_bits = std::bit_cast<uint64_t>(v) ^ kBox;
+            return c;
+        }
+        static Cell boxed(Kind k, uint32_t slot)
+        {
+            Cell c;
+            c.m_bits = uint64_t(k) << 32 | slot;
+            return c;
+        }
+
+    private:
+        static constexpr uint64_t kBox = 0xFFF9000000000000ull;
+        uint64_t m_bits = 0;
     };
     struct RowExtra {
         bool hasRowStyle = false;
@@ -356,8 +385,23 @@ private:
     void storeValue(Row& r, int col, const Cell& value, bool isDataRow);
     // The cell a written value makes in a cell of type t with dec decimals.
     Cell valueCell(const GridValue& v, CellType t, int dec);
+    // A value into a cell of a row with nothing of its own (no look, tag or
+    // formula) in a grid without column formulas: the column's type decides.
+    void writePlainCell(Row& r, int col, const GridValue& v);
+    // A cell write while drawing is off, where the plain path serves: no
+    // change notice (the end of the pause tells one reset), no formula
+    // bookkeeping unless the grid has cell formulas. False: not written.
+    bool writeWhileNotDrawing(int col, int row, const GridValue& v);
+    // Equal texts share one slot, counted; the slot goes with its last cell.
     uint32_t keepText(const QString& text);
+    void releaseText(uint32_t slot);
     void releaseCell(Cell& c);
+    // The number of a Number or Formula cell.
+    double cellNumber(const Cell& c) const
+    {
+        return c.kind() == Cell::Formula ? m_formulaValues[c.slot()] : c.num();
+    }
+    void setFormulaResult(Cell& c, double v);
     void releaseCells(Row& r, size_t fromCol = 0);
     CellArray takeCells(uint32_t n);
     void giveCells(CellArray& a);
@@ -366,7 +410,7 @@ private:
     {
         return m_textChunks[i >> kTextChunkBits][i & ((1u << kTextChunkBits) - 1)];
     }
-    const QString& textOf(const Cell& c) const { return textSlot(c.text); }
+    const QString& textOf(const Cell& c) const { return textSlot(c.slot()); }
     Row* newRow();
     void deleteRow(Row* r);
     std::vector<std::pair<int, double>> columnFormulaValues(int row, int exceptCol);
@@ -415,6 +459,20 @@ private:
     std::vector<QString*> m_textChunks;
     uint32_t m_textCount = 0;
     std::vector<uint32_t> m_freeTexts;
+    std::vector<uint32_t> m_textRefs;          // cells per slot
+    QHash<QString, uint32_t> m_textIndex;      // a kept text's slot
+    // The slots last kept, by the address of the text's characters: a fill
+    // hands the same shared text row after row, found here without hashing.
+    struct RecentText {
+        const QChar* data = nullptr;
+        qsizetype size = -1;
+        uint32_t slot = 0;
+    };
+    static constexpr size_t kRecentTexts = 64;
+    RecentText m_recentTexts[kRecentTexts];
+    // Results of cell formulas, by slot.
+    std::vector<double> m_formulaValues;
+    std::vector<uint32_t> m_freeFormulaValues;
     // Row objects come from blocks too; freed ones are reused.
     std::vector<void*> m_rowBlocks;
     Row* m_rowNext = nullptr;

@@ -4,8 +4,12 @@
 #include "app/core/Messages.h"
 #include "app/db/DataAccess.h"
 #include "gridservices/GridLook.h"
+#include "gridservices/RunningSubTotal.h"
 #include "reports/engine/ReportFill.h"
 #include "reports/engine/ReportStatement.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace report {
 
@@ -32,11 +36,6 @@ std::vector<int> toVector(const QList<int>& cols)
     return std::vector<int>(cols.begin(), cols.end());
 }
 
-const FillStrategy& strategyOf(const ReportDefinition& def)
-{
-    static const PlainRowsFill plain;
-    return def.fill ? *def.fill : plain;
-}
 }
 
 void SetupReportGrid(const ReportDefinition& def, GridStore& sp)
@@ -68,6 +67,89 @@ void SetupReportGrid(const ReportDefinition& def, GridStore& sp)
             sp.setFormula(c, -1, def.columns[c - 1].formula);
 }
 
+namespace {
+void addTotalRow(const ReportDefinition& def, GridStore& sp)
+{
+    AddTotalRow(sp, def.total.labelCol, true, kTotalLabel);
+    for (int c : def.total.sumCols)
+        SetTotalFormula(sp, c);
+    for (const TotalFormula& f : def.total.formulas)
+        sp.setFormula(f.col, sp.maxRows(), f.formula);
+}
+
+void insertSubTotals(const ReportDefinition& def, GridStore& sp, int fromLevel)
+{
+    for (int i = fromLevel; i < def.subtotals.size(); ++i) {
+        const SubtotalDef& s = def.subtotals[i];
+        const std::vector<int> sums = toVector(s.sumCols);
+        InsertSubTotal(sp, s.keyCol, sums, int(sums.size()) - 1, s.labelCol, 0, 1,
+                       def.total.present, 0, s.twoColumnKey, 0, true, s.copyFrom, true,
+                       QVariant(), s.copyTo, s.label, 0);
+    }
+}
+
+// One record a grid row in the statement's order, written as the statement
+// steps: no copy of the records is kept, and the first subtotal level goes
+// in as its key changes. The other levels and the total row follow as
+// after any fill. The record count, or -1 after the error box.
+long streamPlainRows(const ReportDefinition& def, const BuiltStatement& st, GridStore& sp)
+{
+    std::optional<ColumnWriter> writer;
+    std::optional<RunningSubTotal> running;
+    if (!def.subtotals.isEmpty()) {
+        const SubtotalDef& s = def.subtotals.first();
+        running.emplace(sp, SubTotalLevel{s.keyCol, toVector(s.sumCols), s.labelCol, s.label,
+                                          s.copyFrom, s.copyTo, s.twoColumnKey},
+                        def.total.present);
+    }
+    // The total row's sums are of the records alone, read as its SUM reads them.
+    std::vector<double> totals(size_t(def.total.sumCols.size()), 0.0);
+    int rows = 0;
+    auto nextRow = [&] {
+        ++rows;
+        sp.setMaxRows(rows);
+    };
+    const long n = StepRecords(
+        st.sql, st.params, [&](const QStringList& columns) { writer.emplace(def, columns); },
+        [&](const RowView& row) {
+            nextRow();
+            writer->write(sp, row, rows);
+            if (running) {
+                if (running->startsGroup(rows)) {
+                    nextRow();
+                    writer->write(sp, row, rows);
+                    running->closeGroupAt(rows - 1);
+                }
+                running->add(rows);
+                for (size_t i = 0; i < totals.size(); ++i)
+                    totals[i] += sp.number(def.total.sumCols[int(i)], rows);
+            }
+        });
+    if (n <= 0) {
+        sp.setMaxRows(0);
+        return n;
+    }
+    if (!running) {
+        if (def.total.present)
+            addTotalRow(def, sp);
+        return n;
+    }
+    running->finish(int(n));
+    if (def.total.present) {
+        // As the subtotals leave it: the sums kept as values, then frozen.
+        AddTotalRow(sp, def.total.labelCol, true, kTotalLabel);
+        const int r = sp.maxRows();
+        for (size_t i = 0; i < totals.size(); ++i)
+            sp.setValue(def.total.sumCols[int(i)], r, totals[i]);
+        for (const TotalFormula& f : def.total.formulas)
+            sp.setFormula(f.col, r, f.formula);
+        sp.setFormula(-1, r, QString());
+    }
+    insertSubTotals(def, sp, 1);
+    return n;
+}
+}
+
 long RunReport(const ReportDefinition& def, const ReportInputs& in, GridStore& sp)
 {
     sp.setMaxRows(0);
@@ -77,40 +159,35 @@ long RunReport(const ReportDefinition& def, const ReportInputs& in, GridStore& s
     }
     sp.setReDraw(false);
 
-    const FillStrategy& strategy = strategyOf(def);
     const BuiltStatement st = BuildStatement(def.statement, def, in);
-    Recordset rs;
-    const long n = strategy.read(rs, st.sql, st.params);
-    if (n > 0) {
-        sp.setMaxRows(int(n));
-        FillContext ctx{def, in, rs.result(), sp, [&](QueryResult& out) {
-                            const BuiltStatement second =
-                                BuildStatement(def.secondStatement, def, in);
-                            Recordset rs2;
-                            if (OpenRecordset(rs2, second.sql, 0, 1, 1, second.params) < 0)
-                                return false;
-                            out = rs2.result();
-                            return true;
-                        }};
-        const int rows = strategy.fill(ctx);
-        if (rows < sp.maxRows())
-            sp.setMaxRows(rows);
-        if (def.total.present) {
-            AddTotalRow(sp, def.total.labelCol, true, kTotalLabel);
-            for (int c : def.total.sumCols)
-                SetTotalFormula(sp, c);
-            for (const TotalFormula& f : def.total.formulas)
-                sp.setFormula(f.col, sp.maxRows(), f.formula);
+    long n = 0;
+    if (!def.fill) {
+        n = streamPlainRows(def, st, sp);
+    } else {
+        const FillStrategy& strategy = *def.fill;
+        Recordset rs;
+        n = strategy.read(rs, st.sql, st.params);
+        if (n > 0) {
+            sp.setMaxRows(int(n));
+            FillContext ctx{def, in, rs.result(), sp, [&](QueryResult& out) {
+                                const BuiltStatement second =
+                                    BuildStatement(def.secondStatement, def, in);
+                                Recordset rs2;
+                                if (OpenRecordset(rs2, second.sql, 0, 1, 1, second.params) < 0)
+                                    return false;
+                                out = rs2.result();
+                                return true;
+                            }};
+            const int rows = strategy.fill(ctx);
+            if (rows < sp.maxRows())
+                sp.setMaxRows(rows);
+            if (def.total.present)
+                addTotalRow(def, sp);
+            insertSubTotals(def, sp, 0);
+            strategy.afterTotals(ctx);
         }
-        for (const SubtotalDef& s : def.subtotals) {
-            const std::vector<int> sums = toVector(s.sumCols);
-            InsertSubTotal(sp, s.keyCol, sums, int(sums.size()) - 1, s.labelCol, 0, 1,
-                           def.total.present, 0, s.twoColumnKey, 0, true, s.copyFrom, true,
-                           QVariant(), s.copyTo, s.label, 0);
-        }
-        strategy.afterTotals(ctx);
+        CloseAdoObject(rs);
     }
-    CloseAdoObject(rs);
 
     sp.setActiveCell(1, sp.maxRows());
     sp.setReDraw(true);

@@ -16,12 +16,12 @@ using Raw = QueryResult::RawValue;
 // How many different texts a column keeps to share.
 constexpr size_t kSeenTexts = 4096;
 
-int fieldIndex(const QueryResult& rows, const QString& name)
+int fieldIndex(const QStringList& columns, const QString& name)
 {
     if (name.isEmpty())
         return -1;
-    for (int i = 0; i < rows.columns.size(); ++i)
-        if (rows.columns[i].compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -75,7 +75,13 @@ QString computedText(ColumnSource source, const Raw& a, const Raw& b)
 }
 }
 
-ColumnWriter::ColumnWriter(const ReportDefinition& def, const QueryResult& rows) : m_rows(rows)
+ColumnWriter::ColumnWriter(const ReportDefinition& def, const QueryResult& rows)
+    : ColumnWriter(def, rows.columns)
+{
+    m_rows = &rows;
+}
+
+ColumnWriter::ColumnWriter(const ReportDefinition& def, const QStringList& columns)
 {
     int highest = -1;
     for (int c = 0; c < def.columns.size(); ++c) {
@@ -86,8 +92,8 @@ ColumnWriter::ColumnWriter(const ReportDefinition& def, const QueryResult& rows)
         s.col = c + 1;
         s.source = col.source;
         s.number = col.isNumber();
-        s.field = fieldIndex(rows, col.field);
-        s.field2 = fieldIndex(rows, col.field2);
+        s.field = fieldIndex(columns, col.field);
+        s.field2 = fieldIndex(columns, col.field2);
         highest = std::max({highest, s.field, s.field2});
         m_slots.push_back(std::move(s));
     }
@@ -97,8 +103,8 @@ ColumnWriter::ColumnWriter(const ReportDefinition& def, const QueryResult& rows)
 
 QVariant ColumnWriter::value(int record, const QString& field) const
 {
-    const int i = fieldIndex(m_rows, field);
-    return i < 0 ? QVariant() : m_rows.value(record, i);
+    const int i = m_rows ? fieldIndex(m_rows->columns, field) : -1;
+    return i < 0 ? QVariant() : m_rows->value(record, i);
 }
 
 const QString& ColumnWriter::textFor(Slot& s, const Raw& a, const Raw& b)
@@ -137,7 +143,18 @@ const QString& ColumnWriter::textFor(Slot& s, const Raw& a, const Raw& b)
 
 void ColumnWriter::write(GridStore& grid, int record, int gridRow)
 {
-    m_rows.readRawRow(record, m_values.data(), int(m_values.size()));
+    m_rows->readRawRow(record, m_values.data(), int(m_values.size()));
+    writeValues(grid, gridRow);
+}
+
+void ColumnWriter::write(GridStore& grid, const RowView& row, int gridRow)
+{
+    row.readRawRow(m_values.data(), int(m_values.size()));
+    writeValues(grid, gridRow);
+}
+
+void ColumnWriter::writeValues(GridStore& grid, int gridRow)
+{
     static const Raw null;
     auto at = [&](int i) -> const Raw& { return i >= 0 ? m_values[size_t(i)] : null; };
     std::fill(m_cells.begin(), m_cells.end(), GridValue());

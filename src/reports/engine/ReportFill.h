@@ -36,7 +36,10 @@ struct FillContext {
 class ColumnWriter {
 public:
     ColumnWriter(const ReportDefinition& def, const QueryResult& rows);
+    // For rows stepped from a statement with these columns.
+    ColumnWriter(const ReportDefinition& def, const QStringList& columns);
     void write(GridStore& grid, int record, int gridRow);
+    void write(GridStore& grid, const RowView& row, int gridRow);
     // The record's value of a field by name (Null when the statement has none).
     QVariant value(int record, const QString& field) const;
 
@@ -54,8 +57,10 @@ private:
     };
     const QString& textFor(Slot& s, const QueryResult::RawValue& a,
                            const QueryResult::RawValue& b);
+    // Writes the row read into m_values.
+    void writeValues(GridStore& grid, int gridRow);
 
-    const QueryResult& m_rows;
+    const QueryResult* m_rows = nullptr;
     std::vector<Slot> m_slots;
     std::vector<QueryResult::RawValue> m_values;
     std::vector<GridValue> m_cells;   // one row's values, column 1 on
