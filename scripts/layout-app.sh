@@ -7,7 +7,9 @@ BUILD_DIR=$1
 APP_DIR=$2
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
-mkdir -p "$APP_DIR"/{DBS,FormIni,ExpExcel,Image}
+mkdir -p "$APP_DIR"/{FormIni,ExpExcel,Image}
+# The databases' folder is for the owner and the share's group only.
+[[ -d "$APP_DIR/DBS" ]] || mkdir -m 0770 "$APP_DIR/DBS"
 for exe in Tessara Nimbrel.exe Brisvel.EXE; do
   if [[ -f "$BUILD_DIR/src/programs/$exe" ]]; then
     install -m 0755 "$BUILD_DIR/src/programs/$exe" "$APP_DIR/$exe"

@@ -1,6 +1,8 @@
 #include "platform/MessageService.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -66,7 +68,21 @@ QString displayText(QString text)
 }
 }
 
-int DialogMessageService::show(const MessageRequest& request)
+int MessageService::show(const MessageRequest& request)
+{
+    const bool busy = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                      && QGuiApplication::overrideCursor()
+                      && QGuiApplication::overrideCursor()->shape() != Qt::ArrowCursor;
+    if (!busy)
+        return ask(request);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    struct Restore {
+        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+    } restore;
+    return ask(request);
+}
+
+int DialogMessageService::ask(const MessageRequest& request)
 {
     QMessageBox box(qtIcon(request.icon), request.title, displayText(request.text),
                     QMessageBox::NoButton, QApplication::activeWindow());
@@ -89,9 +105,13 @@ int DialogMessageService::show(const MessageRequest& request)
     return answers[clicked];
 }
 
-int ScriptedMessageService::show(const MessageRequest& request)
+int ScriptedMessageService::ask(const MessageRequest& request)
 {
     m_shown.append(request);
+    const QCursor* pointer = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                 ? QGuiApplication::overrideCursor()
+                                 : nullptr;
+    m_pointers.append(pointer ? pointer->shape() : Qt::ArrowCursor);
     if (m_answers.empty())
         return defaultAnswer(request);
     const int answer = m_answers.front();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QList>
+#include <qnamespace.h>
 #include <deque>
 
 class QWidget;
@@ -30,33 +31,43 @@ int defaultAnswer(const MessageRequest& request);
 // dismissed that way (Yes/No boxes).
 int escapeAnswer(MsgButtons buttons);
 
-// Every message box of the program goes through one service.
+// Every message box of the program goes through one service. A box is
+// always answered under the normal pointer; a busy pointer set for work
+// under way comes back after it.
 class MessageService {
 public:
     virtual ~MessageService() = default;
-    virtual int show(const MessageRequest& request) = 0;
+    int show(const MessageRequest& request);
+
+protected:
+    virtual int ask(const MessageRequest& request) = 0;
 };
 
 // Production: a modal QMessageBox with Korean button texts.
 class DialogMessageService : public MessageService {
-public:
-    int show(const MessageRequest& request) override;
+protected:
+    int ask(const MessageRequest& request) override;
 };
 
 // Tests: answers are queued in advance; every box is recorded. A box with no
 // queued answer is answered with its default button, as if Enter were pressed.
 class ScriptedMessageService : public MessageService {
 public:
-    int show(const MessageRequest& request) override;
 
     void queueAnswer(int answer) { m_answers.push_back(answer); }
     const QList<MessageRequest>& shown() const { return m_shown; }
     MessageRequest last() const { return m_shown.isEmpty() ? MessageRequest{} : m_shown.last(); }
     int count() const { return int(m_shown.size()); }
-    void clear() { m_shown.clear(); m_answers.clear(); }
+    void clear() { m_shown.clear(); m_answers.clear(); m_pointers.clear(); }
     int pendingAnswers() const { return int(m_answers.size()); }
+    // The pointer each box was shown under.
+    const QList<Qt::CursorShape>& pointers() const { return m_pointers; }
+
+protected:
+    int ask(const MessageRequest& request) override;
 
 private:
     std::deque<int> m_answers;
     QList<MessageRequest> m_shown;
+    QList<Qt::CursorShape> m_pointers;
 };

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 class TestDataAccess : public QObject {
     Q_OBJECT
@@ -70,6 +71,13 @@ private slots:
         QCOMPARE(q.buttons, MsgButtons::YesNoCancel);
         QCOMPARE(q.icon, MsgIcon::Question);
         QVERIFY(q.text.contains("(현재Ver:1.5.0)\r\n"));
+
+        // Only a web address is opened.
+        t->settings().save("Tessara", "Config", "MDAC_URL", "file:///etc/passwd");
+        t->messages().queueAnswer(MsgYes);
+        QVERIFY(!OpenDB(t->mainDbPath(), QString()));
+        QCOMPARE(launcher.opened.size(), 1);
+        QCOMPARE(t->messages().last().text, QString("웹 주소가 올바르지 않습니다.\r\nfile:///etc/passwd"));
 
         t->messages().queueAnswer(MsgNo);
         QVERIFY(!OpenDB(t->mainDbPath(), QString()));
@@ -428,6 +436,32 @@ private slots:
         DatabaseCreator::addSystemUser(file, "PASS1234");
         QVERIFY(OpenDB(file, QString()));
         QVERIFY(UserPassword::verify(GetSQLValue("SELECT loginpwd FROM local_user").toString(), "pass1234"));
+    }
+
+    void newDatabaseIsForOwnerAndGroupOnly_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 077") << 077;
+        QTest::newRow("umask 0") << 0;
+    }
+
+    void newDatabaseIsForOwnerAndGroupOnly()
+    {
+        QFETCH(int, mask);
+        const QString folder = t->path(QString("new%1/DBS").arg(mask));
+        const mode_t was = umask(mode_t(mask));
+        DatabaseCreator::create(folder + "/dbMain.db", schemaDir() + "/schema.sql");
+        umask(was);
+        auto modeOf = [](const QString& path) {
+            struct stat st {};
+            return stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        QCOMPARE(modeOf(folder), 0770);
+        QCOMPARE(modeOf(folder + "/dbMain.db"), 0660);
+        // The second database of the folder.
+        DatabaseCreator::create(folder + "/dbPost.db", schemaDir() + "/post_schema.sql");
+        QCOMPARE(modeOf(folder + "/dbPost.db"), 0660);
     }
 
     void codeGenerators()

@@ -11,9 +11,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <limits>
 
 class TestLogin : public QObject {
     Q_OBJECT
@@ -32,6 +35,7 @@ private slots:
     void storedHashTextIsNoPassword();
     void failedRehashKeepsTheStoredPassword();
     void caseDifferingIdsLogInTheAcceptedRow();
+    void unknownIdTakesAsLongAsAWrongPassword();
     void threeTries();
     void correctThirdTry();
     void emptyIdIsNotCounted();
@@ -593,6 +597,29 @@ void TestLogin::unreadableUserTableCountsAsFailure()
     QVERIFY(t().messages().shown().first().text.endsWith(
         QStringLiteral(") in procedure DoLogin of Form FrmLogin")));
     QCOMPARE(m_mainOpened, 0);
+}
+
+void TestLogin::unknownIdTakesAsLongAsAWrongPassword()
+{
+    addUser(QStringLiteral("10"), QStringLiteral("KIM"), UserPassword::hash(QStringLiteral("pw")));
+    auto fastest = [](const QString& id) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            if (CheckLogin(id, QStringLiteral("wrong")))
+                return qint64(-1);
+            best = std::min(best, t.nsecsElapsed());
+        }
+        return best;
+    };
+    const qint64 known = fastest(QStringLiteral("KIM"));
+    const qint64 unknown = fastest(QStringLiteral("NOBODY"));
+    QVERIFY(known > 0 && unknown > 0);
+    // A hash check takes tens of milliseconds, a lookup of no row a few
+    // microseconds: without a check of its own an unknown id is far faster.
+    QVERIFY2(unknown * 3 > known, qPrintable(QStringLiteral("unknown %1 ns, known %2 ns")
+                                                 .arg(unknown).arg(known)));
 }
 
 QTEST_MAIN(TestLogin)

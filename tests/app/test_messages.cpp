@@ -3,6 +3,8 @@
 #include "support/TestApp.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -63,6 +65,31 @@ private slots:
             QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
         });
         QCOMPARE(MsgYesNo("저장하시겠습니까?", "", true), int(MsgYes));
+    }
+
+    // Work under the busy pointer stops for a box under the normal one; the
+    // busy pointer comes back after it, and no pointer is left behind.
+    void boxesShowTheNormalPointer()
+    {
+        MsgInfo("바쁘지 않을 때");
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        MsgWarn("조회 중 오류");
+        QCOMPARE(t->messages().pointers(), (QList<Qt::CursorShape>{Qt::ArrowCursor, Qt::ArrowCursor}));
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+        DialogMessageService dialogs;
+        t->context().setMessages(dialogs);
+        Qt::CursorShape seen = Qt::BlankCursor;
+        QTimer::singleShot(0, [&] {
+            seen = QGuiApplication::overrideCursor()->shape();
+            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
+        });
+        MsgInfo("서버를 찾을 수 없습니다.");
+        QCOMPARE(seen, Qt::ArrowCursor);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QGuiApplication::restoreOverrideCursor();
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 };
 

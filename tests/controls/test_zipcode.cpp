@@ -59,6 +59,7 @@ private slots:
     void missingDirectoryIsReportedAndFoundLater();
     void emptyDirectoryIsSaidToBeEmpty();
     void downloadLetsTheFileGoAndTheNextLookupOpensItAgain();
+    void downloadOpensOnlyAWebAddress();
 
 private:
     QString postPath() const { return m_app->path("DBS/dbPost.db"); }
@@ -282,6 +283,22 @@ void TestZipcode::downloadLetsTheFileGoAndTheNextLookupOpensItAgain()
     QCOMPARE(code, QString("413-120"));
     QCOMPARE(address, QString("경기 파주시 새동"));
     QCOMPARE(m_app->messages().count(), 0);
+}
+
+void TestZipcode::downloadOpensOnlyAWebAddress()
+{
+    m_app->settings().save("Tessara", "Config", "PostDB_URL", "file:///etc/passwd");
+    QString code, address;
+    onDialog([this](frmZipcode* d) {
+        m_app->messages().queueAnswer(MsgYes);
+        QTest::mouseClick(d->btnDBUpdate, Qt::LeftButton);
+        QVERIFY(d->isVisible());   // refused: the dialog stays
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    QVERIFY(!FindZipCode(QString(), code, address));
+    QVERIFY(m_dialogSeen);
+    QVERIFY(m_app->launcher().opened.isEmpty());
+    QCOMPARE(m_app->messages().last().text, QString("웹 주소가 올바르지 않습니다.\r\nfile:///etc/passwd"));
 }
 
 QTEST_MAIN(TestZipcode)

@@ -10,10 +10,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+
+#include <limits>
 
 // The grid's right-button menu, opened by real mouse clicks on a window's
 // grid; the menu entry and the input-box answers are scripted.
@@ -31,6 +34,7 @@ private slots:
     void fontSize();
     void resetLayout();
     void hideAndShowSubtotals();
+    void hidingManyRowsTakesTimeInProportion();
     void closingTheMenuDoesNothing();
     void itemListReading();
     void reportColumnAndShortcutItems();
@@ -298,6 +302,42 @@ void TestSpreadMenu::hideAndShowSubtotals()
     choose(7);
     rightClick();
     QCOMPARE(hidden(), (QList<int>{1, 2}));
+}
+
+// Hiding and showing the rows of a shown grid from the menu: four times
+// the rows take about four times as long (row by row it was sixteen), and
+// the view hides exactly the rows the grid does.
+void TestSpreadMenu::hidingManyRowsTakesTimeInProportion()
+{
+    GridStore& st = m_grid->store();
+    bool viewAgrees = true;
+    auto fastestFlip = [&](int rows) -> qint64 {
+        st.setReDraw(false);
+        st.setMaxRows(0);
+        st.setMaxRows(rows);
+        for (int r = 10; r <= rows; r += 10)
+            st.setCellTag(0, r, kSubTotalTag);
+        st.setReDraw(true);
+        choose(7);
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 4; ++i) {   // hide, show, hide, show
+            QElapsedTimer t;
+            t.start();
+            rightClick();
+            best = std::min(best, t.nsecsElapsed());
+            if (i == 2) {
+                for (int r = 1; r <= rows; r += 997)
+                    viewAgrees = viewAgrees && m_grid->isRowHidden(r - 1) == (r % 10 != 0);
+            }
+        }
+        return best;
+    };
+    const qint64 small = fastestFlip(20000);
+    const qint64 large = fastestFlip(80000);
+    QVERIFY(viewAgrees);
+    QVERIFY2(large < 8 * small, qPrintable(QString("20,000 rows %1 ms, 80,000 rows %2 ms")
+                                               .arg(small / 1e6).arg(large / 1e6)));
+    QVERIFY(!m_grid->isRowHidden(0));
 }
 
 void TestSpreadMenu::closingTheMenuDoesNothing()

@@ -26,6 +26,8 @@ private slots:
     void optionsWithoutQuestionHeadersUnlockOrOpening();
     void twoExportsInOneSecondKeepBothPairs();
     void folderThatCannotBeCreatedEndsInTheFailureWarning();
+    void gridLargerThanASheetIsRefusedWithItsNumbers_data();
+    void gridLargerThanASheetIsRefusedWithItsNumbers();
 
 private:
     QString folder() const { return m_app->path("ExpExcel"); }
@@ -251,6 +253,46 @@ void TestExcelExport::folderThatCannotBeCreatedEndsInTheFailureWarning()
     QCOMPARE(shown[2].icon, MsgIcon::Exclamation);
     QVERIFY(m_app->launcher().opened.isEmpty());
     QVERIFY(GridSnapshot(g) == before);
+}
+
+void TestExcelExport::gridLargerThanASheetIsRefusedWithItsNumbers_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<bool>("withHeaders");
+    QTest::addColumn<QString>("numbers");   // empty: fits, the question comes
+    QTest::newRow("one row too many") << 1048577 << 3 << false
+        << "행 수: 1,048,577 (최대 1,048,576)\r\n열 수: 3 (최대 16,384)";
+    QTest::newRow("full sheet") << 1048576 << 3 << false << "";
+    QTest::newRow("full sheet and its header") << 1048576 << 3 << true
+        << "행 수: 1,048,577 (머리글 1줄 포함, 최대 1,048,576)\r\n열 수: 3 (최대 16,384)";
+    QTest::newRow("one column too many") << 2 << 16385 << false
+        << "행 수: 2 (최대 1,048,576)\r\n열 수: 16,385 (최대 16,384)";
+}
+
+void TestExcelExport::gridLargerThanASheetIsRefusedWithItsNumbers()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(bool, withHeaders);
+    QFETCH(QString, numbers);
+    GridStore g;
+    g.setMaxCols(cols);
+    g.setMaxRows(rows);
+    g.setText(1, rows, QStringLiteral("끝"));
+    m_app->messages().queueAnswer(MsgNo);
+    QCOMPARE(ExportToExcelFile(g, QStringLiteral("Sheet1"), false, false, false, false, withHeaders),
+             QString());
+    QCOMPARE(m_app->messages().count(), 1);
+    const MessageRequest box = m_app->messages().last();
+    if (numbers.isEmpty()) {
+        QCOMPARE(box.text, kQuestion);
+        return;
+    }
+    QCOMPARE(box.text, "엑셀 시트 한 장에 담을 수 있는 크기를 넘어 내보낼 수 없습니다.\r\n\r\n" + numbers
+                           + "\r\n\r\n조회 범위를 줄여서 다시 내보내세요.");
+    QCOMPARE(box.icon, MsgIcon::Exclamation);
+    QVERIFY(!QFileInfo::exists(folder()));
 }
 
 QTEST_MAIN(TestExcelExport)

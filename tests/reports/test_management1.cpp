@@ -36,6 +36,8 @@ private slots:
     void rankingCountsEveryIncomeAndExpense();
     void netIncomeColumn_data();
     void netIncomeColumn();
+    void missingRouteExpenseMeetsItsTrip_data();
+    void missingRouteExpenseMeetsItsTrip();
     void sameNameDriversMerge();
     void rangeFilters_data();
     void rangeFilters();
@@ -247,6 +249,41 @@ void TestManagementReports::netIncomeColumn()
     for (int r = 1; r <= g.maxRows(); ++r)
         QCOMPARE(amountOf(g, totalCol + 2, r),
                  amountOf(g, totalCol, r) - amountOf(g, totalCol + 1, r));
+}
+
+void TestManagementReports::missingRouteExpenseMeetsItsTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("dateCol");
+    QTest::addColumn<int>("expenseCol");
+    QTest::newRow("FR31100") << QString("FR31100") << 2 << 7;
+    QTest::newRow("FR21140") << QString("FR21140") << 3 << 9;
+}
+
+// Voucher 1911 (1001, 2025-08-05) names route 1999, which does not exist.
+// Its vehicle's expense of that day and missing route is its expense; one
+// of a missing route on a day without such a trip stays out.
+void TestManagementReports::missingRouteExpenseMeetsItsTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(int, dateCol);
+    QFETCH(int, expenseCol);
+    QVERIFY(ExecSQL("INSERT INTO expense_m (sno, writer, dealdate) VALUES"
+                    " (1950, '01', '2025-08-05'), (1951, '01', '2025-08-04')") > 0);
+    QVERIFY(ExecSQL("INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, total) VALUES"
+                    " (1950, 1, '1001', 'M13', 1999, 250), (1950, 2, '1002', 'M13', 1999, 40),"
+                    " (1951, 1, '1001', 'M11', 1998, 60)") > 0);
+    const GridStore& g = run(name, julyAndAugust());
+    double missingRouteRow = -1;
+    for (int r = 1; r <= g.maxRows(); ++r)
+        if (g.text(dateCol, r) == u"2025-08-05" && g.text(dateCol + 1, r).isEmpty())
+            missingRouteRow = amountOf(g, expenseCol, r);
+    QCOMPARE(missingRouteRow, 250.0);
+    const double total = amountOf(g, expenseCol, g.maxRows());
+    // Without the new lines the total is 250 less: the 40 and 60 show nowhere.
+    ExecSQL("DELETE FROM expense_d WHERE mno IN (1950, 1951)");
+    const GridStore& before = run(name, julyAndAugust());
+    QCOMPARE(amountOf(before, expenseCol, before.maxRows()) + 250, total);
 }
 
 // Drivers group by name: codes next to each other in the order share one

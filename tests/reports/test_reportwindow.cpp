@@ -187,6 +187,10 @@ void TestReportWindow::f7PrintsWithTitleAndCentreHeader()
     w->hmDate->setText2("2026-12-31");
     qobject_cast<ucFindBox*>(w->filterBox("ufDriv", 1))->FindName("D03");
     QTest::keyClick(w->spList, Qt::Key_F5);
+    // Boxes changed after the query: the printout still names what its
+    // rows were queried with.
+    w->hmDate->setText2("2026-11-30");
+    qobject_cast<ucFindBox*>(w->filterBox("ufDriv", 1))->FindName("D01");
     bool shown = false;
     onModal<FrmSPPrint_Preview>([&](FrmSPPrint_Preview* p) {
         shown = true;

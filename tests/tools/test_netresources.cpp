@@ -26,6 +26,7 @@ private slots:
 
     void gvfsListingUris_data();
     void gvfsListingUris();
+    void gvfsRecords_data();
     void gvfsRecords();
     void gvfsRunsGioWithArguments();
 };
@@ -184,31 +185,48 @@ void TestNetResources::gvfsListingUris()
     QCOMPARE(GvfsNetworkProvider::listingUri(r), uri);
 }
 
+// Listings as "gio list -u -a standard::target-uri" prints them: the
+// entry's own address, size, type and, where GVfs gives it, the target.
+void TestNetResources::gvfsRecords_data()
+{
+    QTest::addColumn<int>("parentType");
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QStringList>("listing");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("childType");
+
+    QTest::newRow("workgroups") << int(NetNetwork) << kWin
+        << QStringList{"smb:///WORKGROUP\t0\t(mountable)\tstandard::target-uri=smb://workgroup/",
+                       "smb:///OFFICE\t0\t(mountable)"}
+        << QStringList{"workgroup", "OFFICE"} << int(NetDomain);
+    QTest::newRow("servers") << int(NetDomain) << "WORKGROUP"
+        << QStringList{"smb://workgroup/._FILESRV\t0\t(mountable)\tstandard::target-uri=smb://filesrv/",
+                       "smb://workgroup/._PC2\t0\t(mountable)", "not an address"}
+        << QStringList{"\\\\filesrv", "\\\\PC2"} << int(NetServer);
+    QTest::newRow("shares") << int(NetServer) << "\\\\filesrv"
+        << QStringList{"smb://filesrv/._Tessara\t0\t(mountable)\tstandard::target-uri=smb://filesrv/Tessara",
+                       "smb://filesrv/._C%24\t0\t(mountable)\tstandard::target-uri=smb://filesrv/C%24",
+                       "smb://filesrv/._%ED%95%9C%EA%B8%80\t0\t(mountable)",
+                       "smb://filesrv/._IPC%24\t0\t(mountable)"}
+        << QStringList{"\\\\filesrv\\Tessara", "\\\\filesrv\\한글"} << int(NetShare);
+}
+
 void TestNetResources::gvfsRecords()
 {
-    NetResourceRecord provider;
-    provider.displayType = NetNetwork;
-    const auto groups = GvfsNetworkProvider::recordsFromListing(
-        provider, {"smb://workgroup/", "smb://office", "not an address"});
-    QCOMPARE(groups.size(), 2);
-    QCOMPARE(groups[0].remoteName, QStringLiteral("workgroup"));
-    QCOMPARE(groups[0].displayType, int(NetDomain));
-
-    NetResourceRecord group;
-    group.displayType = NetDomain;
-    const auto servers = GvfsNetworkProvider::recordsFromListing(group, {"smb://filesrv/"});
-    QCOMPARE(servers.size(), 1);
-    QCOMPARE(servers[0].remoteName, QStringLiteral("\\\\filesrv"));
-    QCOMPARE(servers[0].displayType, int(NetServer));
-
-    NetResourceRecord server;
-    server.displayType = NetServer;
-    const auto shares = GvfsNetworkProvider::recordsFromListing(
-        server, {"smb://filesrv/Tessara/", "smb://filesrv/C$/", "smb://filesrv/%ED%95%9C%EA%B8%80"});
-    QCOMPARE(shares.size(), 2);   // administrative shares are left out
-    QCOMPARE(shares[0].remoteName, QStringLiteral("\\\\filesrv\\Tessara"));
-    QCOMPARE(shares[0].displayType, int(NetShare));
-    QCOMPARE(shares[1].remoteName, QStringLiteral("\\\\filesrv\\한글"));
+    QFETCH(int, parentType);
+    QFETCH(QString, parentName);
+    QFETCH(QStringList, listing);
+    QFETCH(QStringList, names);
+    QFETCH(int, childType);
+    NetResourceRecord parent;
+    parent.displayType = parentType;
+    parent.remoteName = parentName;
+    QStringList got;
+    for (const NetResourceRecord& r : GvfsNetworkProvider::recordsFromListing(parent, listing)) {
+        QCOMPARE(r.displayType, childType);
+        got << r.remoteName;
+    }
+    QCOMPARE(got, names);
 }
 
 void TestNetResources::gvfsRunsGioWithArguments()
@@ -220,7 +238,8 @@ void TestNetResources::gvfsRunsGioWithArguments()
     QFile script(gio);
     QVERIFY(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + log.toUtf8()
-                 + "'; done\n[ \"$3\" = 'smb://wg/' ] || exit 1\necho 'smb://srv/'\n");
+                 + "'; done\n[ \"$5\" = 'smb://wg/' ] || exit 1\n"
+                 "printf 'smb://wg/._SRV\\t0\\t(mountable)\\tstandard::target-uri=smb://srv/\\n'\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -237,7 +256,7 @@ void TestNetResources::gvfsRunsGioWithArguments()
     QFile args(log);
     QVERIFY(args.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-             (QStringList{"list", "-u", "smb://wg/"}));
+             (QStringList{"list", "-u", "-a", "standard::target-uri", "smb://wg/"}));
 
     // The whole network: the one provider, without running gio.
     QCOMPARE(root.Children().Count(), 1);

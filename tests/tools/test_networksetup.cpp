@@ -48,6 +48,8 @@ private slots:
     void saveClientFindsServerAndStartupOpensItsDatabase();
     void saveClientWithoutServerSavesNothing();
     void saveClientWithTypedPath();
+    void driveIsALetterAndColon_data();
+    void driveIsALetterAndColon();
     void unwritableSettingsAreNotReportedSaved();
     void commandLineOption();
 
@@ -381,6 +383,8 @@ void TestNetworkSetup::saveClientWithoutServerSavesNothing()
     QCOMPARE(m_app->messages().count(), 1);
     QVERIFY(m_app->messages().last().text.startsWith(
         QStringLiteral("네트워크상에서 서버를 찾을 수 없습니다.")));
+    QCOMPARE(m_app->messages().pointers().last(), Qt::ArrowCursor);   // not the search's hourglass
+    QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(d.txtInput(0)->text().isEmpty() && d.txtInput(1)->text().isEmpty());
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QCOMPARE(setting(kSection, QStringLiteral("CSType")), kNone);
@@ -413,6 +417,46 @@ void TestNetworkSetup::saveClientWithTypedPath()
     QCOMPARE(setting(kSection, QStringLiteral("네트웍드라이브")), QStringLiteral("H:"));
     QCOMPARE(setting(QStringLiteral("Config"), QStringLiteral("DB경로")), QStringLiteral("H:/DBS"));
     QCOMPARE(setting(kSection, QStringLiteral("CSType")), QStringLiteral("1"));
+}
+
+void TestNetworkSetup::driveIsALetterAndColon_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");   // kNone: refused
+    QTest::newRow("letter alone") << "H" << kNone;
+    QTest::newRow("two letters") << "HH" << kNone;
+    QTest::newRow("with a path") << "H:\\DBS" << kNone;
+    QTest::newRow("digit") << "1:" << kNone;
+    QTest::newRow("Hangul") << "한:" << kNone;
+    QTest::newRow("lower case") << "k:" << "K:";
+    QTest::newRow("Z") << "Z:" << "Z:";
+}
+
+void TestNetworkSetup::driveIsALetterAndColon()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    m_net->isAvailable = false;
+    FrmTool_NTSetup& d = dialog();
+    d.show();
+    d.chkAdven()->click();
+    d.optCSType(1)->click();
+    d.txtInput(0)->setText(QStringLiteral("\\\\SRV\\Tessara"));
+    d.txtInput(1)->setText(typed);
+    d.btnSave()->click();
+
+    QCOMPARE(setting(kSection, QStringLiteral("네트웍드라이브")), saved);
+    if (saved == kNone) {
+        QCOMPARE(m_app->messages().count(), 1);
+        QCOMPARE(m_app->messages().last().text,
+                 QStringLiteral("네트웍 Drive는 영문자 한 글자와 ':'로 입력하세요. (예: H:)"));
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QTRY_VERIFY(d.txtInput(1)->hasFocus());
+        QCOMPARE(setting(kSection, QStringLiteral("CSType")), kNone);
+    } else {
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(setting(QStringLiteral("Config"), QStringLiteral("DB경로")), saved + "/DBS");
+    }
 }
 
 void TestNetworkSetup::unwritableSettingsAreNotReportedSaved()

@@ -3,8 +3,8 @@
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
 #include "app/core/SettingsWrite.h"
+#include "app/core/WebAddress.h"
 #include "app/text/NumberText.h"
-#include "platform/Launcher.h"
 #include "platform/PasswordHash.h"
 #include "platform/Settings.h"
 
@@ -81,7 +81,7 @@ bool componentsAccepted()
         const QString url = s.value(app().gAppTitle, QStringLiteral("Config"),
                                     QStringLiteral("MDAC_URL"));
         if (!url.isEmpty())
-            app().launcher().openUrl(url);
+            OpenURL(url);
         return false;
     }
     if (answer == MsgNo)

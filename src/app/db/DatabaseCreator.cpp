@@ -10,6 +10,14 @@
 
 namespace DatabaseCreator {
 
+namespace {
+const QFile::Permissions kFolderPermissions = QFile::ReadOwner | QFile::WriteOwner
+                                              | QFile::ExeOwner | QFile::ReadGroup
+                                              | QFile::WriteGroup | QFile::ExeGroup;
+const QFile::Permissions kFilePermissions = QFile::ReadOwner | QFile::WriteOwner
+                                            | QFile::ReadGroup | QFile::WriteGroup;
+}
+
 void create(const QString& file, const QString& schemaFile)
 {
     if (QFileInfo::exists(file))
@@ -19,7 +27,21 @@ void create(const QString& file, const QString& schemaFile)
         throw AppError(SQLITE_CANTOPEN, QStringLiteral("스키마 파일을 열 수 없습니다: ") + schemaFile);
     const QString script = QString::fromUtf8(schema.readAll());
 
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    // The database holds the office's data: only the owner and the group of
+    // the share's users may read or write it, whatever the umask.
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QFileInfo::exists(folder)) {
+        if (!QDir().mkpath(folder))
+            throw AppError(SQLITE_CANTOPEN, QStringLiteral("폴더를 만들 수 없습니다: ") + folder);
+        QFile::setPermissions(folder, kFolderPermissions);
+    }
+    {
+        QFile empty(file);
+        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                        QFile::ReadOwner | QFile::WriteOwner)
+            || !empty.setPermissions(kFilePermissions))
+            throw AppError(SQLITE_CANTOPEN, QStringLiteral("파일을 만들 수 없습니다: ") + file);
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.toUtf8().constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -18,6 +18,14 @@ QString textOf(const QVariant& v)
 {
     return (!v.isValid() || v.isNull()) ? QString() : v.toString();
 }
+
+// A hash of no one's password, made once: a login that checks no stored
+// hash checks this one, so that its time does not tell whether the id exists.
+const QString& dummyHash()
+{
+    static const QString hash = UserPassword::hash(QStringLiteral("\x01no such user\x01"));
+    return hash;
+}
 }
 
 bool CheckLogin(const QString& id, const QString& password, QString* acceptedCode)
@@ -27,6 +35,7 @@ bool CheckLogin(const QString& id, const QString& password, QString* acceptedCod
     const QueryResult r = connection().query(
         QStringLiteral("SELECT code, loginpwd FROM local_user WHERE loginid = ? ORDER BY code"),
         {id});
+    bool hashChecked = false;
     for (int row = 0; row < r.rowCount(); ++row) {
         const QString code = textOf(r.value(row, 0));
         const QString stored = textOf(r.value(row, 1));
@@ -35,6 +44,7 @@ bool CheckLogin(const QString& id, const QString& password, QString* acceptedCod
             accepted = password.isEmpty();
         } else if (UserPassword::isHash(stored)) {
             accepted = UserPassword::verify(stored, password);
+            hashChecked = true;
         } else if (stored.toUpper() == password.toUpper()) {
             accepted = true;
             // Replace the plain password now that it has been seen to work;
@@ -50,6 +60,8 @@ bool CheckLogin(const QString& id, const QString& password, QString* acceptedCod
             return true;
         }
     }
+    if (!hashChecked)
+        UserPassword::verify(dummyHash(), password);
     return false;
 }
 

@@ -4,10 +4,10 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
+#include "app/core/WebAddress.h"
 #include "app/db/DataAccess.h"
 #include "app/text/TextHelpers.h"
 #include "controls/zipcode/PostalConnection.h"
-#include "platform/Launcher.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/grid/GridView.h"
@@ -306,11 +306,12 @@ void frmZipcode::download()
         MsgInfo(QStringLiteral("우편번호 다운로드 주소가 설정되어 있지 않습니다."));
         return;
     }
+    if (!OpenURL(url))
+        return;   // no web address: refused with its box
     // The file is to be replaced: let it go, so that the next lookup opens
     // the new one.
     m_rs.close();
     ReleaseZipcodeConnection();
-    app().launcher().openUrl(url);
     reject();
 }
 

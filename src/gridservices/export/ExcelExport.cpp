@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLocale>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -32,6 +33,33 @@ template <class F> void step(F&& f)
     } catch (const std::exception& e) {
         unexpected(e);
     }
+}
+
+// The most one sheet of a workbook holds.
+constexpr qint64 kSheetRows = 1048576;
+constexpr qint64 kSheetCols = 16384;
+
+QString grouped(qint64 n)
+{
+    return QLocale(QLocale::English).toString(n);
+}
+
+// Why the grid cannot go into one sheet, with the numbers; empty when it can.
+QString tooLargeForASheet(const GridStore& sp, bool withHeaders)
+{
+    const int headers = withHeaders ? sp.colHeaderRows() : 0;
+    const qint64 rows = qint64(sp.maxRows()) + headers;
+    const qint64 cols = sp.maxCols();
+    if (rows <= kSheetRows && cols <= kSheetCols)
+        return QString();
+    QString rowText = QStringLiteral("행 수: ") + grouped(rows) + QStringLiteral(" (");
+    if (headers > 0)
+        rowText += QStringLiteral("머리글 ") + QString::number(headers) + QStringLiteral("줄 포함, ");
+    rowText += QStringLiteral("최대 ") + grouped(kSheetRows) + QLatin1Char(')');
+    return QStringLiteral("엑셀 시트 한 장에 담을 수 있는 크기를 넘어 내보낼 수 없습니다.") + kCrLf
+           + kCrLf + rowText + kCrLf + QStringLiteral("열 수: ") + grouped(cols)
+           + QStringLiteral(" (최대 ") + grouped(kSheetCols) + QLatin1Char(')') + kCrLf + kCrLf
+           + QStringLiteral("조회 범위를 줄여서 다시 내보내세요.");
 }
 
 // The hourglass for as long as the writing takes.
@@ -71,6 +99,12 @@ QString ExportToExcelFile(const GridStore& sp, const QString& sSheetName, bool b
     if (sp.dataRowCnt() == 0) {
         MsgInfo(QStringLiteral("엑셀로 보낼 데이터가 없습니다.") + kCrLf
                 + QStringLiteral("자료 검색후 엑셀로 보내세요."));
+        return QString();
+    }
+    // Refused before anything is asked or written.
+    const QString tooLarge = tooLargeForASheet(sp, bWithHeaders);
+    if (!tooLarge.isEmpty()) {
+        MsgWarn(tooLarge);
         return QString();
     }
     if (!bNoQuestion) {

@@ -230,8 +230,14 @@ void GridView::applyGeometry()
     if (m_vHeader->defaultSectionSize() != def)
         m_vHeader->setDefaultSectionSize(def);
     const int rows = std::min(st.maxRows(), m_model->rowCount());
+    // The header places its sections again after each row it hides or shows
+    // while it draws; with its updates off it does so once, afterwards, and
+    // hiding many rows takes time in proportion to their number.
+    const bool headerUpdates = m_vHeader->updatesEnabled();
+    m_vHeader->setUpdatesEnabled(false);
     for (int r = 1; r <= rows; ++r)
         applyRowGeometry(r);
+    m_vHeader->setUpdatesEnabled(headerUpdates);
     clearSpans();
     for (const GridBlock& s : st.spans())
         if (s.row <= rows && s.col <= cols)

@@ -213,6 +213,8 @@ void ReportWindow::Refresh_Sheet()
         WaitCursor wait;
         n = RunReport(m_def, in, spList->store());
     }
+    if (n >= 0)
+        m_queried = in;
     // A refused input keeps the clerk in its box to mend it.
     if (QWidget* box = n < 0 ? refusedBox(in) : nullptr) {
         if (box->isVisible())
@@ -231,7 +233,7 @@ void ReportWindow::PrintReport()
     if (!preview)
         return;
     preview->SpreadPreview(spList->store(), m_def.name, GetFormTitle(windowTitle(), m_def.name),
-                           app().gPrintHeadLeft, PrintCentreHeader(m_def, inputs()),
+                           app().gPrintHeadLeft, PrintCentreHeader(m_def, m_queried.value_or(inputs())),
                            int(m_def.print.orientation), m_def.print.leftMargin, 0.5, 0.5, 0.5,
                            true, 1, QString());
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRect>
 #include <QWidget>
+#include <optional>
 
 class GridView;
 class HCTerm;
@@ -77,6 +78,9 @@ private:
         QWidget* widget[2];
     };
     QList<Box> m_boxes;
+    // What the rows on show were queried with; the printout's header says
+    // this, whatever the boxes hold by then.
+    std::optional<report::ReportInputs> m_queried;
     KeyPreview* m_keys = nullptr;
     QRect m_remembered;
 };

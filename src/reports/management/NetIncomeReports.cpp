@@ -35,24 +35,27 @@ QList<ReportColumn> incomeAndExpense(int firstCol, const QList<double>& widths)
 
 // Rows per vehicle, date and course number: the rows' keys are unique, so
 // every expense total shows at most once. A voucher whose route is missing
-// is listed without a course number and matches no expense; an expense
-// line counts only with a known route.
+// is listed without a course number; its key has an empty course part, and
+// so has an expense line of a missing route, so the two meet.
 ReportDefinition makeFR31100()
 {
     ReportDefinition d = netIncomeReport("FR31100", "차량별 수입지출 현황");
     d.filters = {vehicleRangeFilter({135, 155}, {990, 80}, {3465, 155}, {4320, 80})};
-    d.statement = QStringLiteral("SELECT m.cacode, m.dealdate, cs.code1") + kIncomeSums
+    d.statement = QStringLiteral("SELECT m.cacode, m.dealdate, cs.code1, IFNULL(cs.code1, '') AS coursekey")
+                  + kIncomeSums
                   + QStringLiteral(" FROM sale_m AS m"
                                    " LEFT JOIN course_m AS cs ON cs.sn = m.csno"
                                    " WHERE 1 = 1{period m.dealdate}{range ufCar m.cacode}"
                                    " GROUP BY m.cacode, m.dealdate, cs.code1"
                                    " ORDER BY m.cacode, m.dealdate, cs.code1");
     d.secondStatement = QStringLiteral(
-        "SELECT d.cacode, m.dealdate, cs.code1, SUM(d.total) AS total"
-        " FROM expense_m AS m, expense_d AS d, course_m AS cs"
-        " WHERE m.sno = d.mno AND d.csno = cs.sn{period m.dealdate}{range ufCar d.cacode}"
+        "SELECT d.cacode, m.dealdate, IFNULL(cs.code1, '') AS coursekey, SUM(d.total) AS total"
+        " FROM expense_m AS m"
+        " INNER JOIN expense_d AS d ON d.mno = m.sno"
+        " LEFT JOIN course_m AS cs ON cs.sn = d.csno"
+        " WHERE 1 = 1{period m.dealdate}{range ufCar d.cacode}"
         " GROUP BY d.cacode, m.dealdate, cs.code1");
-    d.fill = std::make_shared<KeyedAmountFill>(QStringList{"cacode", "dealdate", "code1"},
+    d.fill = std::make_shared<KeyedAmountFill>(QStringList{"cacode", "dealdate", "coursekey"},
                                                "total", 7);
     d.columns = {textColumn("차호", 6, "cacode").merged(1),
                  textColumn("일자", 10.33, "dealdate").merged(2),

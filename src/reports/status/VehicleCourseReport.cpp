@@ -9,9 +9,9 @@ namespace {
 constexpr int kExpenseCol = 9;
 
 // Income rows from the trip vouchers (a voucher whose route is missing is
-// listed without a course number, and so matches no expense); the expense
-// of each row's vehicle, date and course number comes from the second
-// statement, whose lines count only with a known route.
+// listed without a course number); the expense of each row's vehicle, date
+// and course number comes from the second statement. A missing route is an
+// empty course part of both keys, so its expense meets its trip.
 ReportDefinition makeFR21140()
 {
     ReportDefinition d = statusReport("FR21140", "차량 코스별 현황");
@@ -19,6 +19,7 @@ ReportDefinition makeFR21140()
                             BoxPart::Text, HeaderPart::TextOnly)};
     d.statement = QStringLiteral(
         "SELECT m.cacode, SUBSTR(m.dealdate, 1, 7) AS yearmonth, m.dealdate, cs.code1, m.totkm"
+        ", IFNULL(cs.code1, '') AS coursekey"
         ", SUM(m.sumqnt) AS qnt, SUM(m.sumsubtot) AS subtot, SUM(m.sumcash) AS cash,"
         " SUM(m.sumtotal) AS total"
         " FROM sale_m AS m"
@@ -27,11 +28,13 @@ ReportDefinition makeFR21140()
         " GROUP BY m.cacode, m.dealdate, cs.code1, m.totkm"
         " ORDER BY m.cacode, m.dealdate, cs.code1, m.totkm");
     d.secondStatement = QStringLiteral(
-        "SELECT d.cacode, m.dealdate, cs.code1, SUM(d.total) AS total"
-        " FROM expense_m AS m, expense_d AS d, course_m AS cs"
-        " WHERE m.sno = d.mno AND d.csno = cs.sn{period m.dealdate}{range ufCar d.cacode}"
+        "SELECT d.cacode, m.dealdate, IFNULL(cs.code1, '') AS coursekey, SUM(d.total) AS total"
+        " FROM expense_m AS m"
+        " INNER JOIN expense_d AS d ON d.mno = m.sno"
+        " LEFT JOIN course_m AS cs ON cs.sn = d.csno"
+        " WHERE 1 = 1{period m.dealdate}{range ufCar d.cacode}"
         " GROUP BY d.cacode, m.dealdate, cs.code1");
-    d.fill = std::make_shared<KeyedAmountFill>(QStringList{"cacode", "dealdate", "code1"},
+    d.fill = std::make_shared<KeyedAmountFill>(QStringList{"cacode", "dealdate", "coursekey"},
                                                "total", kExpenseCol);
     d.columns = {textColumn("차호", 7.12, "cacode").merged(1),
                  textColumn("년월", kDefaultWidth, "yearmonth").merged(2),

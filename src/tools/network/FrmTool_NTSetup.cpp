@@ -9,6 +9,7 @@
 #include "app/startup/Startup.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "platform/netdrive/DriveTable.h"
 #include "platform/widgets/CenterOnScreen.h"
 #include "tools/network/NetworkProvider.h"
 
@@ -253,6 +254,16 @@ void FrmTool_NTSetup::btnSave_Click()
         if (CheckRequired(m_txt[0], QStringLiteral("서버경로"), false)
             || CheckRequired(m_txt[1], QStringLiteral("네트웍 Drive"), false))
             return;
+        // Only a letter and a colon: anything else would be saved and then
+        // fail every later start.
+        const QString drive = m_txt[1]->text().trimmed();
+        if (drive.size() != 2 || DriveTable::letterOf(drive).isEmpty()) {
+            MsgInfo(QStringLiteral("네트웍 Drive는 영문자 한 글자와 ':'로 입력하세요. (예: H:)"));
+            m_txt[1]->setFocus();
+            m_txt[1]->selectAll();
+            return;
+        }
+        m_txt[1]->setText(DriveTable::letterOf(drive));
         if (!saveSetting(kSection, kNetPath, m_txt[0]->text())
             || !saveSetting(kSection, kNetDrive, m_txt[1]->text()))
             return;

@@ -19,6 +19,9 @@ NetResourceRecord record(qint32 displayType, qint32 usage, const QString& remote
     return r;
 }
 
+// Where a mountable of the smb browser leads ("smb://filesrv/").
+const QString kTargetAttribute = QStringLiteral("standard::target-uri");
+
 QString backslashes()
 {
     return QStringLiteral("\\\\");
@@ -65,21 +68,49 @@ QString GvfsNetworkProvider::listingUri(const NetResourceRecord& parent)
 }
 
 QList<NetResourceRecord> GvfsNetworkProvider::recordsFromListing(const NetResourceRecord& parent,
-                                                                 const QStringList& uris)
+                                                                 const QStringList& lines)
 {
     QList<NetResourceRecord> out;
-    for (const QString& line : uris) {
-        const QUrl url(line.trimmed());
-        if (!url.isValid() || url.scheme() != QLatin1String("smb") || url.host().isEmpty())
+    for (const QString& line : lines) {
+        // "own address<TAB>size<TAB>(type)[<TAB>attribute=value ...]"
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        const QUrl own(fields.first().trimmed());
+        if (!own.isValid() || own.scheme() != QLatin1String("smb"))
             continue;
-        const QStringList path = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        const QString host = url.host();
-        if (!path.isEmpty()) {
-            // A shared folder; administrative shares ("C$") are left out.
-            if (parent.displayType != NetServer || path.first().endsWith(QLatin1Char('$')))
+        QUrl target;
+        for (int i = 3; i < fields.size() && target.isEmpty(); ++i)
+            for (const QString& attribute : fields[i].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (attribute.startsWith(kTargetAttribute + QLatin1Char('=')))
+                    target = QUrl(attribute.mid(kTargetAttribute.size() + 1));
+
+        QString host;
+        QString share;
+        if (target.isValid() && target.scheme() == QLatin1String("smb")
+            && !target.host().isEmpty()) {
+            host = target.host();
+            share = target.path().split(QLatin1Char('/'), Qt::SkipEmptyParts).value(0);
+        } else {
+            // Without the attribute the entry's own name says it: the smb
+            // browser names a mountable "._NAME" below its container.
+            QString name = own.path().split(QLatin1Char('/'), Qt::SkipEmptyParts).value(0);
+            if (name.startsWith(QLatin1String("._")))
+                name = name.mid(2);
+            if (name.isEmpty())
                 continue;
-            out.append(record(NetShare, NetConnectable,
-                              backslashes() + host + QLatin1Char('\\') + path.first()));
+            if (parent.displayType == NetServer) {
+                host = parent.remoteName.mid(parent.remoteName.startsWith(backslashes()) ? 2 : 0);
+                share = name;
+            } else {
+                host = name;
+            }
+        }
+        if (host.isEmpty())
+            continue;
+        if (!share.isEmpty()) {
+            // A shared folder; administrative shares ("C$") are left out.
+            if (parent.displayType != NetServer || share.endsWith(QLatin1Char('$')))
+                continue;
+            out.append(record(NetShare, NetConnectable, backslashes() + host + QLatin1Char('\\') + share));
         } else if (parent.displayType == NetNetwork) {
             out.append(record(NetDomain, NetContainer, host));
         } else if (parent.displayType == NetDomain) {
@@ -116,7 +147,8 @@ std::optional<QStringList> GvfsNetworkProvider::list(const QString& uri) const
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     p.setProcessEnvironment(env);
-    p.start(m_gio, {QStringLiteral("list"), QStringLiteral("-u"), uri});
+    p.start(m_gio, {QStringLiteral("list"), QStringLiteral("-u"), QStringLiteral("-a"),
+                    kTargetAttribute, uri});
     if (!p.waitForStarted(5000))
         return std::nullopt;
     p.closeWriteChannel();

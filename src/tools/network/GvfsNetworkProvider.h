@@ -18,10 +18,13 @@ public:
     std::optional<QList<NetResourceRecord>> enumerate(const NetResourceRecord& parent,
                                                       Kind kind) override;
 
-    // The records that one listing of "gio list -u" gives below the parent
-    // (the lines are the full addresses of the entries).
+    // The records that one listing of "gio list -u -a standard::target-uri"
+    // gives below the parent. Each line starts with the entry's own address
+    // (a child of the listed one, "smb://workgroup/._FILESRV"); where it
+    // leads ("smb://filesrv/") is only in the attribute, and without it the
+    // entry's name stands for the workgroup, server or shared folder.
     static QList<NetResourceRecord> recordsFromListing(const NetResourceRecord& parent,
-                                                       const QStringList& uris);
+                                                       const QStringList& lines);
     // The address that lists the parent's children; empty when the parent
     // is no container.
     static QString listingUri(const NetResourceRecord& parent);

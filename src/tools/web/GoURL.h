@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/WebAddress.h"
+
 #include <QString>
 
 // The main window's commands "홈페이지(&H)" and "원격지원(&E)": after a
@@ -11,12 +13,6 @@ void GoHomePage();
 void GoRemoteSupport();
 // Asks the question (unless skipQuestion) and opens the address.
 void GoURL(const QString& address, const QString& question, bool skipQuestion);
-// Opens the address with the desktop's browser. Only http and https
-// addresses are opened; anything else is refused with a box.
-void OpenURL(const QString& address);
 
 // The remote-support page: the setting, or the program's default address.
 QString RemoteSupportUrl();
-// The web address an address setting stands for, when it is an http or
-// https address with a host; otherwise empty.
-QString WebAddress(const QString& setting);
