@@ -3,6 +3,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
 #include "app/core/SettingsWrite.h"
+#include "app/db/DaySummary.h"
 #include "app/text/NumberText.h"
 #include "platform/Launcher.h"
 #include "platform/PasswordHash.h"
@@ -161,6 +162,7 @@ bool OpenDB(const QString& file, const QString& password)
             return false;
         std::unique_ptr<Connection> c = Connection::open(file);
         checkPassword(*c, password);
+        DaySummary::ensure(*c);
         app().setConn(std::move(c));
         return true;
     } catch (const AppError& e) {
