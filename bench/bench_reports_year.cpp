@@ -9,13 +9,19 @@
 // FR31320 (per weekday, vehicle, route and date, from the vouchers) over the
 // whole year and the whole week.
 //
+// FR31410 (per stop and month) and FR31315 and FR31300 (per weekday, stop,
+// route and date) read the lines' day summary; beside each stands the same
+// report over the lines themselves (lines_report, lines_bare_query), as it
+// was before the summary.
+//
 // The weekday reports sum their rows in memory (GroupedRowsFill): beside the
 // report stand the same records as one grouped statement (bare_grouped_query),
 // the report's own statement stepped bare (bare_lean_rows: the rows it sums)
 // and the records alone, without the grid (records).
 //
 // Building that database takes a while, so it is kept in a file under /tmp
-// (TESSARA_BENCH_YEAR_DB to put it elsewhere) and reused by later runs.
+// (TESSARA_BENCH_YEAR_DB to put it elsewhere) and reused by later runs; one
+// made before the day summary gets it at open, and the open's time is shown.
 #include "BareQuery.h"
 #include "BenchWorld.h"
 #include "app/db/DataAccess.h"
@@ -31,6 +37,7 @@
 #include "reports/status/TripLineReports.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -161,7 +168,10 @@ struct Office {
         if (!QFile::exists(file)) {
             generate(file);
         } else {
+            QElapsedTimer opening;
+            opening.start();
             OpenDB(file, QString());
+            qInfo("Opening the year's database: %lld ms", qint64(opening.elapsed()));
         }
         const qint64 lines = GetSQLValue("SELECT COUNT(*) FROM sale_d").toLongLong();
         if (lines != qint64(kVouchers) * kLinesPerVoucher)
@@ -194,6 +204,28 @@ const QString kFR31320Grouped = QStringLiteral(
     " GROUP BY m.dealdate, m.csno, m.cacode) AS g LEFT JOIN course_m AS cs ON cs.sn = g.csno"
     " GROUP BY WEEKDAY(g.dealdate), g.cacode, cs.code3, cs.csname, g.dealdate"
     " ORDER BY WEEKDAY(g.dealdate), g.cacode, cs.code3, cs.csname, g.dealdate");
+
+// The statements of the reports that read the day summary as they were over
+// the lines.
+const QString kFR31410Lines = QStringLiteral(
+    "SELECT d.stcode, st.stname, substr(m.dealdate, 1, 7) AS yyyymm, SUM(d.subtot) AS total"
+    " FROM sale_m AS m, sale_d AS d"
+    " LEFT JOIN station AS st ON st.code = d.stcode"
+    " WHERE m.sno = d.mno{year m.dealdate}{range ufStop d.stcode}"
+    " GROUP BY d.stcode, st.stname, substr(m.dealdate, 1, 7)"
+    " ORDER BY d.stcode");
+const QString kWeekdayLines = QStringLiteral(
+    "SELECT m.dealdate, m.csno, d.stcode, d.qnt, d.subtot, d.cash, d.total"
+    " FROM sale_m AS m, sale_d AS d WHERE m.sno = d.mno"
+    "{period m.dealdate}{weekday cmbWeek m.dealdate}");
+
+// The definition with its statement read from the lines.
+const ReportDefinition* overLines(const ReportDefinition& def, const QString& statement)
+{
+    auto* d = new ReportDefinition(def);   // lives as long as the benchmarks
+    d->statement = statement;
+    return d;
+}
 
 void bareStatement(benchmark::State& state, const ReportDefinition* def, QString text,
                    ReportInputs in)
@@ -297,6 +329,34 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("FR31125_year/bare_query", bareQuery, fr31125, year)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FR31125_year/report", reportRun, fr31125, year)
+        ->Unit(benchmark::kMillisecond);
+    const ReportDefinition* fr31410 = &FR31410Definition();
+    benchmark::RegisterBenchmark("FR31410_year/bare_query", bareQuery, fr31410, year)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31410_year/report", reportRun, fr31410, year)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31410_year/lines_bare_query", bareStatement, fr31410,
+                                 kFR31410Lines, year)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31410_year/lines_report", reportRun,
+                                 overLines(*fr31410, kFR31410Lines), year)
+        ->Unit(benchmark::kMillisecond);
+    const ReportDefinition* fr31300 = &FR31300Definition();
+    benchmark::RegisterBenchmark("FR31300_year/bare_lean_rows", bareQuery, fr31300, wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31300_year/report", reportRun, fr31300, wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31300_year/lines_report", reportRun,
+                                 overLines(*fr31300, kWeekdayLines), wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31315_year/lines_bare_lean_rows", bareStatement, fr31315,
+                                 kWeekdayLines + QStringLiteral("{range ufStop d.stcode}"),
+                                 wholeYearWeek)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FR31315_year/lines_report", reportRun,
+                                 overLines(*fr31315, kWeekdayLines
+                                                         + QStringLiteral("{range ufStop d.stcode}")),
+                                 wholeYearWeek)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FR31315_year/bare_grouped_query", bareStatement, fr31315,
                                  kFR31315Grouped, wholeYearWeek)

@@ -145,3 +145,108 @@ CREATE TABLE expense_d (
 CREATE INDEX ix_expense_d_cacode ON expense_d (cacode);
 CREATE INDEX ix_expense_d_dvcode ON expense_d (dvcode);
 CREATE INDEX ix_expense_d_csno ON expense_d (csno);
+
+-- What serves speed only: the trip lines summed per day, route and stop, for
+-- the year reports that only sum lines. The triggers keep it equal to the
+-- lines joined to their voucher, in the transaction of every write and for
+-- every writer; lines counts a row's lines, and the row goes with its last.
+-- A voucher's delete takes its lines out before the header goes, since the
+-- cascaded line deletes no longer find the header's date. This part stays at
+-- the end: the program takes it from here on to add it to older databases.
+CREATE TABLE sale_day (
+    dealdate  TEXT NOT NULL COLLATE NOCASE,
+    csno      INTEGER NOT NULL,
+    stcode    TEXT NOT NULL COLLATE NOCASE,
+    qnt       INTEGER NOT NULL,
+    subtot    INTEGER NOT NULL,
+    cash      INTEGER NOT NULL,
+    total     INTEGER NOT NULL,
+    lines     INTEGER NOT NULL,
+    PRIMARY KEY (dealdate, csno, stcode)
+) WITHOUT ROWID;
+
+CREATE TRIGGER sale_day_line_insert AFTER INSERT ON sale_d BEGIN
+    INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
+        SELECT m.dealdate, m.csno, NEW.stcode, NEW.qnt, NEW.subtot, NEW.cash, NEW.total, 1
+        FROM sale_m AS m WHERE m.sno = NEW.mno
+        ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
+            subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
+            total = total + excluded.total, lines = lines + excluded.lines;
+END;
+
+CREATE TRIGGER sale_day_line_delete AFTER DELETE ON sale_d BEGIN
+    UPDATE sale_day SET qnt = sale_day.qnt - OLD.qnt, subtot = sale_day.subtot - OLD.subtot,
+            cash = sale_day.cash - OLD.cash, total = sale_day.total - OLD.total,
+            lines = sale_day.lines - 1
+        FROM sale_m AS m WHERE m.sno = OLD.mno AND sale_day.dealdate = m.dealdate
+            AND sale_day.csno = m.csno AND sale_day.stcode = OLD.stcode;
+    DELETE FROM sale_day WHERE lines = 0 AND stcode = OLD.stcode
+        AND dealdate = (SELECT dealdate FROM sale_m WHERE sno = OLD.mno)
+        AND csno = (SELECT csno FROM sale_m WHERE sno = OLD.mno);
+END;
+
+CREATE TRIGGER sale_day_line_update AFTER UPDATE OF mno, stcode, qnt, subtot, cash, total ON sale_d
+WHEN OLD.mno IS NOT NEW.mno OR OLD.stcode IS NOT NEW.stcode OR OLD.qnt IS NOT NEW.qnt
+    OR OLD.subtot IS NOT NEW.subtot OR OLD.cash IS NOT NEW.cash OR OLD.total IS NOT NEW.total
+BEGIN
+    UPDATE sale_day SET qnt = sale_day.qnt - OLD.qnt, subtot = sale_day.subtot - OLD.subtot,
+            cash = sale_day.cash - OLD.cash, total = sale_day.total - OLD.total,
+            lines = sale_day.lines - 1
+        FROM sale_m AS m WHERE m.sno = OLD.mno AND sale_day.dealdate = m.dealdate
+            AND sale_day.csno = m.csno AND sale_day.stcode = OLD.stcode;
+    DELETE FROM sale_day WHERE lines = 0 AND stcode = OLD.stcode
+        AND dealdate = (SELECT dealdate FROM sale_m WHERE sno = OLD.mno)
+        AND csno = (SELECT csno FROM sale_m WHERE sno = OLD.mno);
+    INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
+        SELECT m.dealdate, m.csno, NEW.stcode, NEW.qnt, NEW.subtot, NEW.cash, NEW.total, 1
+        FROM sale_m AS m WHERE m.sno = NEW.mno
+        ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
+            subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
+            total = total + excluded.total, lines = lines + excluded.lines;
+END;
+
+CREATE TRIGGER sale_day_voucher_insert AFTER INSERT ON sale_m BEGIN
+    INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
+        SELECT NEW.dealdate, NEW.csno, stcode, SUM(qnt), SUM(subtot), SUM(cash), SUM(total), COUNT(*)
+        FROM sale_d WHERE mno = NEW.sno GROUP BY stcode
+        ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
+            subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
+            total = total + excluded.total, lines = lines + excluded.lines;
+END;
+
+CREATE TRIGGER sale_day_voucher_delete BEFORE DELETE ON sale_m BEGIN
+    UPDATE sale_day SET qnt = sale_day.qnt - l.qnt, subtot = sale_day.subtot - l.subtot,
+            cash = sale_day.cash - l.cash, total = sale_day.total - l.total,
+            lines = sale_day.lines - l.lines
+        FROM (SELECT stcode, SUM(qnt) AS qnt, SUM(subtot) AS subtot, SUM(cash) AS cash,
+                     SUM(total) AS total, COUNT(*) AS lines
+              FROM sale_d WHERE mno = OLD.sno GROUP BY stcode) AS l
+        WHERE sale_day.dealdate = OLD.dealdate AND sale_day.csno = OLD.csno
+            AND sale_day.stcode = l.stcode;
+    DELETE FROM sale_day WHERE lines = 0 AND dealdate = OLD.dealdate AND csno = OLD.csno;
+END;
+
+CREATE TRIGGER sale_day_voucher_move_out BEFORE UPDATE OF sno, dealdate, csno ON sale_m
+WHEN OLD.sno IS NOT NEW.sno OR OLD.dealdate IS NOT NEW.dealdate OR OLD.csno IS NOT NEW.csno
+BEGIN
+    UPDATE sale_day SET qnt = sale_day.qnt - l.qnt, subtot = sale_day.subtot - l.subtot,
+            cash = sale_day.cash - l.cash, total = sale_day.total - l.total,
+            lines = sale_day.lines - l.lines
+        FROM (SELECT stcode, SUM(qnt) AS qnt, SUM(subtot) AS subtot, SUM(cash) AS cash,
+                     SUM(total) AS total, COUNT(*) AS lines
+              FROM sale_d WHERE mno = OLD.sno GROUP BY stcode) AS l
+        WHERE sale_day.dealdate = OLD.dealdate AND sale_day.csno = OLD.csno
+            AND sale_day.stcode = l.stcode;
+    DELETE FROM sale_day WHERE lines = 0 AND dealdate = OLD.dealdate AND csno = OLD.csno;
+END;
+
+CREATE TRIGGER sale_day_voucher_move_in AFTER UPDATE OF sno, dealdate, csno ON sale_m
+WHEN OLD.sno IS NOT NEW.sno OR OLD.dealdate IS NOT NEW.dealdate OR OLD.csno IS NOT NEW.csno
+BEGIN
+    INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
+        SELECT NEW.dealdate, NEW.csno, stcode, SUM(qnt), SUM(subtot), SUM(cash), SUM(total), COUNT(*)
+        FROM sale_d WHERE mno = NEW.sno GROUP BY stcode
+        ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
+            subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
+            total = total + excluded.total, lines = lines + excluded.lines;
+END;

@@ -14,7 +14,7 @@
 class XlsxReadBack {
 public:
     struct Cell {
-        QString value;     // the shared string, or the number as written
+        QString value;     // the string (shared or inline), or the number as written
         bool isString = false;
         int style = 0;
     };
@@ -155,6 +155,7 @@ private:
         QXmlStreamReader x(xml);
         QString ref;
         Cell cell;
+        bool inlineText = false;
         while (!x.atEnd()) {
             x.readNext();
             if (!x.isStartElement())
@@ -177,8 +178,11 @@ private:
                 ref = a.value("r").toString();
                 cell = Cell();
                 cell.style = a.value("s").toInt();
-                cell.isString = a.value("t") == u"s";
+                inlineText = a.value("t") == u"inlineStr";
+                cell.isString = a.value("t") == u"s" || inlineText;
                 cells.insert(ref, cell);
+            } else if (n == u"t" && inlineText) {
+                cells[ref].value += x.readElementText();
             } else if (n == u"v") {
                 const QString v = x.readElementText();
                 Cell& c = cells[ref];

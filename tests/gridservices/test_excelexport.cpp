@@ -2,6 +2,7 @@
 
 #include "gridservices/XlsxReadBack.h"
 #include "gridservices/export/ExcelExport.h"
+#include "gridservices/export/GridWorkbook.h"
 #include "gridservices/GridLook.h"
 #include "platform/Launcher.h"
 #include "platform/grid/GridModel.h"
@@ -25,6 +26,7 @@ private slots:
     void workbookHoldsTheGridAsShownAndGridStaysAsItWas();
     void optionsWithoutQuestionHeadersUnlockOrOpening();
     void twoExportsInOneSecondKeepBothPairs();
+    void mergesOfEveryShapeWrittenRowByRow();
     void folderThatCannotBeCreatedEndsInTheFailureWarning();
     void gridLargerThanASheetIsRefusedWithItsNumbers_data();
     void gridLargerThanASheetIsRefusedWithItsNumbers();
@@ -234,6 +236,57 @@ void TestExcelExport::twoExportsInOneSecondKeepBothPairs()
 
     m_app->clock().set(m_app->clock().now().addSecs(1));
     QVERIFY(ExportToExcelFile(g, "Sheet1", true, true).endsWith("Exp261214_100001.xlsx"));
+}
+
+// The sheet is written a row at a time, so every merge is laid out before
+// its rows are written: runs of the key column, a block span over values it
+// hides, a span within one row, a run that clashes with a span (left out),
+// a run ending on the last row, and a total row with a look of its own.
+void TestExcelExport::mergesOfEveryShapeWrittenRowByRow()
+{
+    GridStore g;
+    g.setMaxCols(4);
+    g.setMaxRows(6);
+    SetNumberCell(g, 4, 0, false, -1, false);
+    const QList<QStringList> rows{{"A", "b1", "K", "1"},     {"A", "span", "K", "2"},
+                                  {"A", "x", "K", "3"},      {"B", "x", "K", "4"},
+                                  {"B", "b5", "K", "5"},     {"B", "one row", "x", "6"}};
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < 4; ++c)
+            g.setText(c + 1, r + 1, rows[r][c]);
+    g.setColMerge(1, 1);
+    g.setColMerge(3, 1);   // its run of K over rows 1-5 crosses the block span
+    g.addCellSpan(2, 2, 2, 3);
+    g.addCellSpan(2, 6, 3, 1);
+    AddTotalRow(g, 1, true, "[합 계]");
+    SetTotalFormula(g, 4);
+
+    const QString path = m_app->path("merges.xlsx");
+    GridSheetOptions opt;
+    opt.withHeaders = false;
+    const GridWorkbookResult written = WriteGridWorkbook(g, path, QString(), opt);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QCOMPARE(written.mergedRanges, 4);
+    const XlsxReadBack x(path);
+    QVERIFY(x.ok);
+    QStringList merges = x.merges;
+    merges.sort();
+    QCOMPARE(merges, (QStringList{"A1:A3", "A4:A6", "B2:C4", "B6:D6"}));
+    // First cells keep their values; covered cells are written blank.
+    const QList<std::pair<const char*, const char*>> shown{
+        {"A1", "A"}, {"A2", ""}, {"A3", ""}, {"A4", "B"}, {"A6", ""},
+        {"B2", "span"}, {"C2", ""}, {"B3", ""}, {"C4", ""},
+        {"B6", "one row"}, {"C6", ""}, {"D6", ""},
+        {"C1", "K"}, {"C5", "K"}, {"B5", "b5"}, {"D5", "5"}, {"A7", "[합 계]"}, {"D7", "21"}};
+    for (const auto& [ref, text] : shown) {
+        QVERIFY2(x.has(ref), ref);
+        QCOMPARE(x.text(ref), QString(text));
+    }
+    QVERIFY(x.isString("B6"));
+    QVERIFY(!x.isString("D5"));
+    QVERIFY(x.style("D7").bold);
+    QCOMPARE(x.style("D7").numFmt, QString("#,##0"));
+    QVERIFY(!x.style("D5").bold);
 }
 
 void TestExcelExport::folderThatCannotBeCreatedEndsInTheFailureWarning()

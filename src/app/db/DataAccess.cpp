@@ -4,6 +4,7 @@
 #include "app/core/Messages.h"
 #include "app/core/SettingsWrite.h"
 #include "app/core/WebAddress.h"
+#include "app/db/DaySummary.h"
 #include "app/text/NumberText.h"
 #include "platform/PasswordHash.h"
 #include "platform/Settings.h"
@@ -161,6 +162,7 @@ bool OpenDB(const QString& file, const QString& password)
             return false;
         std::unique_ptr<Connection> c = Connection::open(file);
         checkPassword(*c, password);
+        DaySummary::ensure(*c);
         app().setConn(std::move(c));
         return true;
     } catch (const AppError& e) {

@@ -102,6 +102,19 @@ struct Block {
     }
 };
 
+// A merged range with the grid cell whose value it shows and the look its
+// covered cells take.
+struct Merge {
+    Block b;
+    int col, row;
+    lxw_format* format;
+};
+
+// Writes the sheet row by row, in the order the library's constant-memory
+// mode needs (a row once left is on disk): the grid read a row at a time,
+// each column's look resolved once, cells under a merge written blank in the
+// merge's look, and each merged range registered once its last row is
+// written.
 class SheetWriter {
 public:
     SheetWriter(const GridStore& grid, lxw_workbook* book, lxw_worksheet* sheet,
@@ -115,6 +128,7 @@ public:
     {
         const int cols = m_grid.maxCols();
         const int headers = m_opt.withHeaders ? m_grid.colHeaderRows() : 0;
+        m_values.resize(size_t(cols));
         const int rows = lastRow();
         m_offset = headers;
         result.headerRows = headers;
@@ -126,21 +140,41 @@ public:
         worksheet_set_default_row(m_sheet, defaultHeight, LXW_FALSE);
         for (int n = 0; n < headers; ++n)
             writeHeaderRow(n, cols, defaultHeight);
+        planMerges(rows, cols);
+        m_columnLooks.assign(size_t(cols) + 1, ColumnLook());
+        m_cover.assign(size_t(cols), -1);
         for (int r = 1; r <= rows; ++r)
             writeRow(r, cols, defaultHeight);
-        result.mergedRanges = writeMerges(rows, cols);
+        result.mergedRanges = int(m_merges.size());
         if (!m_opt.unlocked)
             worksheet_protect(m_sheet, nullptr, nullptr);
     }
 
 private:
-    // Rows past the last one that holds anything are left out.
-    int lastRow() const
+    using HeldValue = GridStore::HeldValue;
+
+    // How a column's cells are written on a row without a look of its own.
+    struct ColumnLook {
+        bool resolved = false;
+        bool numeric = false;
+        lxw_format* format = nullptr;
+    };
+
+    static bool shows(const HeldValue& v)
     {
-        for (int r = m_grid.maxRows(); r >= 1; --r)
-            for (int c = 1; c <= m_grid.maxCols(); ++c)
-                if (!m_grid.displayText(c, r).isEmpty())
+        return v.kind == HeldValue::Number || (v.kind == HeldValue::Text && !v.text.isEmpty());
+    }
+
+    // Rows past the last one that holds anything are left out.
+    int lastRow()
+    {
+        const int cols = int(m_values.size());
+        for (int r = m_grid.maxRows(); r >= 1; --r) {
+            m_grid.readRow(r, m_values.data(), cols);
+            for (const HeldValue& v : m_values)
+                if (shows(v))
                     return r;
+        }
         return 0;
     }
 
@@ -179,42 +213,112 @@ private:
         }
     }
 
-    // Writes one cell; false when it shows nothing.
-    bool writeCell(int c, int r)
+    // The cell's look: its column's, resolved once, unless its row has a
+    // look of its own (a total or subtotal row).
+    ColumnLook lookOf(int c, int r, bool ownLook)
     {
+        ColumnLook& cached = m_columnLooks[size_t(c)];
+        if (!ownLook && cached.resolved)
+            return cached;
         const CellLook lk = m_grid.look(c, r);
+        ColumnLook out;
+        out.resolved = true;
+        out.numeric = isNumberType(lk.type);
+        out.format = m_formats.get(lk, out.numeric, lk.bold, lk.hAlign, lk.vAlign);
+        if (!ownLook)
+            cached = out;
+        return out;
+    }
+
+    // Writes one cell as the grid shows it: a number cell holds a number or
+    // nothing, a text cell its text; false when it shows nothing.
+    bool writeCell(int c, int r, const HeldValue& v, bool ownLook)
+    {
+        if (v.kind == HeldValue::Empty || (v.kind == HeldValue::Text && v.text.isEmpty()))
+            return false;
+        const ColumnLook look = lookOf(c, r, ownLook);
         const lxw_row_t sr = lxw_row_t(m_offset + r - 1);
         const lxw_col_t sc = lxw_col_t(c - 1);
-        if (isNumberType(lk.type)) {
-            // A number cell holds a number or nothing; its plain text tells which.
-            if (m_grid.text(c, r).isEmpty())
-                return false;
-            lxw_format* f = m_formats.get(lk, true, lk.bold, lk.hAlign, lk.vAlign);
-            worksheet_write_number(m_sheet, sr, sc, m_grid.number(c, r), f);
-            return true;
+        if (look.numeric) {
+            double n = v.number;
+            if (v.kind == HeldValue::Text && !GridStore::parseNumber(v.text, n))
+                n = 0;
+            worksheet_write_number(m_sheet, sr, sc, n, look.format);
+        } else if (v.kind == HeldValue::Text) {
+            worksheet_write_string(m_sheet, sr, sc, sheetText(v.text).constData(), look.format);
+        } else {
+            // A number in a text cell shows as its plain number.
+            worksheet_write_string(m_sheet, sr, sc,
+                                   GridStore::plainNumber(v.number, -1).toUtf8().constData(),
+                                   look.format);
         }
-        const QString shown = m_grid.displayText(c, r);
-        if (shown.isEmpty())
-            return false;
-        lxw_format* f = m_formats.get(lk, false, lk.bold, lk.hAlign, lk.vAlign);
-        worksheet_write_string(m_sheet, sr, sc, sheetText(shown).constData(), f);
         return true;
+    }
+
+    // A merge's first cell shows its own value; without one it is blank in
+    // the merge's look, as every cell it covers.
+    void writeMergedCell(const Merge& m, int c, int r, const HeldValue& v, bool ownLook)
+    {
+        const bool first = c == m.col && r == m.row;
+        if (!first || !writeCell(c, r, v, ownLook))
+            worksheet_write_blank(m_sheet, lxw_row_t(m_offset + r - 1), lxw_col_t(c - 1),
+                                  m.format);
     }
 
     void writeRow(int r, int cols, double defaultHeight)
     {
-        setRowGeometry(m_offset + r - 1, m_grid.rowHeight(r), m_grid.rowHidden(r), defaultHeight);
-        for (int c = 1; c <= cols; ++c)
-            writeCell(c, r);
+        const int sr = m_offset + r - 1;
+        setRowGeometry(sr, m_grid.rowHeight(r), m_grid.rowHidden(r), defaultHeight);
+        // The merges starting on this row cover their columns from here on.
+        for (; m_nextStart < m_byStart.size() && m_merges[m_byStart[m_nextStart]].b.r1 == sr;
+             ++m_nextStart) {
+            const int i = m_byStart[m_nextStart];
+            for (int c = m_merges[size_t(i)].b.c1; c <= m_merges[size_t(i)].b.c2; ++c)
+                m_cover[size_t(c)] = i;
+        }
+        m_grid.readRow(r, m_values.data(), cols);
+        const bool ownLook = m_grid.rowHasOwnLook(r);
+        for (int c = 1; c <= cols; ++c) {
+            const HeldValue& v = m_values[size_t(c - 1)];
+            const int cover = m_cover[size_t(c - 1)];
+            if (cover >= 0)
+                writeMergedCell(m_merges[size_t(cover)], c, r, v, ownLook);
+            else
+                writeCell(c, r, v, ownLook);
+        }
+        // The merges ending here are registered while their last row is the
+        // library's current one. Registering writes the first cell blank
+        // (the rows above are already written and stay as they are), so a
+        // range within this one row gets its first cell again.
+        for (; m_nextEnd < m_byEnd.size() && m_merges[m_byEnd[m_nextEnd]].b.r2 == sr;
+             ++m_nextEnd) {
+            const Merge& m = m_merges[m_byEnd[m_nextEnd]];
+            worksheet_merge_range(m_sheet, lxw_row_t(m.b.r1), lxw_col_t(m.b.c1),
+                                  lxw_row_t(m.b.r2), lxw_col_t(m.b.c2), "", m.format);
+            if (m.b.r1 == sr)
+                writeMergedCell(m, m.col, r, m_values[size_t(m.col - 1)], ownLook);
+            for (int c = m.b.c1; c <= m.b.c2; ++c)
+                m_cover[size_t(c)] = -1;
+        }
     }
 
     // Spans first, then the runs of equal key cells; a range that would
-    // overlap one already merged is left out, since a spreadsheet refuses
+    // overlap one already taken is left out, since a spreadsheet refuses
     // overlapping merges.
-    int writeMerges(int rows, int cols)
+    void planMerges(int rows, int cols)
     {
-        std::vector<Block> spans;
-        int count = 0;
+        m_merges.clear();
+        auto clashes = [&](const Block& b) {
+            for (const Merge& o : m_merges)
+                if (o.b.overlaps(b))
+                    return true;
+            return false;
+        };
+        auto add = [&](const Block& b, int col, int row) {
+            const CellLook lk = m_grid.look(col, row);
+            m_merges.push_back(
+                {b, col, row, m_formats.get(lk, false, lk.bold, lk.hAlign, lk.vAlign)});
+        };
         for (const GridBlock& s : m_grid.spans()) {
             if (s.row > rows || s.col > cols)
                 continue;
@@ -223,15 +327,10 @@ private:
                     std::min(s.col + s.col2 - 1, cols) - 1};
             if (b.r1 == b.r2 && b.c1 == b.c2)
                 continue;
-            bool clash = false;
-            for (const Block& o : spans)
-                clash = clash || o.overlaps(b);
-            if (clash)
-                continue;
-            spans.push_back(b);
-            merge(b, s.col, s.row);
-            ++count;
+            if (!clashes(b))
+                add(b, s.col, s.row);
         }
+        const size_t spanCount = m_merges.size();
         for (int c = 1; c <= cols; ++c) {
             if (m_grid.colMerge(c) <= 0)
                 continue;
@@ -239,30 +338,25 @@ private:
                 const auto [first, last] = m_grid.mergeRange(c, r);
                 const int end = std::min(std::max(last, r), rows);
                 if (end > r && first == r) {
-                    Block b{m_offset + r - 1, c - 1, m_offset + end - 1, c - 1};
+                    const Block b{m_offset + r - 1, c - 1, m_offset + end - 1, c - 1};
+                    // Runs never overlap one another: only the spans can clash.
                     bool clash = false;
-                    for (const Block& o : spans)
-                        clash = clash || o.overlaps(b);
-                    if (!clash) {
-                        merge(b, c, r);
-                        ++count;
-                    }
+                    for (size_t i = 0; i < spanCount && !clash; ++i)
+                        clash = m_merges[i].b.overlaps(b);
+                    if (!clash)
+                        add(b, c, r);
                 }
                 r = end + 1;
             }
         }
-        return count;
-    }
-
-    // Merging blanks the covered cells; the first cell then gets its value
-    // back with its own format.
-    void merge(const Block& b, int col, int row)
-    {
-        const CellLook lk = m_grid.look(col, row);
-        lxw_format* f = m_formats.get(lk, false, lk.bold, lk.hAlign, lk.vAlign);
-        worksheet_merge_range(m_sheet, lxw_row_t(b.r1), lxw_col_t(b.c1), lxw_row_t(b.r2),
-                              lxw_col_t(b.c2), "", f);
-        writeCell(col, row);
+        m_byStart.resize(m_merges.size());
+        for (size_t i = 0; i < m_merges.size(); ++i)
+            m_byStart[i] = int(i);
+        m_byEnd = m_byStart;
+        std::stable_sort(m_byStart.begin(), m_byStart.end(),
+                         [&](int a, int b) { return m_merges[size_t(a)].b.r1 < m_merges[size_t(b)].b.r1; });
+        std::stable_sort(m_byEnd.begin(), m_byEnd.end(),
+                         [&](int a, int b) { return m_merges[size_t(a)].b.r2 < m_merges[size_t(b)].b.r2; });
     }
 
     const GridStore& m_grid;
@@ -270,6 +364,12 @@ private:
     const GridSheetOptions& m_opt;
     FormatCache m_formats;
     int m_offset = 0;
+    std::vector<HeldValue> m_values;          // the row being written
+    std::vector<ColumnLook> m_columnLooks;    // by grid column
+    std::vector<Merge> m_merges;
+    std::vector<int> m_byStart, m_byEnd;      // merges by first and by last row
+    size_t m_nextStart = 0, m_nextEnd = 0;
+    std::vector<int> m_cover;                 // by sheet column: the merge covering it, or -1
 };
 
 void writeLog(const QString& logPath, const QString& path, const GridSheetOptions& opt,
@@ -326,7 +426,11 @@ GridWorkbookResult WriteGridWorkbook(const GridStore& grid, const QString& path,
     // is whole, so that a failure never leaves a broken file behind.
     const QString part = path + QStringLiteral(".part");
     const QByteArray partName = QFile::encodeName(part);
-    lxw_workbook* book = workbook_new(partName.constData());
+    // Constant-memory mode: each row goes to disk once the next one starts,
+    // so a large grid costs the book no memory of its own.
+    lxw_workbook_options bookOptions{};
+    bookOptions.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(partName.constData(), &bookOptions);
     if (!book)
         return fail(QStringLiteral("통합 문서를 만들 수 없습니다."));
     const QByteArray sheetName = options.sheetName.toUtf8();

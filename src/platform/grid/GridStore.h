@@ -151,6 +151,20 @@ public:
     double leadingNumber(int col, int row) const;
     bool isEmptyCell(int col, int row) const;
 
+    // A data row read whole by a writer that walks the grid row by row (the
+    // export): each cell's value as it is held, without making texts of
+    // numbers, and whether the row has a look of its own (a row, block or
+    // cell look) or every cell of it looks as its column does.
+    struct HeldValue {
+        enum Kind : uint8_t { Empty, Text, Number };
+        Kind kind = Empty;
+        double number = 0;   // a number, or a formula's result
+        QString text;
+    };
+    // Columns 1..count into out[0..count).
+    void readRow(int row, HeldValue* out, int count) const;
+    bool rowHasOwnLook(int row) const;
+
     // R1C1 formulas. Row -1 sets a column formula that every row follows,
     // rows added later included; a cell formula overrides it. An empty
     // formula freezes the computed value as a plain value (col -1: the whole

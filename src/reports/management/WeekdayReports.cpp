@@ -6,29 +6,30 @@
 using namespace report;
 
 namespace {
-// Where the rows come from: the voucher lines with their voucher, or the
-// vouchers with their own sums; the values summed under the records' names.
+// Where the rows come from: the lines' day summary (the lines summed per
+// date, route and stop, kept by the schema), or the vouchers with their own
+// sums; the values summed under the records' names.
 struct Source {
     QString sums;
     QString from;
     bool lines;   // stop names are looked up by the lines' stop keys
 };
-const Source kLines{QStringLiteral(", d.qnt, d.subtot, d.cash, d.total"),
-                    QStringLiteral(" FROM sale_m AS m, sale_d AS d WHERE m.sno = d.mno"), true};
+const Source kLines{QStringLiteral(", m.qnt, m.subtot, m.cash, m.total"),
+                    QStringLiteral(" FROM sale_day AS m"), true};
 const Source kVouchers{QStringLiteral(", m.sumqnt AS qnt, m.sumsubtot AS subtot, m.sumcash AS cash"
                                       ", m.sumtotal AS total"),
                        QStringLiteral(" FROM sale_m AS m"), false};
 
 // The rows of a weekday report and how they are summed. Over a year the
-// lines run into millions and a GROUP BY would sort them all, so the
-// statement selects the rows one by one (date, route, the source's own keys,
-// the values) and the records are summed in memory (GroupedRowsFill): first
+// vouchers run into hundreds of thousands and a GROUP BY would sort them all,
+// so the statement selects the rows one by one (date, route, the source's own
+// keys, the values) and the records are summed in memory (GroupedRowsFill): first
 // by those keys, then, with the weekday taken from the date and the route
 // and stop names looked up, by the window's keys, in the order of the same.
 // Route and stop are looked up: a row whose route or stop is missing still
 // counts, with the names empty.
-//   keys      the source's keys besides date and route ("d.stcode")
-//   range     a range marker on the rows ("{range ufStop d.stcode}"); one on
+//   keys      the source's keys besides date and route ("m.stcode")
+//   range     a range marker on the rows ("{range ufStop m.stcode}"); one on
 //             the route ("cs.code3") reads the route beside the voucher
 //   groupBy   the window's keys after the weekday ("stname, code3, csname,
 //             dealdate"): the statement's columns by name, the route's code1,
@@ -41,7 +42,7 @@ void setRows(ReportDefinition& d, const Source& source, const QStringList& keys,
                   + (keys.isEmpty() ? QString() : QStringLiteral(", ") + keys.join(QStringLiteral(", ")))
                   + source.sums + source.from
                   + (byRoute ? QStringLiteral(" LEFT JOIN course_m AS cs ON cs.sn = m.csno") : QString())
-                  + (source.lines ? QString() : QStringLiteral(" WHERE 1 = 1"))
+                  + QStringLiteral(" WHERE 1 = 1")
                   + QStringLiteral("{period m.dealdate}{weekday cmbWeek m.dealdate}") + range;
     GroupedRows g;
     g.keyCount = 2 + int(keys.size());
@@ -122,7 +123,7 @@ ReportDefinition makeFR31300()
 {
     ReportDefinition d = weekdayReport("FR31300", "요일별 운송현황");
     d.filters = {weekdayRangeBottom()};
-    setRows(d, kLines, {"d.stcode"}, QString(), "code3, csname, stname, dealdate");
+    setRows(d, kLines, {"m.stcode"}, QString(), "code3, csname, stname, dealdate");
     d.columns = {weekdayColumn(),
                  textColumn("코스노선", 8.25, "code3").merged(2),
                  textColumn("노선명", 27.5, "csname").merged(2),
@@ -192,7 +193,7 @@ ReportDefinition makeFR31315()
                             ", 정류장: ", BoxPart::Code, BoxPart::Code,
                             HeaderPart::CodeAndText)};
     // The range bounds stop keys; rows group by stop name.
-    setRows(d, kLines, {"d.stcode"}, "{range ufStop d.stcode}", "stname, code3, csname, dealdate");
+    setRows(d, kLines, {"m.stcode"}, "{range ufStop m.stcode}", "stname, code3, csname, dealdate");
     d.columns = {weekdayColumn(),
                  textColumn("정류장명", 10.0, "stname").merged(2),
                  textColumn("코스노선", 8.25, "code3").merged(2),

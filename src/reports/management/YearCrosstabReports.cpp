@@ -80,12 +80,13 @@ ReportDefinition makeFR31410()
                             ", 정류장: ", BoxPart::Code, BoxPart::Code,
                             HeaderPart::CodeAndText)};
     d.notes = {yearNote("*수입 = 인체권 수입")};
+    // From the lines' day summary, kept equal to the lines by the schema.
     d.statement = QStringLiteral(
-        "SELECT d.stcode, st.stname, substr(m.dealdate, 1, 7) AS yyyymm, SUM(d.subtot) AS total"
-        " FROM sale_m AS m, sale_d AS d"
+        "SELECT d.stcode, st.stname, substr(d.dealdate, 1, 7) AS yyyymm, SUM(d.subtot) AS total"
+        " FROM sale_day AS d"
         " LEFT JOIN station AS st ON st.code = d.stcode"
-        " WHERE m.sno = d.mno{year m.dealdate}{range ufStop d.stcode}"
-        " GROUP BY d.stcode, st.stname, substr(m.dealdate, 1, 7)"
+        " WHERE 1 = 1{year d.dealdate}{range ufStop d.stcode}"
+        " GROUP BY d.stcode, st.stname, substr(d.dealdate, 1, 7)"
         " ORDER BY d.stcode");
     return d;
 }

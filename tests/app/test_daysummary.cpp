@@ -1,0 +1,225 @@
+#include "app/db/DataAccess.h"
+#include "app/db/DaySummary.h"
+#include "support/TestApp.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+// The lines' day summary (sale_day) against a GROUP BY over the lines, after
+// writes of every kind from the program's connection and from others.
+class TestDaySummary : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestApp> t;
+
+    // The rows where the summary and the lines differ, each way; empty when equal.
+    static QString difference(Connection& c)
+    {
+        const QString lines = QString::fromUtf8(DaySummary::kFromLines);
+        const QString summary = QStringLiteral(
+            "SELECT dealdate, csno, stcode, qnt, subtot, cash, total, lines FROM sale_day");
+        QString out;
+        for (const auto& [what, sql] :
+             {std::pair{"missing from the summary: ", lines + " EXCEPT " + summary},
+              std::pair{"only in the summary: ", summary + " EXCEPT " + lines}}) {
+            const QueryResult r = c.query(sql);
+            for (int i = 0; i < r.rowCount(); ++i) {
+                QStringList row;
+                for (int col = 0; col < r.columns.size(); ++col)
+                    row << r.value(i, col).toString();
+                out += what + row.join(QLatin1Char('|')) + QLatin1Char('\n');
+            }
+        }
+        return out;
+    }
+
+    // The summary's table and triggers as sqlite_master holds them.
+    static QStringList objects(Connection& c)
+    {
+        const QueryResult r = c.query(QStringLiteral(
+            "SELECT type || ' ' || name || ': ' || sql FROM sqlite_master"
+            " WHERE name LIKE 'sale\\_day%' ESCAPE '\\' ORDER BY name"));
+        QStringList out;
+        for (int i = 0; i < r.rowCount(); ++i)
+            out << r.value(i, 0).toString();
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        t = std::make_unique<TestApp>();
+        QVERIFY(t->openMainDb());
+    }
+    void cleanup() { t.reset(); }
+
+    // Random steps through three connections: the program's, a second one as
+    // another computer's, and one without foreign keys (a writer that leaves
+    // lines without their voucher, and brings vouchers back under old
+    // numbers). Every step is checked; some run in a transaction rolled back.
+    void summaryEqualsTheLinesAfterEveryStep_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 2u, 3u, 4u})
+            QTest::newRow(qPrintable(QString::number(seed))) << seed;
+    }
+    void summaryEqualsTheLinesAfterEveryStep()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator rnd(seed);
+        Connection& program = *app().conn();
+        auto other = Connection::open(t->mainDbPath());
+        auto loose = Connection::open(t->mainDbPath());
+        loose->exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        Connection* writers[] = {&program, other.get(), loose.get()};
+
+        const QStringList days{"2026-03-01", "2026-03-02", "2026-03-09"};
+        const QStringList stops{"S1", "s1", "S2", "S3"};   // S1 and s1 are one stop
+        auto pick = [&](const QStringList& l) { return l[int(rnd.bounded(l.size()))]; };
+        auto number = [&](int below) { return qint64(rnd.bounded(below)); };
+        auto anyVoucher = [&](Connection& c) {
+            // Now and then a number no voucher has (for the loose writer's orphans).
+            return rnd.bounded(8) == 0
+                       ? qint64(1 + rnd.bounded(40))
+                       : c.query("SELECT sno FROM sale_m ORDER BY sno LIMIT 1"
+                                 " OFFSET ? % max(1, (SELECT COUNT(*) FROM sale_m))",
+                                 {number(1000)})
+                             .first().toLongLong();
+        };
+        // Some of the lines, the same for the same seed.
+        auto someLines = [&](int count) {
+            return QString(" WHERE rowid IN (SELECT rowid FROM sale_d ORDER BY rowid LIMIT %1"
+                           " OFFSET %2 % max(1, (SELECT COUNT(*) FROM sale_d)))")
+                .arg(count).arg(number(1000));
+        };
+
+        int summaryRows = 0;
+        bool sawOrphans = false;
+        for (int step = 0; step < 250; ++step) {
+            Connection& c = *writers[rnd.bounded(3)];
+            const bool rolledBack = rnd.bounded(10) == 0;
+            QString done;
+            try {
+                if (rolledBack)
+                    c.exec("BEGIN");
+                switch (rnd.bounded(8)) {
+                case 0:
+                case 1: {
+                    // A voucher, now and then under a number of one deleted.
+                    const QVariant sno = rnd.bounded(4) == 0 ? QVariant(1 + number(30)) : QVariant();
+                    done = "voucher insert";
+                    c.exec("INSERT INTO sale_m (sno, dealdate, csno) VALUES (?, ?, ?)",
+                           {sno, pick(days), 1 + number(3)});
+                    break;
+                }
+                case 2:
+                case 3: {
+                    const qint64 mno = anyVoucher(c);
+                    const qint64 q = number(5);
+                    done = "line insert";
+                    c.exec("INSERT INTO sale_d (mno, seq, stcode, qnt, subtot, cash, total)"
+                           " VALUES (?, (SELECT ifnull(MAX(seq), 0) + 1 FROM sale_d WHERE mno = ?),"
+                           " ?, ?, ?, ?, ?)",
+                           {mno, mno, pick(stops), q, q * 1500, number(3) * 500, q * 1500 + 500});
+                    break;
+                }
+                case 4: {
+                    // A line's stop, values or voucher changed, or written unchanged.
+                    const int what = int(rnd.bounded(4));
+                    done = "line update " + QString::number(what);
+                    const QString set = what == 0   ? "stcode = '" + pick(stops) + "'"
+                                        : what == 1 ? "qnt = qnt + 1, total = total - 700"
+                                        : what == 2 ? "mno = " + QString::number(anyVoucher(c))
+                                                    : QString("qnt = qnt, stcode = stcode");
+                    c.exec("UPDATE OR IGNORE sale_d SET " + set + someLines(2));
+                    break;
+                }
+                case 5:
+                    done = "line delete";
+                    c.exec("DELETE FROM sale_d" + someLines(1));
+                    break;
+                case 6: {
+                    // The voucher's date or route changed, or saved as it was.
+                    const int what = int(rnd.bounded(3));
+                    done = "voucher update " + QString::number(what);
+                    const QString set = what == 0   ? "dealdate = '" + pick(days) + "'"
+                                        : what == 1 ? "csno = " + QString::number(1 + number(3))
+                                                    : QString("dealdate = dealdate, csno = csno, sumqnt = 1");
+                    c.exec("UPDATE sale_m SET " + set + " WHERE sno = ?", {anyVoucher(c)});
+                    break;
+                }
+                default:
+                    done = "voucher delete";
+                    c.exec("DELETE FROM sale_m WHERE sno = ?", {anyVoucher(c)});
+                }
+                if (rolledBack) {
+                    QVERIFY2(difference(c).isEmpty(), qPrintable(done + " in a transaction"));
+                    c.exec("ROLLBACK");
+                }
+            } catch (const AppError& e) {
+                // A line under a missing voucher, or a number in use: refused whole.
+                if (rolledBack)
+                    c.exec("ROLLBACK");
+                done += " refused (" + e.description() + ")";
+            }
+            const QString diff = difference(program);
+            QVERIFY2(diff.isEmpty(), qPrintable(QString("step %1, %2:\n%3").arg(step).arg(done, diff)));
+            summaryRows = qMax(summaryRows, program.query("SELECT COUNT(*) FROM sale_day").first().toInt());
+            sawOrphans = sawOrphans
+                         || program.query("SELECT COUNT(*) FROM sale_d"
+                                          " WHERE mno NOT IN (SELECT sno FROM sale_m)")
+                                    .first().toInt() > 0;
+        }
+        // The steps reached what they mean to test.
+        QVERIFY(summaryRows > 3);
+        QVERIFY(sawOrphans);
+    }
+
+    // A database made before the summary, or with a part of it lost, gets it
+    // whole at open, filled from the lines already written.
+    void openAddsAndFillsTheSummary_data()
+    {
+        QTest::addColumn<QStringList>("damage");
+        QTest::newRow("made before it")
+            << QStringList{"DROP TABLE sale_day", "DROP TRIGGER sale_day_line_insert",
+                           "DROP TRIGGER sale_day_line_delete", "DROP TRIGGER sale_day_line_update",
+                           "DROP TRIGGER sale_day_voucher_insert",
+                           "DROP TRIGGER sale_day_voucher_delete",
+                           "DROP TRIGGER sale_day_voucher_move_out",
+                           "DROP TRIGGER sale_day_voucher_move_in"};
+        // Without it a voucher's delete leaves its lines in the summary.
+        QTest::newRow("a trigger lost")
+            << QStringList{"DROP TRIGGER sale_day_voucher_delete", "DELETE FROM sale_m WHERE sno = 3"};
+        QTest::newRow("the table lost") << QStringList{"DROP TABLE sale_day"};
+    }
+    void openAddsAndFillsTheSummary()
+    {
+        QFETCH(QStringList, damage);
+        Connection& c = *app().conn();
+        const QStringList made = objects(c);
+        QCOMPARE(made.size(), 8);
+        c.exec("INSERT INTO sale_m (sno, dealdate, csno) VALUES (1, '2026-03-01', 1),"
+               " (2, '2026-03-01', 1), (3, '2026-03-02', 2)");
+        c.exec("INSERT INTO sale_d (mno, seq, stcode, qnt, subtot, cash, total) VALUES"
+               " (1, 1, 'S1', 2, 3000, 0, 3000), (1, 2, 's1', 1, 1500, 500, 2000),"
+               " (2, 1, 'S1', 1, 1500, 0, 1500), (3, 1, 'S2', 4, 6000, 0, 6000)");
+        c.exec("DELETE FROM sale_m WHERE sno = 2");
+        for (const QString& sql : damage)
+            c.exec(sql);
+        CloseDB();
+
+        QVERIFY(OpenDB(t->mainDbPath(), QString()));
+        Connection& reopened = *app().conn();
+        QCOMPARE(objects(reopened), made);
+        QCOMPARE(difference(reopened), QString());
+        QCOMPARE(reopened.query("SELECT qnt || '/' || lines FROM sale_day WHERE stcode = 'S1'")
+                     .first().toString(),
+                 QString("3/2"));
+        // And kept from then on.
+        reopened.exec("UPDATE sale_m SET dealdate = '2026-03-02' WHERE sno = 1");
+        reopened.exec("DELETE FROM sale_d WHERE mno = 1 AND seq = 2");
+        QCOMPARE(difference(reopened), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDaySummary)
+#include "test_daysummary.moc"
