@@ -22,15 +22,28 @@ function(tessara_folders_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
-# Every tests/<folder>/test_*.cpp is one QtTest executable, run headless.
+# The libraries one test program links in place of its folder's, named
+# before the folder's tessara_add_tests: tessara_test_libs(<folder>_<test> libs...).
+function(tessara_test_libs target)
+  set_property(GLOBAL PROPERTY TESSARA_TEST_LIBS_${target} ${ARGN})
+endfunction()
+
+# Every tests/<folder>/test_*.cpp is one QtTest executable, run headless. It
+# links the test support and the libraries it tests: LIBS for the folder, or
+# its own from tessara_test_libs.
 function(tessara_add_tests dir)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS "${dir}/test_*.cpp")
+  get_filename_component(_folder ${dir} NAME)
   foreach(_t ${_tests})
     get_filename_component(_name ${_t} NAME_WE)
-    get_filename_component(_folder ${dir} NAME)
     set(_target "${_folder}_${_name}")
+    get_property(_libs GLOBAL PROPERTY TESSARA_TEST_LIBS_${_target})
+    if(NOT _libs)
+      set(_libs ${A_LIBS})
+    endif()
     add_executable(${_target} ${_t})
-    target_link_libraries(${_target} PRIVATE tessara_testsupport)
+    target_link_libraries(${_target} PRIVATE tessara_testsupport ${_libs})
     add_test(NAME ${_target} COMMAND ${_target})
     set_tests_properties(${_target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARA_SCHEMA_DIR=${TESSARA_SCHEMA_DIR};QT_LOGGING_RULES=qt.qpa.*=false"

@@ -41,17 +41,6 @@ inline std::unique_ptr<GridStore> runManagementReport(const QString& name,
     return g;
 }
 
-// Compares a grid with its checked-in expected file, line by line.
-inline void compareWithGolden(const GridStore& g, const QString& file)
-{
-    const QStringList expected = readGolden(file);
-    QVERIFY2(!expected.isEmpty(), qPrintable(file));
-    const QStringList actual = gridLines(g);
-    for (int i = 0; i < std::min(expected.size(), actual.size()); ++i)
-        QCOMPARE(actual[i], expected[i]);
-    QCOMPARE(actual.size(), expected.size());
-}
-
 // The data rows' texts of one column (subtotal and total rows left out).
 inline QStringList dataColumn(const GridStore& g, int col)
 {

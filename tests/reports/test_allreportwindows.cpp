@@ -20,8 +20,9 @@
 
 // Every report window as the clerk reaches it: chosen from the main
 // window's menu, queried with F5 over its default period on the fixture, it
-// shows its rows under a "[합 계]" row, or the no-result notice when the
-// period holds nothing; over a period without vouchers it shows the notice.
+// shows its rows under a "[합 계]" row, or the no-result notice where the
+// fixture holds nothing for it (the expense reports); over a period without
+// vouchers it shows the notice.
 // The table is the program's menu: an entry without its report fails. With
 // TESSARA_SCREENSHOT_DIR set, the main window with each queried report is
 // kept as a PNG.
@@ -58,6 +59,7 @@ namespace {
 struct MenuEntry {
     const char* action;
     const char* form;
+    bool rows = true;   // the default period holds rows of the fixture
 };
 
 // The report entries of the menus "전표관리" and "보고서".
@@ -65,7 +67,8 @@ const MenuEntry kReportEntries[] = {
     {"mnu2_1_1(0)", "FR21100"},  {"mnu2_1_1(35)", "FR21100"}, {"mnu2_1_1(5)", "FR21105"},
     {"mnu2_1_1(10)", "FR21110"}, {"mnu2_1_1(15)", "FR21115"}, {"mnu2_1_1(20)", "FR21120"},
     {"mnu2_1_1(25)", "FR21125"}, {"mnu2_1_1(30)", "FR21130"}, {"mnu2_1_1(40)", "FR21140"},
-    {"mnu2_2_1(0)", "FR22100"},  {"mnu2_2_1(5)", "FR22105"},  {"mnu2_2_1(10)", "FR22110"},
+    {"mnu2_2_1(0)", "FR22100", false}, {"mnu2_2_1(5)", "FR22105", false},
+    {"mnu2_2_1(10)", "FR22110", false},
     {"mnu3_1_1(0)", "FR31100"},  {"mnu3_1_1(5)", "FR31105"},  {"mnu3_1_1(10)", "FR31110"},
     {"mnu3_1_1(15)", "FR31115"}, {"mnu3_1_1(20)", "FR31120"}, {"mnu3_1_1(25)", "FR31125"},
     {"mnu3_1_1(35)", "FR31135"}, {"mnu3_2_1(0)", "FR31200"},  {"mnu3_2_1(5)", "FR31205"},
@@ -102,14 +105,16 @@ void TestAllReportWindows::opensQueriesAndTotals_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("rows");
     for (const MenuEntry& e : kReportEntries)
-        QTest::newRow(e.action) << QString(e.action) << QString(e.form);
+        QTest::newRow(e.action) << QString(e.action) << QString(e.form) << e.rows;
 }
 
 void TestAllReportWindows::opensQueriesAndTotals()
 {
     QFETCH(QString, entry);
     QFETCH(QString, form);
+    QFETCH(bool, rows);
     const report::ReportDefinition* def = FindReportDefinition(form);
     QVERIFY2(def, qPrintable(form + " has no report definition"));
 
@@ -130,8 +135,9 @@ void TestAllReportWindows::opensQueriesAndTotals()
     // The default period, as the window opens.
     int launched = int(m_app->launcher().started.size());
     QTest::keyClick(w->spList, Qt::Key_F5);
-    if (g.maxRows() == 0) {
-        qInfo("%s: no rows over its default period", qPrintable(form));
+    QVERIFY2(rows == (g.maxRows() > 0),
+             qPrintable(form + (rows ? " shows no rows" : " shows rows") + " over its default period"));
+    if (!rows) {
         QVERIFY(noticeShown(launched));
     } else {
         QVERIFY(g.maxRows() >= 2);

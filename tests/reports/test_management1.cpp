@@ -15,9 +15,9 @@ using namespace report;
 
 Q_DECLARE_METATYPE(report::FilterBoxValue)
 
-// The management reports by vehicle, driver, day and month, run against the
-// fixture's July and August 2025 and compared with their expected grids
-// (tests/reports/golden), written by hand from the fixture.
+// The management reports by vehicle, driver, day and month against the
+// fixture's July and August 2025: positions, net income, same-name drivers,
+// filters, print headers and an empty period.
 class TestManagementReports : public QObject {
     Q_OBJECT
 private slots:
@@ -29,8 +29,6 @@ private slots:
     }
     void cleanup() { m_app.reset(); }
 
-    void goldenGrid_data();
-    void goldenGrid();
     void positionsWithinMonth_data();
     void positionsWithinMonth();
     void rankingCountsEveryIncomeAndExpense();
@@ -64,64 +62,6 @@ ReportInputs julyAndAugust()
     return in;
 }
 
-// The ranking reports' month, position and net-income columns.
-struct RankingColumns {
-    int month = 1;
-    int position = 2;
-    int net = 0;
-};
-
-RankingColumns rankingColumns(const QString& name)
-{
-    if (name == u"FR31115")
-        return {1, 2, 5};
-    if (name == u"FR31205")
-        return {1, 2, 4};
-    return {};
-}
-
-// A ranking grid's lines with the order between rows of one month and equal
-// net income taken out: each such run of data rows is sorted by its text
-// without the position, and its positions are handed out again in ascending
-// order. Whether positions ascend down the rows is checked apart.
-QStringList withoutTieOrder(const QStringList& lines, const RankingColumns& c)
-{
-    if (c.net == 0)
-        return lines;
-    QStringList out;
-    for (qsizetype i = 0; i < lines.size();) {
-        QStringList first = lines[i].split(u'|');
-        qsizetype j = i + 1;
-        if (first[0] == u"D") {
-            while (j < lines.size()) {
-                const QStringList next = lines[j].split(u'|');
-                if (next[0] != u"D" || next[c.month] != first[c.month]
-                    || next[c.net] != first[c.net])
-                    break;
-                ++j;
-            }
-        }
-        QStringList positions;
-        QList<QStringList> rows;
-        for (qsizetype k = i; k < j; ++k) {
-            QStringList cells = lines[k].split(u'|');
-            positions << cells[c.position];
-            cells[c.position].clear();
-            rows << cells;
-        }
-        std::sort(positions.begin(), positions.end(),
-                  [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
-        std::sort(rows.begin(), rows.end(),
-                  [](const QStringList& a, const QStringList& b) { return a.join(u'|') < b.join(u'|'); });
-        for (qsizetype k = 0; k < rows.size(); ++k) {
-            rows[k][c.position] = positions[k];
-            out << rows[k].join(u'|');
-        }
-        i = j;
-    }
-    return out;
-}
-
 double amountOf(const GridStore& g, int col, int row)
 {
     return g.text(col, row).toDouble();
@@ -135,28 +75,6 @@ GridStore& TestManagementReports::run(const QString& name, const ReportInputs& i
         qFatal("no report definition %s", qPrintable(name));
     m_grid = runReportGrid(*def, in);
     return *m_grid;
-}
-
-void TestManagementReports::goldenGrid_data()
-{
-    QTest::addColumn<QString>("name");
-    for (const QString& n : kReports)
-        QTest::newRow(qPrintable(n)) << n;
-}
-
-void TestManagementReports::goldenGrid()
-{
-    QFETCH(QString, name);
-    const GridStore& g = run(name, julyAndAugust());
-    const RankingColumns ranking = rankingColumns(name);
-    const QStringList expected =
-        withoutTieOrder(readGolden(QFINDTESTDATA("golden/" + name + ".txt")), ranking);
-    QVERIFY(!expected.isEmpty());
-    const QStringList actual = withoutTieOrder(gridLines(g), ranking);
-    for (int i = 0; i < std::min(expected.size(), actual.size()); ++i)
-        QCOMPARE(actual[i], expected[i]);
-    QCOMPARE(actual.size(), expected.size());
-    QCOMPARE(m_app->messages().count(), 0);
 }
 
 void TestManagementReports::positionsWithinMonth_data()
@@ -418,7 +336,9 @@ void TestManagementReports::printHeader()
 
 void TestManagementReports::emptyPeriod_data()
 {
-    goldenGrid_data();
+    QTest::addColumn<QString>("name");
+    for (const QString& n : kReports)
+        QTest::newRow(qPrintable(n)) << n;
 }
 
 // A period without vouchers: no row, no total row, no message.

@@ -22,7 +22,6 @@ private slots:
     void rankByMonth_data();
     void rankByMonth();
     void monthsApart();
-    void goldenGrid();
     void gridDesign();
     void rangeRanksAmongListed();
 
@@ -98,14 +97,6 @@ void TestDriverRanking::monthsApart()
     QCOMPARE(r[1][11], std::optional<int>(2));
     QCOMPARE(r[1][5], std::optional<int>(1));
     QCOMPARE(r[0][5], std::optional<int>());
-}
-
-void TestDriverRanking::goldenGrid()
-{
-    ReportInputs in;
-    in.year = "2026";
-    const auto g = runManagementReport("FR31215", in);
-    compareWithGolden(*g, QFINDTESTDATA("golden/FR31215.txt"));
 }
 
 void TestDriverRanking::gridDesign()

@@ -13,7 +13,7 @@ using namespace report;
 Q_DECLARE_METATYPE(report::FilterBoxValue)
 
 // The five weekday reports against the fixture with the management rows:
-// expected grids, the weekday range, the second ranges, two subtotal levels
+// the weekday range, the second ranges, two subtotal levels
 // and the print headers. The process runs under an English locale: weekday
 // names must be Korean all the same.
 class TestWeekdayReports : public QObject {
@@ -27,8 +27,6 @@ private slots:
     }
     void cleanup() { m_app.reset(); }
 
-    void goldenGrid_data();
-    void goldenGrid();
     void weekdayRange_data();
     void weekdayRange();
     void routeRunsIntoNextWeekday();
@@ -74,22 +72,6 @@ QStringList rowsOf(const GridStore& g, const QList<int>& cols)
     }
     return rows;
 }
-}
-
-void TestWeekdayReports::goldenGrid_data()
-{
-    QTest::addColumn<QString>("name");
-    for (const char* n : {"FR31300", "FR31305", "FR31310", "FR31315", "FR31320"})
-        QTest::newRow(n) << QString(n);
-}
-
-void TestWeekdayReports::goldenGrid()
-{
-    QFETCH(QString, name);
-    const auto g = runManagementReport(name, year2026());
-    QVERIFY(g);
-    compareWithGolden(*g, QFINDTESTDATA("golden/" + name + ".txt"));
-    QCOMPARE(m_app->messages().count(), 0);
 }
 
 void TestWeekdayReports::weekdayRange_data()

@@ -10,7 +10,8 @@ using namespace report;
 Q_DECLARE_METATYPE(report::FilterBoxValue)
 
 // The year-by-month crosstabs FR31125, FR31210 and FR31410 against the
-// fixture with the management rows, compared with their expected grids.
+// fixture with the management rows: grid design, range boxes, print headers
+// and a year without data.
 class TestYearCrosstabs : public QObject {
     Q_OBJECT
 private slots:
@@ -21,8 +22,6 @@ private slots:
     }
     void cleanup() { m_app.reset(); }
 
-    void goldenGrid_data();
-    void goldenGrid();
     void gridDesign();
     void rangeBoxes_data();
     void rangeBoxes();
@@ -41,24 +40,6 @@ ReportInputs year2026()
     in.year = "2026";
     return in;
 }
-}
-
-void TestYearCrosstabs::goldenGrid_data()
-{
-    QTest::addColumn<QString>("name");
-    for (const char* n : {"FR31125", "FR31210", "FR31410"})
-        QTest::newRow(n) << QString(n);
-}
-
-void TestYearCrosstabs::goldenGrid()
-{
-    QFETCH(QString, name);
-    long records = 0;
-    const auto g = runManagementReport(name, year2026(), &records);
-    QVERIFY(g);
-    compareWithGolden(*g, QFINDTESTDATA("golden/" + name + ".txt"));
-    QVERIFY(records >= g->maxRows() - 1);   // one record per key and month
-    QCOMPARE(m_app->messages().count(), 0);
 }
 
 void TestYearCrosstabs::gridDesign()

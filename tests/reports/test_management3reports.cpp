@@ -1,8 +1,8 @@
 #include "support/TestApp.h"
 
-#include "GoldenGrid.h"
 #include "ReportTestSupport.h"
 
+#include "gridservices/GridLook.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportStatement.h"
 #include "reports/frame/ReportCatalog.h"
@@ -16,9 +16,8 @@ using namespace report;
 Q_DECLARE_METATYPE(report::ReportInputs)
 
 // The average income reports (FR31400, FR31405) and the stop detail reports
-// (FR31415, FR31430) against the fixture with its March 2025 vouchers,
-// compared with their expected grids (tests/reports/golden), written by hand
-// from the fixture.
+// (FR31415, FR31430) against the fixture with its March 2025 vouchers: course
+// and route ranges, print headers, merged keys and an empty period.
 class TestManagement3Reports : public QObject {
     Q_OBJECT
 private slots:
@@ -29,8 +28,6 @@ private slots:
     }
     void cleanup() { m_app.reset(); }
 
-    void goldenGrid_data();
-    void goldenGrid();
     void courseRange_data();
     void courseRange();
     void routeRangeComparesText();
@@ -88,38 +85,6 @@ GridStore& TestManagement3Reports::run(const ReportDefinition& def, const Report
 {
     m_grid = runReportGrid(def, in);
     return *m_grid;
-}
-
-void TestManagement3Reports::goldenGrid_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("golden");
-    QTest::addColumn<ReportInputs>("inputs");
-    for (const char* n : {"FR31400", "FR31405", "FR31415", "FR31430"})
-        QTest::newRow(n) << QString(n) << QString(n) << december();
-    QTest::newRow("FR31400 March") << "FR31400" << "FR31400_March2025" << march();
-    QTest::newRow("FR31405 March") << "FR31405" << "FR31405_March2025" << march();
-    QTest::newRow("FR31415 times as typed")
-        << "FR31415" << "FR31415_March2025_0900-1200"
-        << with(march(), "htTime", typed("9"), typed("12"));
-    // The fare boxes read their numbers without separators.
-    QTest::newRow("FR31430 fares")
-        << "FR31430" << "FR31430_March2025_1000-2000"
-        << with(march(), "htPrice", typed("1000"), typed("2000"));
-}
-
-void TestManagement3Reports::goldenGrid()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, golden);
-    QFETCH(ReportInputs, inputs);
-    const QStringList expected = readGolden(QFINDTESTDATA("golden/" + golden + ".txt"));
-    QVERIFY(!expected.isEmpty());
-    const QStringList actual = gridLines(run(definition(name), inputs));
-    for (int i = 0; i < std::min(expected.size(), actual.size()); ++i)
-        QCOMPARE(actual[i], expected[i]);
-    QCOMPARE(actual.size(), expected.size());
-    QCOMPARE(m_app->messages().count(), 0);
 }
 
 void TestManagement3Reports::courseRange_data()

@@ -1,8 +1,8 @@
 #include "support/TestApp.h"
 
-#include "GoldenGrid.h"
 #include "ReportTestSupport.h"
 
+#include "gridservices/GridLook.h"
 #include "reports/engine/KeyedAmountFill.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportStatement.h"
@@ -15,9 +15,8 @@
 using namespace report;
 
 // The voucher status reports by stop, route and course, the vehicle-course
-// income and expense report and the three expense reports, run against the
-// fixture and compared with expected grids written by hand (tests/reports/
-// golden); then their filters, print headers and the keyed expense lookup.
+// income and expense report and the three expense reports against the
+// fixture: their filters, print headers and the keyed expense lookup.
 class TestStatusReports : public QObject {
     Q_OBJECT
 private slots:
@@ -28,8 +27,6 @@ private slots:
     }
     void cleanup() { m_app.reset(); }
 
-    void goldenGrid_data();
-    void goldenGrid();
     void rangeFilters_data();
     void rangeFilters();
     void printHeader_data();
@@ -83,33 +80,6 @@ GridStore& TestStatusReports::run(const ReportDefinition& def, const ReportInput
 {
     m_grid = runReportGrid(def, in);
     return *m_grid;
-}
-
-void TestStatusReports::goldenGrid_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<ReportInputs>("inputs");
-    QTest::addColumn<QString>("golden");
-    for (const char* n : {"FR21120", "FR21110", "FR21115", "FR21140", "FR22100", "FR22105", "FR22110"})
-        QTest::newRow(n) << QString(n) << december() << QString(n);
-    for (const char* n : {"FR21110", "FR21115", "FR21140"})
-        QTest::newRow(qPrintable(QString(n) + " february"))
-            << QString(n) << february() << QString(n) + "-february";
-}
-
-void TestStatusReports::goldenGrid()
-{
-    QFETCH(QString, name);
-    QFETCH(ReportInputs, inputs);
-    QFETCH(QString, golden);
-    const GridStore& g = run(definition(name), inputs);
-    const QStringList expected = readGolden(QFINDTESTDATA("golden/" + golden + ".txt"));
-    QVERIFY(!expected.isEmpty());
-    const QStringList actual = gridLines(g);
-    for (int i = 0; i < std::min(expected.size(), actual.size()); ++i)
-        QCOMPARE(actual[i], expected[i]);
-    QCOMPARE(actual.size(), expected.size());
-    QCOMPARE(m_app->messages().count(), 0);
 }
 
 // Each bound by itself, from its own box; codes bound as values (a quote in

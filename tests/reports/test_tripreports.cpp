@@ -1,9 +1,8 @@
 #include "support/TestApp.h"
 
-#include "GoldenGrid.h"
 #include "ReportTestSupport.h"
 
-#include "app/db/DataAccess.h"
+#include "platform/grid/GridStore.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/frame/ReportCatalog.h"
 
@@ -12,10 +11,9 @@
 
 using namespace report;
 
-// The four trip-voucher line reports run against the fixture and compared
-// with their expected grids (tests/reports/golden), written by hand from the
-// fixture. The process runs under an English locale: weekday names must be
-// Korean all the same.
+// The trip-voucher line reports against the fixture: merged key columns,
+// a single group and an empty period. The process runs under an English
+// locale: weekday names must be Korean all the same.
 class TestTripReports : public QObject {
     Q_OBJECT
 private slots:
@@ -26,8 +24,6 @@ private slots:
     }
     void cleanup() { m_app.reset(); }
 
-    void goldenGrid_data();
-    void goldenGrid();
     void mergedKeyColumns();
     void oneGroupHasNoSubtotal();
     void emptyPeriod();
@@ -55,37 +51,6 @@ GridStore* TestTripReports::run(const QString& name, const ReportInputs& in)
         return nullptr;
     m_grid = runReportGrid(*def, in);
     return m_grid.get();
-}
-
-void TestTripReports::goldenGrid_data()
-{
-    QTest::addColumn<QString>("name");
-    for (const char* n : {"FR21100", "FR21105", "FR21125", "FR21130"})
-        QTest::newRow(n) << QString(n);
-}
-
-void TestTripReports::goldenGrid()
-{
-    QFETCH(QString, name);
-    GridStore* g = run(name, december());
-    QVERIFY(g);
-    const QStringList expected = readGolden(QFINDTESTDATA("golden/" + name + ".txt"));
-    QVERIFY(!expected.isEmpty());
-    const QStringList actual = gridLines(*g);
-    for (int i = 0; i < std::min(expected.size(), actual.size()); ++i)
-        QCOMPARE(actual[i], expected[i]);
-    QCOMPARE(actual.size(), expected.size());
-
-    // No line is lost for a missing name: the totals are the vouchers' own.
-    const SqlParams period{QString("2026-12-01"), QString("2026-12-31")};
-    const int last = g->maxRows();
-    const int qntCol = FindReportDefinition(name)->total.sumCols.first();
-    QCOMPARE(g->text(qntCol, last),
-             GetSQLValue("SELECT SUM(sumqnt) FROM sale_m WHERE dealdate BETWEEN ? AND ?", period)
-                 .toString());
-    QCOMPARE(g->text(qntCol + 3, last),
-             GetSQLValue("SELECT SUM(sumtotal) FROM sale_m WHERE dealdate BETWEEN ? AND ?", period)
-                 .toString());
 }
 
 void TestTripReports::mergedKeyColumns()

@@ -2,11 +2,14 @@
 
 #include "app/db/DataAccess.h"
 #include "app/db/DatabaseCreator.h"
+#include "platform/PasswordHash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <sodium.h>
 
 QString schemaDir()
 {
@@ -14,9 +17,27 @@ QString schemaDir()
     return env.isEmpty() ? QStringLiteral(TESSARA_SCHEMA_DIR_DEFAULT) : QString::fromLocal8Bit(env);
 }
 
+namespace {
+// Fixtures hash passwords by the dozen; at the program's cost each takes a
+// good part of a second. The lowest cost gives a hash of the same form,
+// checked the same way.
+QString cheapPasswordHash(const QString& password)
+{
+    const QByteArray utf8 = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_MIN,
+                          crypto_pwhash_MEMLIMIT_MIN)
+        != 0)
+        return QString();
+    return QString::fromLatin1(out);
+}
+}
+
 TestApp::TestApp(const QDateTime& now) : m_clock(now)
 {
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    PasswordHash::init();
+    PasswordHash::setHashHook(cheapPasswordHash);
     QDir(m_dir.path()).mkpath(QStringLiteral("DBS"));
     m_settings = std::make_unique<Settings>(m_dir.filePath(QStringLiteral("settings")));
     m_context = std::make_unique<AppContext>(m_dir.path(), *m_settings, m_messages, m_clock);
@@ -27,6 +48,7 @@ TestApp::TestApp(const QDateTime& now) : m_clock(now)
 TestApp::~TestApp()
 {
     setComponentVersionSource({});
+    PasswordHash::setHashHook({});
     m_context.reset();
 }
 

@@ -12,8 +12,8 @@
 
 // One test's world: a temporary application folder, its own settings folder,
 // scripted message boxes, a recording launcher, a clock standing at a fixed
-// time, and the
-// application context over them. Create one per test function (init/cleanup)
+// time, and the application context over them. While it lives, passwords
+// are hashed at the lowest cost. Create one per test function (init/cleanup)
 // so that nothing leaks from one case to the next.
 class TestApp {
 public:
