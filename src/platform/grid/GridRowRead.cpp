@@ -20,7 +20,7 @@ void GridStore::readRow(int row, HeldValue* out, int count) const
         if (size_t(c) >= r->cells.size())
             continue;
         const Cell& cell = r->cells[size_t(c)];
-        switch (cell.kind) {
+        switch (cell.kind()) {
         case Cell::Empty: break;
         case Cell::Text:
             v.kind = HeldValue::Text;
@@ -29,7 +29,7 @@ void GridStore::readRow(int row, HeldValue* out, int count) const
         case Cell::Number:
         case Cell::Formula:
             v.kind = HeldValue::Number;
-            v.number = cell.num;
+            v.number = cellNumber(cell);
             break;
         }
     }
