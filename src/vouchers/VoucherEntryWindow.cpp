@@ -38,6 +38,12 @@ void ShowVoucherNo(long sno, QLabel* lblCode, QWidget* btnNew, QWidget* btnDel)
     btnDel->setEnabled(sno != 0);
 }
 
+void FocusVoucherDate(QWidget* form, QWidget* dateBox)
+{
+    if (form->isVisible())
+        dateBox->setFocus(Qt::OtherFocusReason);
+}
+
 bool ShowWeekdayOfDate(const QString& text, QLabel* lblWeek)
 {
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));

@@ -48,6 +48,8 @@ private slots:
     void deletingTheVoucher();
     void layoutIsSavedOnlyWhenMoved();
     void f3OpensTheListOnceItExists();
+    void newVoucherKeyKeepsTheValueBeingTyped();
+    void dateBoxHasTheFocusAfterShowingAndDeleting();
 
 private:
     void open();
@@ -366,6 +368,43 @@ void TestFSSaleSave::f3OpensTheListOnceItExists()
     QCOMPARE(ListStandIn::reports, 1);
     UnloadForm(FormRegistry::instance().loadedInstance("FSSale_sel"));
     FormRegistry::instance().unregisterForm("FSSale_sel");
+}
+
+// 새전표 by its access key while a stored line's fare is being typed: the
+// fare is stored before the grid is cleared, and the clerk starts again at
+// the date.
+void TestFSSaleSave::newVoucherKeyKeepsTheValueBeingTyped()
+{
+    chooseHeader();
+    GridStore& s = m_w->spList->store();
+    m_w->spList->setFocus();
+    s.setActiveCell(C::ColStop, 1);
+    QCoreApplication::processEvents();
+    typeInGrid("s1", Qt::Key_Return);
+    const long sno = m_w->lblCode->text().toLong();
+    QCOMPARE(s.activeCol(), int(C::ColPrice));
+    QTest::keyClicks(editor(), "1200");
+    QTest::keyClick(editor(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(s.maxRows(), 0);
+    QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 1200 0 0 0 0"});
+    QCOMPARE(m_w->lblCode->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), m_w->hdField0->meDate());
+    QCOMPARE(m_app->messages().count(), 0);
+}
+
+void TestFSSaleSave::dateBoxHasTheFocusAfterShowingAndDeleting()
+{
+    chooseHeader();
+    m_w->engine().grid().commitCell(C::ColStop, 1, "S1");
+    const long sno = m_w->lblCode->text().toLong();
+    m_w->spList->setFocus();
+    m_w->DispData(sno);
+    QCOMPARE(QApplication::focusWidget(), m_w->hdField0->meDate());
+    m_w->spList->setFocus();
+    m_app->messages().queueAnswer(MsgYes);
+    m_w->btnDel->click();
+    QCOMPARE(m_w->lblCode->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), m_w->hdField0->meDate());
 }
 
 QTEST_MAIN(TestFSSaleSave)

@@ -389,10 +389,21 @@ void GridView::onHeaderClicked(int logical)
 void GridView::editorOpened(const QModelIndex& index, QWidget* editor)
 {
     m_editIndex = index;
+    m_editor = editor;
     m_editOldText = m_store->text(index.column() + 1, index.row() + 1);
     m_editChanged = false;
     editor->installEventFilter(this);
     emit editMode(index.column() + 1, index.row() + 1, 1, false);
+}
+
+bool GridView::endEdit()
+{
+    QWidget* editor = m_editor;
+    if (!editor || !m_editIndex.isValid() || state() != EditingState)
+        return false;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 void GridView::commitData(QWidget* editor)

@@ -4,6 +4,7 @@
 #include "platform/grid/GridStore.h"
 
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QSet>
 #include <QTableView>
 #include <memory>
@@ -38,6 +39,11 @@ public:
     // instead of wrapping round the grid. Off unless a window turns it on.
     void setTabLeavesAtEnds(bool on) { m_tabLeavesAtEnds = on; }
     bool tabLeavesAtEnds() const { return m_tabLeavesAtEnds; }
+
+    // Ends the edit under way as the focus leaving the grid would: the
+    // editor's text goes into the cell and the edit's end is told. False
+    // when no edit was open.
+    bool endEdit();
 
 signals:
     // Button 1 left, 2 right, 4 middle; shift bits of KeyArgs.h; x and y in
@@ -108,6 +114,7 @@ private:
     QSet<int> m_resized;            // columns dragged since the button went down
     QKeyEvent* m_editorKeyEvent = nullptr;
     QPersistentModelIndex m_editIndex;
+    QPointer<QWidget> m_editor;
     QString m_editOldText;
     bool m_editChanged = false;
     int m_activeCellSets = 0;   // the store's active cell set (by anyone), counted

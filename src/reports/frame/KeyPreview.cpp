@@ -1,5 +1,7 @@
 #include "reports/frame/KeyPreview.h"
 
+#include "app/forms/OpenEdit.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -24,8 +26,13 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()
         && watched == QApplication::focusWidget()) {
         auto* w = static_cast<QWidget*>(watched);
-        if (w == m_window || m_window->isAncestorOf(w))
-            m_handler(static_cast<QKeyEvent*>(event));
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (w != m_window && !m_window->isAncestorOf(w))
+            return false;
+        // A function key runs a command: the edit under way ends first.
+        if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12 && !OpenEdit::end(m_window))
+            return true;
+        m_handler(e);
     }
     return false;
 }
