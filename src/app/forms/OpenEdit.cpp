@@ -107,16 +107,17 @@ protected:
 private:
     // An access key, a window's shortcut or a menu command's key: the edit
     // ends first, and a refused edit keeps the command from acting.
+    // (A button's access key and click run the control's own check through
+    // the focus validation already, before the focus would move.)
     bool shortcut(QObject* obj)
     {
-        const QWidget* form = nullptr;
         if (auto* b = qobject_cast<QAbstractButton*>(obj))
-            form = b;
-        else if (auto* s = qobject_cast<QShortcut*>(obj))
-            form = s->parentWidget();
-        else if (!qobject_cast<QAction*>(obj))
-            return false;
-        return !end(form, true);
+            return !end(b, false);
+        if (auto* s = qobject_cast<QShortcut*>(obj))
+            return !end(s->parentWidget(), true);
+        if (qobject_cast<QAction*>(obj))
+            return !end(nullptr, true);
+        return false;
     }
 
     // A command chosen in a menu: the edit ends, unchecked, as the focus
@@ -136,23 +137,9 @@ private:
         auto* b = qobject_cast<QAbstractButton*>(obj);
         if (!b || e->button() != Qt::LeftButton || !b->isEnabled() || (b->focusPolicy() & Qt::ClickFocus))
             return false;
-        if (end(b, causesCheck(b)))
+        if (end(b, false))
             return false;
         m_swallowRelease = b;
-        return true;
-    }
-
-    // A button that does not cause validation (a close button) lets the
-    // window's close end the edit, unchecked.
-    static bool causesCheck(const QWidget* w)
-    {
-        for (; w; w = w->parentWidget()) {
-            const QVariant v = w->property("causesValidation");
-            if (v.isValid() && !v.toBool())
-                return false;
-            if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w))
-                break;
-        }
         return true;
     }
 
