@@ -9,7 +9,7 @@
 
 class GridView;
 class HCTerm;
-class KeyPreview;
+struct KeyArgs;
 class Panel3D;
 class PictureButton;
 class QKeyEvent;
@@ -63,7 +63,7 @@ private:
     void buildPeriod();
     void buildFilters();
     void load();
-    void previewKey(QKeyEvent* e);
+    void previewKey(KeyArgs& a);
     Panel3D* panel(report::ReportPanel p) const;
     QLabel* label(const QString& text, report::ReportPanel p, QPoint at);
     QRect placeTwips() const;
@@ -77,6 +77,5 @@ private:
         QWidget* widget[2];
     };
     QList<Box> m_boxes;
-    KeyPreview* m_keys = nullptr;
     QRect m_remembered;
 };
