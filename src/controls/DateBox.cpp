@@ -2,6 +2,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
+#include "app/forms/OpenEdit.h"
 #include "controls/DateText.h"
 #include "controls/FrmCalendar.h"
 #include "platform/Clock.h"
@@ -19,6 +20,7 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent)
     setBackColor(Qt::white);
     connect(this, &QLineEdit::textChanged, this, &DateBox::changed);
     FocusValidation::setCheck(this, [this] { return checkOnLeave(); });
+    OpenEdit::setEnder(this, [this](bool checked) { return !checked || checkOnLeave(); });
 }
 
 bool DateBox::isEmptyBox() const

@@ -1,6 +1,7 @@
 #include "controls/HCText.h"
 
 #include "app/core/Messages.h"
+#include "app/forms/OpenEdit.h"
 #include "controls/Beep.h"
 #include "controls/ByteLength.h"
 #include "controls/TextFormat.h"
@@ -64,6 +65,7 @@ HCText::HCText(QWidget* parent) : QWidget(parent), m_box(new QLineEdit(this))
         emit Validate(cancel);
         return !cancel;
     });
+    OpenEdit::setEnder(m_box, [this](bool checked) { return endEdit(checked); });
     paintBack(kWhite);
     layoutBox();
 }
@@ -523,6 +525,23 @@ void HCText::gotFocus()
     m_box->selectAll();
     applyIme();
     emit GotFocus();
+}
+
+bool HCText::endEdit(bool checked)
+{
+    if (checked) {
+        bool cancel = false;
+        emit Validate(cancel);
+        if (cancel)
+            return false;
+    }
+    // As the focus leaving and coming back: the leave formatting now, and
+    // the box counts as unchanged from here on.
+    lostFocus();
+    m_bChanged = false;
+    if (m_focusEffect && m_box->hasFocus())
+        paintBack(m_focusEffectParam);
+    return true;
 }
 
 void HCText::lostFocus()

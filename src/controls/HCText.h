@@ -133,6 +133,8 @@ private:
     void onTextChanged();
     void gotFocus();
     void lostFocus();
+    // Ends the edit under way before a command, as leaving the box would.
+    bool endEdit(bool checked);
     void cutToMaxLength();
     void applyIme();
     void paintBack(const QColor& color);

@@ -1,6 +1,7 @@
 #include "vouchers/VoucherEntryWindow.h"
 
 #include "app/core/Messages.h"
+#include "app/forms/KeyPreview.h"
 #include "app/text/TextHelpers.h"
 #include "gridservices/entrygrid/EntryGrid.h"
 #include "platform/KeyArgs.h"
@@ -10,21 +11,30 @@
 #include <QAbstractButton>
 #include <QDate>
 #include <QLabel>
-#include <QShortcut>
+#include <QApplication>
+#include <QPointer>
 
 void ConnectVoucherListOpeners(QWidget* form, QAbstractButton* btnFind, const QString& listName)
 {
     const auto open = [listName] { OpenVoucherList(listName); };
     QObject::connect(btnFind, &QAbstractButton::clicked, form, open);
-    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), form);
-    f3->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(f3, &QShortcut::activated, form, open);
+    SetKeyPreview(
+        form,
+        [open](KeyArgs& k) {
+            if (k.keyCode == WinKey::F3 && k.shift == 0) {
+                k.keyCode = 0;
+                open();
+            }
+        },
+        {Qt::Key_F3});
 }
 
 void ConnectLineDeleteKey(QWidget* form, GridView& grid, std::function<void()> deleteLine)
 {
-    QObject::connect(&grid, &GridView::keyDown, form, [deleteLine](KeyArgs& k) {
-        if (k.keyCode == WinKey::F4) {
+    QPointer<GridView> view(&grid);
+    SetKeyPreview(form, [view, deleteLine](KeyArgs& k) {
+        QWidget* focus = QApplication::focusWidget();
+        if (k.keyCode == WinKey::F4 && view && focus && (focus == view || view->isAncestorOf(focus))) {
             k.keyCode = 0;
             deleteLine();
         }
@@ -36,6 +46,12 @@ void ShowVoucherNo(long sno, QLabel* lblCode, QWidget* btnNew, QWidget* btnDel)
     lblCode->setText(sno == 0 ? QString() : QString::number(sno));
     btnNew->setEnabled(sno != 0);
     btnDel->setEnabled(sno != 0);
+}
+
+void FocusVoucherDate(QWidget* form, QWidget* dateBox)
+{
+    if (form->isVisible())
+        dateBox->setFocus(Qt::OtherFocusReason);
 }
 
 bool ShowWeekdayOfDate(const QString& text, QLabel* lblWeek)

@@ -23,6 +23,10 @@ void ConnectLineDeleteKey(QWidget* form, GridView& grid, std::function<void()> d
 // new-voucher and delete buttons, enabled only for a stored voucher.
 void ShowVoucherNo(long sno, QLabel* lblCode, QWidget* btnNew, QWidget* btnDel);
 
+// After a new voucher, a voucher shown or deleted, the clerk starts again at
+// the header's date box (while the window is shown).
+void FocusVoucherDate(QWidget* form, QWidget* dateBox);
+
 // A date box's change: the weekday of a valid "yyyy-MM-dd" date in
 // lblWeek, and true; false, with the label as it was, for an empty or
 // invalid date (nothing is to be written then).

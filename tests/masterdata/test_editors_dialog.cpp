@@ -40,6 +40,7 @@ private slots:
     void postalCodeBox();
     void escapeDoesNothingAndCloseDiscards();
     void vehicleKeepsItsDriverForTheNextRecord();
+    void saveKeyEndsTheBoxBeingTyped();
 
 private:
     void exec(const QString& sql) { QVERIFY(app().conn()->exec(sql) >= 0); }
@@ -206,6 +207,21 @@ void TestEditorsDialog::vehicleKeepsItsDriverForTheNextRecord()
     QCOMPARE(GetSQLValue("SELECT group_concat(code || dvcode, ',') FROM car").toString(),
              QStringLiteral("00010001,00020001"));
     QCOMPARE(d.AddedRec(), QStringLiteral("0002") + QChar(u'\0') + QStringLiteral("서울2"));
+}
+
+// F2 with the caret still in the phone box stores the number formatted, as
+// after Tab.
+void TestEditorsDialog::saveKeyEndsTheBoxBeingTyped()
+{
+    FBDriv_save d;
+    d.SetFormMode(1, nullptr, "홍길동");
+    show(d);
+    QLineEdit* tel = d.htField(3)->txtBox();
+    tel->setFocus();
+    QTest::keyClicks(tel, "0212345678");
+    QTest::keyClick(tel, Qt::Key_F2);
+    QCOMPARE(GetSQLValue("SELECT telno FROM driver WHERE name = '홍길동'").toString(),
+             QStringLiteral("02-1234-5678"));
 }
 
 QTEST_MAIN(TestEditorsDialog)

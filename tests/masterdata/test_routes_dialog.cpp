@@ -32,11 +32,16 @@ private slots:
     void editingAStoredRoute();
     void deletedStopStaysWhenTheDialogClosesWithoutSaving();
     void tabLeavesTheGridAtItsLastCell();
+    void saveKeyEndsTheCellBeingTyped();
+    void refusedCellKeepsTheSaveFromRunning();
+    void f4DeletesTheActiveStopRow();
 
 private:
     FBRute_save* open(int mode, const QString& param = QString());
     void typeInBox(int box, const QString& text);
     void typeInCell(int col, int row, const QString& text);
+    // Real keys into the grid's cell, leaving its editor open.
+    void typeKeysInCell(int col, int row, const QString& text);
     QStringList notices() const;
     QStringList storedStops(long sn) const;
 
@@ -80,6 +85,17 @@ void TestRoutesDialog::typeInCell(int col, int row, const QString& text)
     m_dlg->entryGrid().commitCell(col, row, text, true);
 }
 
+void TestRoutesDialog::typeKeysInCell(int col, int row, const QString& text)
+{
+    m_dlg->spList->setFocus();
+    m_dlg->spList->store().setActiveCell(col, row);
+    QCoreApplication::processEvents();
+    for (const QChar ch : text)
+        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QVERIFY(m_dlg->spList->isAncestorOf(QApplication::focusWidget()));
+}
+
 QStringList TestRoutesDialog::notices() const
 {
     QStringList out;
@@ -110,6 +126,7 @@ void TestRoutesDialog::newDialogRequiresTheCourse()
     QCOMPARE(m_app->messages().last().text, QString("[코스]은(는) 필수 입력 사항입니다."));
     QCOMPARE(m_app->messages().last().title, QString("필수입력"));
     typeInBox(FBRute_save::Course, "3");
+    QTest::keyClick(d->htField(FBRute_save::Course)->txtBox(), Qt::Key_Tab);
     d->htField(FBRute_save::Route)->setText("0");
     QTest::keyClick(d->spList, Qt::Key_F2);
     QCOMPARE(m_app->messages().last().text, QString("[노선]은(는) 필수 입력 사항입니다."));
@@ -285,6 +302,86 @@ void TestRoutesDialog::tabLeavesTheGridAtItsLastCell()
     QCoreApplication::processEvents();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), d->btnSave);
+}
+
+// F2 and the save button's click with a cell still in edit: the typed time,
+// or the stop typed into the blank row, is in what is saved.
+void TestRoutesDialog::saveKeyEndsTheCellBeingTyped()
+{
+    struct Case {
+        const char* name;
+        bool stopInBlankRow;   // else the time of row 1
+        bool byClick;          // else F2 in the cell
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {"time, F2", false, false, {"1:01:09:30"}},
+        {"blank row's stop, F2", true, false, {"1:01:", "2:02:"}},
+        {"time, button", false, true, {"1:01:09:30"}},
+    };
+    for (const Case& c : cases) {
+        FBRute_save* d = open(1);
+        d->chkContinueAdd()->setChecked(true);
+        typeInBox(FBRute_save::Course, "5");
+        QTest::keyClick(d->htField(FBRute_save::Course)->txtBox(), Qt::Key_Tab);
+        typeInCell(RouteStopRows::Code, 1, "01");
+        if (c.stopInBlankRow)
+            typeKeysInCell(RouteStopRows::Code, 2, "02");
+        else
+            typeKeysInCell(RouteStopRows::Time, 1, "930");
+        if (c.byClick)
+            QTest::mouseClick(d->btnSave, Qt::LeftButton);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        const long sn = long(GetSQLValue("SELECT MAX(sn) FROM course_m").toLongLong());
+        QVERIFY2(sn > 4, c.name);
+        QCOMPARE(storedStops(sn), c.stored);
+        QCOMPARE(notices(), QStringList{"자료가 저장되었습니다./T500"});
+        m_app->launcher().started.clear();
+        app().conn()->exec("DELETE FROM course_d WHERE mno > 4");
+        app().conn()->exec("DELETE FROM course_m WHERE sn > 4");
+        m_dlg.reset();
+    }
+}
+
+// A cell whose edit is refused keeps F2 from saving; the focus stays in the
+// grid.
+void TestRoutesDialog::refusedCellKeepsTheSaveFromRunning()
+{
+    FBRute_save* d = open(1);
+    typeInBox(FBRute_save::Course, "5");
+    QTest::keyClick(d->htField(FBRute_save::Course)->txtBox(), Qt::Key_Tab);
+    typeInCell(RouteStopRows::Code, 1, "01");
+    typeKeysInCell(RouteStopRows::Time, 1, "2599");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCOMPARE(m_app->messages().count(), 1);   // the time check's own message
+    QCOMPARE(GetRecordCount("course_m"), 4L);
+    QVERIFY(notices().isEmpty());
+    QVERIFY(d->isVisible());
+    QVERIFY(d->spList->isAncestorOf(QApplication::focusWidget())
+            || QApplication::focusWidget() == d->spList);
+    QCOMPARE(d->stops().text(RouteStopRows::Time, 1), QString());
+}
+
+// F4, as the row-delete button's caption says, with the button's question;
+// a time being typed in the row ends first.
+void TestRoutesDialog::f4DeletesTheActiveStopRow()
+{
+    app().conn()->exec("INSERT INTO course_d (mno, seq, stcode, stime) VALUES "
+                       "(1, 1, '01', '08:00'), (1, 2, '02', '08:30')");
+    FBRute_save* d = open(2, "1");
+    typeKeysInCell(RouteStopRows::Time, 1, "0805");
+    m_app->messages().queueAnswer(MsgNo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    QCOMPARE(m_app->messages().last().text, QString("선택된 [터미널] 정류장을 정말로 삭제 하시겠습니까?"));
+    QCOMPARE(storedStops(1), (QStringList{"1:01:08:00", "2:02:08:30"}));
+    QCOMPARE(d->stops().text(RouteStopRows::Time, 1), QString("08:05"));
+    d->spList->store().setActiveCell(RouteStopRows::Code, 2);
+    m_app->messages().queueAnswer(MsgYes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    QCOMPARE(m_app->messages().last().text, QString("선택된 [시청앞] 정류장을 정말로 삭제 하시겠습니까?"));
+    QCOMPARE(storedStops(1), QStringList{"1:01:08:00"});
+    QCOMPARE(d->stops().stopCount(), 1);
 }
 
 QTEST_MAIN(TestRoutesDialog)

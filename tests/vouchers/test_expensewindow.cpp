@@ -1,5 +1,6 @@
 #include "ExpenseWindowFixture.h"
 
+#include "controls/DateBox.h"
 #include "controls/HCDate.h"
 #include "gridservices/entrygrid/EntryGrid.h"
 #include "platform/grid/GridView.h"
@@ -237,6 +238,36 @@ private slots:
         QCOMPARE(list->spList->store().maxRows(), 1);
         QTest::keyClick(list->spList, Qt::Key_F5);
         QCOMPARE(list->spList->store().maxRows(), 2);
+    }
+
+    // 새전표 by its access key while a stored line's amount is being typed:
+    // the amount is stored first; then the date box has the focus, as after
+    // showing a voucher and after deleting one.
+    void newVoucherKeyKeepsTheValueBeingTyped()
+    {
+        FSExp_save* w = f->openExpense();
+        enterLine(w, "C01");
+        const long sno = w->lblCode->text().toLong();
+        QVERIFY(sno > 0);
+        w->spList->store().setActiveCell(ExpCol::Amount, 1);
+        w->spList->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), "7000");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(w->lblCode->text(), QString());
+        QCOMPARE(GetSQLValue("SELECT total FROM expense_d WHERE seq = 1").toString(), QString("7000"));
+        QCOMPARE(QApplication::focusWidget(), w->hdField0->meDate());
+
+        w->spList->setFocus();
+        w->DispData(int(sno));
+        QCOMPARE(w->lblCode->text(), QString::number(sno));
+        QCOMPARE(QApplication::focusWidget(), w->hdField0->meDate());
+        w->spList->setFocus();
+        f->t->messages().queueAnswer(MsgYes);
+        w->btnDel->click();
+        QCOMPARE(w->lblCode->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), w->hdField0->meDate());
+        QCOMPARE(f->t->messages().count(), 1);
     }
 };
 

@@ -49,6 +49,8 @@ private slots:
     void layoutIsSavedOnlyWhenMoved();
     void f3OpensTheListOnceItExists();
     void refusedLineInsertLeavesNothingTypedInTheRow();
+    void newVoucherKeyKeepsTheValueBeingTyped();
+    void dateBoxHasTheFocusAfterShowingAndDeleting();
 
 private:
     void open();
@@ -389,6 +391,43 @@ void TestFSSaleSave::refusedLineInsertLeavesNothingTypedInTheRow()
     for (int c : {C::Stop, C::StopName, C::Time, C::Seq})
         QCOMPARE(s.text(c, 2), QString());
     QCOMPARE(s.maxRows(), 2);
+}
+
+// 새전표 by its access key while a stored line's fare is being typed: the
+// fare is stored before the grid is cleared, and the clerk starts again at
+// the date.
+void TestFSSaleSave::newVoucherKeyKeepsTheValueBeingTyped()
+{
+    chooseHeader();
+    GridStore& s = m_w->spList->store();
+    m_w->spList->setFocus();
+    s.setActiveCell(C::Stop, 1);
+    QCoreApplication::processEvents();
+    typeInGrid("s1", Qt::Key_Return);
+    const long sno = m_w->lblCode->text().toLong();
+    QCOMPARE(s.activeCol(), int(C::Price));
+    QTest::keyClicks(editor(), "1200");
+    QTest::keyClick(editor(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(s.maxRows(), 0);
+    QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 1200 0 0 0 0"});
+    QCOMPARE(m_w->lblCode->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), m_w->hdField0->meDate());
+    QCOMPARE(m_app->messages().count(), 0);
+}
+
+void TestFSSaleSave::dateBoxHasTheFocusAfterShowingAndDeleting()
+{
+    chooseHeader();
+    m_w->engine().grid().commitCell(C::Stop, 1, "S1");
+    const long sno = m_w->lblCode->text().toLong();
+    m_w->spList->setFocus();
+    m_w->DispData(sno);
+    QCOMPARE(QApplication::focusWidget(), m_w->hdField0->meDate());
+    m_w->spList->setFocus();
+    m_app->messages().queueAnswer(MsgYes);
+    m_w->btnDel->click();
+    QCOMPARE(m_w->lblCode->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), m_w->hdField0->meDate());
 }
 
 QTEST_MAIN(TestFSSaleSave)

@@ -1,5 +1,7 @@
 #include "ExpenseWindowFixture.h"
 
+#include "controls/DateBox.h"
+#include "controls/HCDate.h"
 #include "controls/HCTerm.h"
 #include "gridservices/LayoutFiles.h"
 #include "platform/Twips.h"
@@ -15,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace {
@@ -155,14 +159,14 @@ private slots:
         QCOMPARE(entry->lblCode->text(), QString("12"));
     }
 
-    void choosingGivesTheEntryGridTheFocus_data()
+    void choosingGivesTheDateBoxTheFocus_data()
     {
         QTest::addColumn<QString>("entryName");
         QTest::addColumn<QString>("listName");
         QTest::newRow("trip") << "FSSale_save" << "FSSale_sel";
         QTest::newRow("expense") << "FSExp_save" << "FSExp_sel";
     }
-    void choosingGivesTheEntryGridTheFocus()
+    void choosingGivesTheDateBoxTheFocus()
     {
         QFETCH(QString, entryName);
         QFETCH(QString, listName);
@@ -174,8 +178,8 @@ private slots:
         FormFocus(entryName);
         QWidget* entry = FormRegistry::instance().loadedInstance(entryName);
         QVERIFY(entry);
-        auto* grid = entry->findChild<GridView*>("spList");
-        QVERIFY(grid);
+        auto* date = entry->findChild<DateBox*>("meDate");
+        QVERIFY(date);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
         VoucherListWindow* list = f->window<VoucherListWindow>(listName);
         QVERIFY(list);
@@ -183,9 +187,8 @@ private slots:
         QTest::keyClick(list->spList, Qt::Key_Return);
         QCoreApplication::processEvents();
         QCOMPARE(FormRegistry::instance().loadedInstance(entryName), entry);
-        // The voucher is shown with the focus in its grid, ready for keys.
-        QWidget* focus = QApplication::focusWidget();
-        QVERIFY(focus == grid || grid->isAncestorOf(focus));
+        // The voucher is shown with the focus in its date box, ready for keys.
+        QCOMPARE(QApplication::focusWidget(), date);
     }
 
     void keepsItsMinimumSize()
@@ -206,6 +209,24 @@ private slots:
         FormFrame(list)->move(FormFrame(list)->pos() + QPoint(30, 20));
         list->btnClose->click();
         QVERIFY(QFile::exists(FormIniPath("FSExp_sel")));
+    }
+
+    // Closing a list gives the activation back to the voucher window that
+    // opened it, not to the window created after that one.
+    void closingAListActivatesItsOpener()
+    {
+        RegisterVoucherForms();
+        QVERIFY(FormFocus(QStringLiteral("FSSale_save")));
+        QVERIFY(FormFocus(QStringLiteral("FSExp_save")));
+        auto* trip = f->window<FSSale_save>(QStringLiteral("FSSale_save"));
+        QVERIFY(FormFocus(trip));
+        QTest::keyClick(trip->hdField0->meDate(), Qt::Key_F3);
+        auto* list = f->window<VoucherListWindow>(QStringLiteral("FSSale_sel"));
+        QVERIFY(list);
+        QVERIFY(f->area->activeSubWindow() == qobject_cast<QMdiSubWindow*>(FormFrame(list)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(!IsFormLoaded(QStringLiteral("FSSale_sel")));
+        QVERIFY(f->area->activeSubWindow() == qobject_cast<QMdiSubWindow*>(FormFrame(trip)));
     }
 };
 

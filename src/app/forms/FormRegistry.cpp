@@ -2,6 +2,7 @@
 
 #include "app/core/AppError.h"
 #include "app/core/Messages.h"
+#include "app/forms/ChildActivation.h"
 #include "platform/Twips.h"
 
 #include <QHash>
@@ -132,6 +133,7 @@ void SetMainForm(QMainWindow* main, QMdiArea* area, QWidget* toolbar)
     g_main = main;
     g_area = area;
     g_toolbar = toolbar;
+    SetChildActivationOrder(area);
     if (main)
         AddLoadedForm(main);
 }
@@ -234,6 +236,10 @@ bool FormFocus(QWidget* form)
         AddLoadedForm(form);
         QMdiSubWindow* sub = MakeChildForm(form);
         QWidget* frame = sub ? sub : form;
+        // The child window active now called this one up: it comes back
+        // when this one closes.
+        if (sub && sub->mdiArea())
+            RememberOpener(sub, sub->mdiArea()->currentSubWindow());
         if (frame->isMinimized())
             frame->showNormal();
         else

@@ -1,11 +1,21 @@
 #include "app/forms/KeyPreview.h"
 
+#include "app/forms/OpenEdit.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 
 namespace {
+// The keys that run a window's commands rather than edit: the function keys
+// and Alt combinations.
+bool isCommandKey(const QKeyEvent* e)
+{
+    return (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12)
+           || ((e->modifiers() & Qt::AltModifier) && e->key() != Qt::Key_Alt);
+}
+
 // Watches the application's key presses for one window. A key press goes
 // first to the control that has the focus and then, while no one takes it,
 // on to its parents as the same event; the preview acts on it once. A press
@@ -47,6 +57,10 @@ protected:
         KeyArgs args{winKeyCode(e), winShiftState(e)};
         if (args.keyCode == 0)
             return false;
+        // A command key ends the edit under way first; a refused edit keeps
+        // the key from the window and the control.
+        if (isCommandKey(e) && !OpenEdit::end(m_form))
+            return true;
         ++m_depth;
         m_handler(args);
         --m_depth;

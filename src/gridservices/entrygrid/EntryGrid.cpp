@@ -1,5 +1,6 @@
 #include "gridservices/entrygrid/EntryGrid.h"
 
+#include "app/forms/OpenEdit.h"
 #include "gridservices/GridLook.h"
 #include "platform/KeyArgs.h"
 #include "platform/grid/GridView.h"
@@ -16,6 +17,17 @@ EntryGrid::EntryGrid(GridView& view, QObject* parent) : QObject(parent), m_view(
         if (k.keyAscii == 13)
             m_enter = true;
     });
+    // Before a command the cell being typed is handled as if left; a refused
+    // edit (its row put back) keeps the command from running.
+    OpenEdit::setEnder(&view, [this](bool) {
+        m_lastOutcome = EditOutcome::Kept;
+        return m_view.endEdit() && m_lastOutcome != EditOutcome::Refused;
+    });
+}
+
+EntryGrid::~EntryGrid()
+{
+    OpenEdit::removeEnder(&m_view);
 }
 
 GridStore& EntryGrid::store() const
@@ -72,6 +84,7 @@ EditOutcome EntryGrid::editEnded(int col, int row, bool changed)
     const EditOutcome outcome = m_handler ? m_handler(e) : EditOutcome::Kept;
     if (outcome == EditOutcome::Refused)
         restoreRow();
+    m_lastOutcome = outcome;
     m_col = m_row = 0;
     m_rowBefore.clear();
     return outcome;

@@ -37,6 +37,7 @@ public:
     using EditEndedHandler = std::function<EditOutcome(const CellEdit&)>;
 
     explicit EntryGrid(GridView& view, QObject* parent = nullptr);
+    ~EntryGrid() override;
 
     GridView& view() const { return m_view; }
     GridStore& store() const;
@@ -100,6 +101,7 @@ private:
     int m_row = 0;
     QString m_oldText;
     bool m_enter = false;
+    EditOutcome m_lastOutcome = EditOutcome::Kept;
     // The row's plain values (not formulas) when the edit began.
     std::vector<std::pair<int, QString>> m_rowBefore;
 };

@@ -61,6 +61,9 @@ FBRute_save::FBRute_save(QWidget* parent) : MasterDialogFrame(parent)
         if (k.keyCode == WinKey::F2) {
             k.keyCode = 0;
             Save();
+        } else if (k.keyCode == WinKey::F4) {
+            k.keyCode = 0;
+            DeleteRow();
         }
     });
     ClearForm(false);

@@ -524,6 +524,18 @@ void GridView::keepRefusedEdit(const QString& reason)
     }
 }
 
+bool GridView::endEdit()
+{
+    QWidget* editor = m_editor;
+    if (!editor || !m_editIndex.isValid() || state() != EditingState)
+        return true;
+    commitData(editor);
+    // A number the cell cannot take keeps the edit open and says why.
+    const bool refused = !m_commitRefusal.isEmpty();
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return !refused;
+}
+
 void GridView::commitData(QWidget* editor)
 {
     // While the reason of a refusal is shown, the editor losing the focus to

@@ -44,6 +44,10 @@ public:
     // A number too wide for its cell is never shown cut off: the cell shows
     // "###" and its tooltip the whole value. width: the room for the text.
     static QString numberShown(const QString& text, const CellLook& look, const QFont& font, int width);
+    // Ends the edit under way as the focus leaving the grid would: the
+    // editor's text goes into the cell and the edit's end is told. False
+    // when the cell refused the text: the edit stays open and says why.
+    bool endEdit();
 
 signals:
     // Button 1 left, 2 right, 4 middle; shift bits of KeyArgs.h; x and y in

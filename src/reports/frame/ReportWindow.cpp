@@ -2,6 +2,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/forms/FormHelpers.h"
+#include "app/forms/KeyPreview.h"
 #include "app/notice/TransientNotice.h"
 #include "controls/HCTerm.h"
 #include "gridservices/GridLook.h"
@@ -17,7 +18,6 @@
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportStatement.h"
 #include "reports/frame/FilterBoxes.h"
-#include "reports/frame/KeyPreview.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -111,7 +111,7 @@ void ReportWindow::buildWindow()
     connect(btnExcel, &QPushButton::clicked, this, &ReportWindow::ExportExcel);
     connect(btnClose, &QPushButton::clicked, this, [this] { UnloadForm(this); });
     ConnectSpreadMenuAndWidths(this, *spList);
-    m_keys = new KeyPreview(this, [this](QKeyEvent* e) { previewKey(e); });
+    SetKeyPreview(this, [this](KeyArgs& a) { previewKey(a); });
 }
 
 void ReportWindow::buildPeriod()
@@ -243,24 +243,24 @@ void ReportWindow::ExportExcel()
     ExportToExcelFile(spList->store(), QStringLiteral("Sheet1"), true, false, false, true, true);
 }
 
-void ReportWindow::previewKey(QKeyEvent* e)
+void ReportWindow::previewKey(KeyArgs& a)
 {
-    if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+    if (a.shift & (WinShift::Alt | WinShift::Ctrl))
         return;
-    switch (e->key()) {
-    case Qt::Key_F3:
+    switch (a.keyCode) {
+    case WinKey::F3:
         if (txtYear)
             txtYear->setFocus(Qt::ShortcutFocusReason);
         else if (hmDate)
             hmDate->setFocus(Qt::ShortcutFocusReason);
         break;
-    case Qt::Key_F5:
+    case WinKey::F5:
         Refresh_Sheet();
         break;
-    case Qt::Key_F7:
+    case WinKey::F7:
         PrintReport();
         break;
-    case Qt::Key_F8:
+    case WinKey::F8:
         ExportExcel();
         break;
     default:

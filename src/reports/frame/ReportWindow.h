@@ -10,7 +10,7 @@
 
 class GridView;
 class HCTerm;
-class KeyPreview;
+struct KeyArgs;
 class Panel3D;
 class PictureButton;
 class QKeyEvent;
@@ -64,7 +64,7 @@ private:
     void buildPeriod();
     void buildFilters();
     void load();
-    void previewKey(QKeyEvent* e);
+    void previewKey(KeyArgs& a);
     Panel3D* panel(report::ReportPanel p) const;
     QLabel* label(const QString& text, report::ReportPanel p, QPoint at);
     QRect placeTwips() const;
@@ -81,6 +81,5 @@ private:
     // What the rows on show were queried with; the printout's header says
     // this, whatever the boxes hold by then.
     std::optional<report::ReportInputs> m_queried;
-    KeyPreview* m_keys = nullptr;
     QRect m_remembered;
 };

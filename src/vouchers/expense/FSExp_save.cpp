@@ -74,11 +74,13 @@ FSExp_save::FSExp_save(QWidget* parent) : QWidget(parent), m_layout(this)
     m_entry->setEditEndedHandler([this](const CellEdit& e) {
         const EditOutcome outcome = m_voucher->editEnded(e);
         // A picker or message box took the focus: it comes back to the grid,
-        // unless the edit ended because the user went to another window.
+        // unless the edit ended because the focus went to another control of
+        // this window (the date box after 새전표) or to another window.
         QWidget* focus = QApplication::focusWidget();
+        const bool here = focus && isAncestorOf(focus);
         const bool elsewhere = focus && !isAncestorOf(focus) && MainMdiArea()
                                && MainMdiArea()->isAncestorOf(focus);
-        if (!elsewhere)
+        if (!here && !elsewhere)
             focusGrid();
         return outcome;
     });
@@ -193,6 +195,7 @@ void FSExp_save::newVoucher()
     spList->store().setMaxRows(0);
     m_voucher->AddEmptyRow();
     spList->store().setActiveCell(ExpCol::Car, 1);
+    FocusVoucherDate(this, hdField0);
 }
 
 bool FSExp_save::DispMaster(long ncode)
@@ -217,8 +220,7 @@ void FSExp_save::DispDetail()
         ShowTransientNotice(QStringLiteral("검색된 결과가 없습니다."), 500);
     m_voucher->AddEmptyRow();
     g.setActiveCell(ExpCol::Car, g.maxRows());
-    if (isVisible())
-        focusGrid();
+    FocusVoucherDate(this, hdField0);
 }
 
 void FSExp_save::DispData(long ncode)

@@ -3,6 +3,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/Messages.h"
 #include "app/forms/FormHelpers.h"
+#include "app/forms/KeyPreview.h"
 #include "app/notice/TransientNotice.h"
 #include "controls/HCTerm.h"
 #include "gridservices/GridLook.h"
@@ -22,7 +23,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace {
 constexpr int kWidthTwips = 8880;
@@ -98,15 +98,21 @@ void VoucherListWindow::buildControls()
     connect(btnPrint, &QPushButton::clicked, this, &VoucherListWindow::printList);
     connect(btnExcel, &QPushButton::clicked, this, &VoucherListWindow::exportList);
 
-    const auto key = [this](Qt::Key k, auto slot) {
-        auto* s = new QShortcut(QKeySequence(k), this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, slot);
-    };
-    key(Qt::Key_F3, [this] { hmDate->setFocus(); });
-    key(Qt::Key_F5, [this] { Refresh_Sheet(); });
-    key(Qt::Key_F7, [this] { printList(); });
-    key(Qt::Key_F8, [this] { exportList(); });
+    SetKeyPreview(
+        this,
+        [this](KeyArgs& a) {
+            if (a.shift != 0)
+                return;
+            switch (a.keyCode) {
+            case WinKey::F3: hmDate->setFocus(); break;
+            case WinKey::F5: Refresh_Sheet(); break;
+            case WinKey::F7: printList(); break;
+            case WinKey::F8: exportList(); break;
+            default: return;
+            }
+            a.keyCode = 0;
+        },
+        {Qt::Key_F3, Qt::Key_F5, Qt::Key_F7, Qt::Key_F8});
 }
 
 void VoucherListWindow::wireGrid()

@@ -206,12 +206,14 @@ void FSSale_save::newVoucher()
 {
     ClearMaster();
     m_engine->clearLines();
+    FocusVoucherDate(this, hdField0);
 }
 
 void FSSale_save::DispData(long ncode)
 {
     DispMaster(ncode);
     m_engine->DispDetail(isVisible());
+    FocusVoucherDate(this, hdField0);
 }
 
 void FSSale_save::DispMaster(long ncode)
