@@ -380,8 +380,9 @@ void TestRoutesDialog::f4DeletesTheActiveStopRow()
     m_app->messages().queueAnswer(MsgYes);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
     QCOMPARE(m_app->messages().last().text, QString("선택된 [시청앞] 정류장을 정말로 삭제 하시겠습니까?"));
-    QCOMPARE(storedStops(1), QStringList{"1:01:08:00"});
     QCOMPARE(d->stops().stopCount(), 1);
+    // The stop goes from the database with the route's save.
+    QCOMPARE(storedStops(1), (QStringList{"1:01:08:00", "2:02:08:30"}));
 }
 
 QTEST_MAIN(TestRoutesDialog)
