@@ -249,9 +249,10 @@ bool RunningSubTotal::startsGroup(int row)
 
 void RunningSubTotal::closeGroupAt(int row)
 {
-    // The row held the record now written below it.
-    for (int c = 1; c <= m_sp.maxCols(); ++c)
-        m_sp.setText(c, row, QString());
+    // The row held the record now written below it: emptied in one write.
+    static const QString empty;
+    m_empties.resize(size_t(m_sp.maxCols()), GridValue{GridValue::Text, 0, &empty});
+    m_sp.setRowValues(row, 1, m_empties.data(), m_sp.maxCols());
     writeGroup(row, m_sp.rowHeight(row + 1));
 }
 

@@ -52,4 +52,5 @@ private:
     // The group that ended, until its row is written.
     QString m_closedKey;
     std::vector<double> m_closedSums;
+    std::vector<GridValue> m_empties;   // a row of empty texts
 };

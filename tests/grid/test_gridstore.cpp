@@ -38,6 +38,7 @@ private slots:
     void rowValuesWriteAsCellByCell();
     void writesWhileDrawingIsOffGiveTheSameGridAndOneReset();
     void equalTextsOutliveEachOther();
+    void manyTextsReadBackAfterReuse();
     void lookPrecedenceAndCoarserSettingsClearFiner();
     void blockLooksReadAsCellByCell();
     void oddEvenColoursAndRedNegatives();
@@ -620,6 +621,29 @@ void TestGridStore::equalTextsOutliveEachOther()
         QCOMPARE(g.text(1, 0), QString("가"));
         QCOMPARE(g.text(1, 1), QString("라"));
         QCOMPARE(g.text(1, 2), QString("가"));
+    }
+}
+
+// More different texts than any quick lookup holds, written, let go and
+// written again in another order: every cell reads its own text.
+void TestGridStore::manyTextsReadBackAfterReuse()
+{
+    constexpr int n = 20000;
+    auto textOf = [](int i) { return QStringLiteral("정류장%1").arg(i); };
+    GridStore g;
+    g.setMaxCols(2);
+    g.setMaxRows(n);
+    g.setReDraw(false);
+    for (int r = 1; r <= n; ++r)
+        g.setText(1, r, textOf(r));
+    for (int r = 1; r <= n; r += 2)
+        g.setText(1, r, QString());   // half the texts go
+    for (int r = 1; r <= n; ++r)
+        g.setText(2, r, textOf((r * 7919) % n + 1));
+    g.setReDraw(true);
+    for (int r = 1; r <= n; ++r) {
+        QCOMPARE(g.text(1, r), r % 2 ? QString() : textOf(r));
+        QCOMPARE(g.text(2, r), textOf((r * 7919) % n + 1));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <type_traits>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -265,15 +266,13 @@ void GridStore::giveCells(CellArray& a)
                                    [slab](const std::unique_ptr<CellSlab>& s) { return s.get() == slab; }));
 }
 
-GridStore::Cell& GridStore::cellFor(Row& r, int col)
+GridStore::Cell& GridStore::grownCellFor(Row& r, int col)
 {
-    if (r.cells.size() <= size_t(col)) {
-        CellArray grown = takeCells(uint32_t(std::max(m_maxCols, col)) + 1);
-        if (r.cells.n > 0)
-            std::copy(r.cells.data, r.cells.data + r.cells.n, grown.data);
-        giveCells(r.cells);
-        r.cells = grown;
-    }
+    CellArray grown = takeCells(uint32_t(std::max(m_maxCols, col)) + 1);
+    if (r.cells.n > 0)
+        std::copy(r.cells.data, r.cells.data + r.cells.n, grown.data);
+    giveCells(r.cells);
+    r.cells = grown;
     return r.cells[size_t(col)];
 }
 
@@ -878,6 +877,26 @@ bool GridStore::isEmptyCell(int col, int row) const
     return text(col, row).isEmpty();
 }
 
+namespace {
+// Mixes a text's length with its first, middle and last three characters:
+// enough to tell apart the texts of one report column.
+uint32_t quickHash(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n == 0)
+        return 0;
+    const QChar* d = text.constData();
+    uint32_t h = uint32_t(n) * 0x9E3779B1u;
+    h = (h ^ d[0].unicode() ^ uint32_t(d[n / 2].unicode()) << 16) * 0x85EBCA6Bu;
+    h = (h ^ d[n - 1].unicode()) * 0xC2B2AE35u;
+    if (n > 1)
+        h = (h ^ d[n - 2].unicode()) * 0x27D4EB2Fu;
+    if (n > 2)
+        h = (h ^ d[n - 3].unicode()) * 0x165667B1u;
+    return h ^ (h >> 15);
+}
+}
+
 uint32_t GridStore::keepText(const QString& text)
 {
     RecentText& recent =
@@ -887,11 +906,27 @@ uint32_t GridStore::keepText(const QString& text)
         ++m_textRefs[recent.slot];
         return recent.slot;
     }
-    uint32_t slot;
-    const auto known = m_textIndex.constFind(text);
-    if (known != m_textIndex.constEnd()) {
+    // Then a small table by a cheap hash of the text's ends: a report's
+    // columns repeat a few texts (dates, routes, stops) that are found
+    // there with one comparison instead of a lookup in the index.
+    // The table grows with the texts kept, from a small one for a small grid;
+    // its entries are only hints, so a new table starts empty.
+    if (m_quickSize < kQuickTextsMax && m_textCount >= m_quickSize / 2) {
+        m_quickSize = std::max<uint32_t>(m_quickSize * 4, 256);
+        m_quickTexts = std::make_unique<uint32_t[]>(m_quickSize);
+    }
+    uint32_t& quick = m_quickTexts[quickHash(text) & (m_quickSize - 1)];
+    uint32_t slot = quick;
+    const auto same = [&](const QString& kept) {
+        return kept.size() == text.size()
+               && std::memcmp(kept.constData(), text.constData(), size_t(text.size()) * sizeof(QChar)) == 0;
+    };
+    if (slot < m_textCount && m_textRefs[slot] > 0 && same(textSlot(slot))) {
+        ++m_textRefs[slot];
+    } else if (const auto known = m_textIndex.constFind(text); known != m_textIndex.constEnd()) {
         slot = *known;
         ++m_textRefs[slot];
+        quick = slot;
     } else {
         if (!m_freeTexts.empty()) {
             slot = m_freeTexts.back();
@@ -908,6 +943,7 @@ uint32_t GridStore::keepText(const QString& text)
         }
         m_textRefs[slot] = 1;
         m_textIndex.insert(textSlot(slot), slot);
+        quick = slot;
     }
     // Only a slot holding these very characters is found by their address.
     if (textSlot(slot).constData() == text.constData())
@@ -1130,7 +1166,8 @@ void GridStore::writePlainCell(Row& r, int col, const GridValue& v)
     const int dec = t == CellType::Integer ? 0 : (style ? style->number.decPlaces : 2);
     const Cell cell = valueCell(v, t, dec);
     Cell& at = cellFor(r, col);
-    releaseCell(at);
+    if (at.holdsSlot())
+        releaseCell(at);
     at = cell;
 }
 

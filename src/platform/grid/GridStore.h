@@ -309,6 +309,12 @@ private:
         double num() const { return std::bit_cast<double>(m_bits ^ kBox); }
         // The slot of a Text or Formula cell.
         uint32_t slot() const { return uint32_t(m_bits); }
+        // Empty and number cells hold nothing to give back.
+        bool holdsSlot() const
+        {
+            const Kind k = kind();
+            return k == Text || k == Formula;
+        }
         static Cell number(double v)
         {
             if (v != v)
@@ -386,7 +392,11 @@ private:
     bool isHeaderRow(int row) const;
     int headerIndex(int row) const;   // 0 for row 0, n for -1000 + n, -1 otherwise
     Cell* cellAt(int col, int row) const;
-    Cell& cellFor(Row& r, int col);
+    Cell& cellFor(Row& r, int col)
+    {
+        return r.cells.size() > size_t(col) ? r.cells[size_t(col)] : grownCellFor(r, col);
+    }
+    Cell& grownCellFor(Row& r, int col);
     const CellStyle* columnStyle(int col) const;
     void resolve(int col, int row, CellStyle& out, bool& oddEvenBack) const;
 
@@ -484,6 +494,11 @@ private:
     };
     static constexpr size_t kRecentTexts = 64;
     RecentText m_recentTexts[kRecentTexts];
+    // Slots by a cheap hash of their text, checked on use (see keepText);
+    // made with the first text.
+    static constexpr uint32_t kQuickTextsMax = 16384;
+    std::unique_ptr<uint32_t[]> m_quickTexts;
+    uint32_t m_quickSize = 0;
     // Results of cell formulas, by slot.
     std::vector<double> m_formulaValues;
     std::vector<uint32_t> m_freeFormulaValues;
