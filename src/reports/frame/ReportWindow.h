@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/forms/ChildFormLayout.h"
 #include "reports/engine/ReportDefinition.h"
 #include "reports/engine/ReportInputs.h"
 
 #include <QList>
-#include <QRect>
 #include <QWidget>
 
 class GridView;
@@ -55,7 +55,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -66,7 +65,6 @@ private:
     void previewKey(QKeyEvent* e);
     Panel3D* panel(report::ReportPanel p) const;
     QLabel* label(const QString& text, report::ReportPanel p, QPoint at);
-    QRect placeTwips() const;
     // The box whose input the query refused (a year that is not four digits);
     // null when the inputs pass.
     QWidget* refusedBox(const report::ReportInputs& in) const;
@@ -78,5 +76,5 @@ private:
     };
     QList<Box> m_boxes;
     KeyPreview* m_keys = nullptr;
-    QRect m_remembered;
+    ChildFormLayout m_layout;
 };
