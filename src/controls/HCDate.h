@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/KeptLooks.h"
+#include "controls/StoredLookProperties.h"
 #include "platform/KeyArgs.h"
 
 #include <QColor>
@@ -12,7 +12,7 @@ class CalendarButton;
 // The date box: "YYYY-MM-DD" typed into a masked box, with a calendar button
 // at its right. Text reads "" for an empty box; writing anything but a valid
 // date empties it. The box is checked when the focus is about to leave it.
-class HCDate : public QWidget, public KeptLooks {
+class HCDate : public QWidget, public StoredLookProperties {
     Q_OBJECT
 public:
     explicit HCDate(QWidget* parent = nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/KeptLooks.h"
+#include "controls/StoredLookProperties.h"
 #include "platform/KeyArgs.h"
 
 #include <QColor>
@@ -15,7 +15,7 @@ class QPushButton;
 // stepper and a calendar button, and between them "▼", which opens the quick
 // period chooser. Text1 and Text2 read "" for an empty box. The two dates are
 // never compared.
-class HCTerm : public QWidget, public KeptLooks {
+class HCTerm : public QWidget, public StoredLookProperties {
     Q_OBJECT
 public:
     explicit HCTerm(QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "platform/grid/GridView.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 // The entry-grid layer over a small voucher-like grid: 1 code, 2 name
@@ -23,6 +24,7 @@ private slots:
     void commitWithTheFocusInTheGridIsOneEdit();
     void rowHighlightLastsWhileItLives();
     void sumsStripFollowsAndRefreshes();
+    void sumsStripStaysUnderTheGridOnScreen();
 
 private:
     void keys(const QString& text, Qt::Key end);
@@ -223,6 +225,39 @@ void TestEntryGrid::sumsStripFollowsAndRefreshes()
     st.setColWidth(3, 17.5);
     sums.followWidths();
     QCOMPARE(strip.colWidth(3), 17.5);
+}
+
+void TestEntryGrid::sumsStripStaysUnderTheGridOnScreen()
+{
+    GridStore& st = m_grid->store();
+    auto* strip = new GridView(m_window.get());
+    strip->setGeometry(0, 250, 600, 40);
+    strip->hide();
+    strip->store().setMaxCols(6);
+    strip->store().setMaxRows(1);
+    SumsStrip sums(st, strip->store(), {{6, 5}});
+    sums.followView(*m_grid, *strip);
+
+    // Widths restored after the set-up (as a layout file does) reach the
+    // strip when it is shown.
+    for (int c = 1; c <= 5; ++c)
+        st.setColWidth(c, 40);
+    strip->show();
+    QCOMPARE(strip->store().colWidth(3), 40.0);
+
+    // A dragged width and a column hidden since.
+    st.setColWidth(1, 30);
+    st.setColHidden(4, true);
+    emit m_grid->colWidthChange(1, 1);
+    QCOMPARE(strip->store().colWidth(1), 30.0);
+    QVERIFY(strip->store().colHidden(4));
+
+    // Sideways scrolling.
+    QCoreApplication::processEvents();
+    QVERIFY(m_grid->horizontalScrollBar()->maximum() > 0);
+    m_grid->horizontalScrollBar()->setValue(m_grid->horizontalScrollBar()->maximum());
+    QVERIFY(m_grid->horizontalScrollBar()->value() > 0);
+    QCOMPARE(strip->horizontalScrollBar()->value(), m_grid->horizontalScrollBar()->value());
 }
 
 QTEST_MAIN(TestEntryGrid)

@@ -5,7 +5,7 @@
 #include "app/core/AppError.h"
 #include "masterdata/kinds/MasterPicker.h"
 #include "masterdata/lookup/NameLookups.h"
-#include "masterdata/lookup/PickerDrivers.h"
+#include "masterdata/lookup/RecordFinders.h"
 #include "masterdata/pickers/MasterSelForm.h"
 #include "platform/grid/GridView.h"
 

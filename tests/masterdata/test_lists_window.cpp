@@ -15,6 +15,7 @@
 #include "masterdata/lists/MasterDataWindows.h"
 #include "masterdata/lists/MasterListWindow.h"
 #include "masterdata/lookupboxes/ucFindBox.h"
+#include "platform/Twips.h"
 #include "platform/grid/GridView.h"
 #include "platform/widgets/PictureButton.h"
 
@@ -59,6 +60,7 @@ private slots:
     void vehicleSyncShowsTheDriverBoxText();
     void printExportMenuAndWidths();
     void layoutFileOnlyWhenMoved();
+    void keepsItsMinimumSize();
 
 private:
     void exec(const QString& sql) { QVERIFY(app().conn()->exec(sql) >= 0); }
@@ -323,6 +325,19 @@ void TestListsWindow::layoutFileOnlyWhenMoved()
     w->btnClose->click();
     QTest::qWait(0);
     QVERIFY(QFile::exists(FormIniPath("FBStop_admin")));
+}
+
+void TestListsWindow::keepsItsMinimumSize()
+{
+    exec("INSERT INTO station (code, stname) VALUES ('01', '역전')");
+    MasterListWindow* w = open("FBStop_admin");
+    QVERIFY(w);
+    FormFrame(w)->resize(100, 100);
+    QCoreApplication::processEvents();
+    QCOMPARE(FormFrame(w)->width(), twipsToPixelsX(4635));
+    QCOMPARE(FormFrame(w)->height(), twipsToPixelsY(5000));
+    // The grid follows the window it was raised to.
+    QCOMPARE(w->spList->width(), w->width() - 2 * twipsToPixelsX(45));
 }
 
 QTEST_MAIN(TestListsWindow)

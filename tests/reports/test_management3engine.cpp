@@ -4,7 +4,7 @@
 
 #include "platform/grid/GridStore.h"
 
-#include "reports/engine/FilterTemplates.h"
+#include "reports/engine/FilterPairs.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportStatement.h"
 

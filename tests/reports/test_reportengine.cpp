@@ -4,7 +4,7 @@
 #include "ReportTestSupport.h"
 
 #include "app/db/DataAccess.h"
-#include "reports/engine/FilterTemplates.h"
+#include "reports/engine/FilterPairs.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportStatement.h"
 #include "reports/frame/ReportCatalog.h"

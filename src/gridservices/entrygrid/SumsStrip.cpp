@@ -1,7 +1,10 @@
 #include "gridservices/entrygrid/SumsStrip.h"
 
 #include "platform/grid/GridStore.h"
+#include "platform/grid/GridView.h"
 
+#include <QEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 SumsStrip::SumsStrip(GridStore& grid, GridStore& strip, std::vector<std::pair<int, int>> columns,
@@ -32,7 +35,27 @@ void SumsStrip::copy(int gridCol, int stripCol)
 
 void SumsStrip::followWidths()
 {
-    for (int c = 0; c <= std::min(m_grid.maxCols(), m_strip.maxCols()); ++c)
+    for (int c = 0; c <= std::min(m_grid.maxCols(), m_strip.maxCols()); ++c) {
+        // Column 0 is the row header, which the strip shows or not by itself.
+        if (c > 0 && m_strip.colHidden(c) != m_grid.colHidden(c))
+            m_strip.setColHidden(c, m_grid.colHidden(c));
         if (!m_grid.colHidden(c) && m_strip.colWidth(c) != m_grid.colWidth(c))
             m_strip.setColWidth(c, m_grid.colWidth(c));
+    }
+}
+
+void SumsStrip::followView(GridView& gridView, GridView& stripView)
+{
+    connect(&gridView, &GridView::colWidthChange, this, [this](int, int) { followWidths(); });
+    connect(gridView.horizontalScrollBar(), &QScrollBar::valueChanged,
+            stripView.horizontalScrollBar(), &QScrollBar::setValue);
+    stripView.installEventFilter(this);
+    followWidths();
+}
+
+bool SumsStrip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show)
+        followWidths();
+    return QObject::eventFilter(watched, event);
 }

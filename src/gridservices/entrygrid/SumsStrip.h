@@ -5,6 +5,7 @@
 #include <vector>
 
 class GridStore;
+class GridView;
 
 // The sums strip under an entry grid: row 1 of the strip shows the sums that
 // the grid keeps in row 1 of its hidden sum columns. It follows every change
@@ -18,9 +19,16 @@ public:
               QObject* parent = nullptr);
 
     void refresh();
-    // The strip takes the grid's column widths, so that each sum stands
-    // under its column (after a layout was restored or a width dragged).
+    // The strip takes the grid's column widths and hidden columns, so that
+    // each sum stands under its column.
     void followWidths();
+    // The strip on screen stays under the grid on screen by itself: it takes
+    // the widths when it is shown (after the layout file restored them) and
+    // whenever the user drags one, and scrolls sideways with the grid.
+    void followView(GridView& gridView, GridView& stripView);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void copy(int gridCol, int stripCol);

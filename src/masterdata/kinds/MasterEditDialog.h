@@ -8,7 +8,7 @@
 class QCheckBox;
 
 // What every master-data edit dialog offers to the windows that open it
-// (list windows, pickers, the register-new path of the picker drivers).
+// (list windows, pickers, the register-new path of the record finders).
 // The dialog is built by its kind's factory, given its mode with
 // SetFormMode, placed and shown modally (exec), and deleted by its opener.
 class MasterEditDialog : public QDialog {

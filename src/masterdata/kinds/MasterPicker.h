@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QString>
 
-// What the picker drivers use of a picker: built by its kind's factory with
+// What the record finders use of a picker: built by its kind's factory with
 // an empty Result, FindRecords, shown modally (exec) only when more than one
 // record is listed, Result read, then deleted.
 class MasterPicker : public QDialog {

@@ -2,7 +2,7 @@
 
 // The five kinds of master record and where their windows meet.
 //
-// Lookup boxes, picker drivers, pickers, list windows and edit dialogs never
+// Lookup boxes, record finders, pickers, list windows and edit dialogs never
 // include one another's headers to reach a kind's window: they go through
 // this registry. A kind's edit dialog plugs in like this:
 //

@@ -20,14 +20,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QTimer>
 
 namespace {
-// Designed size and the least size of the normal window state, in twips.
+// Designed size, in twips.
 constexpr int LoadWidth = 10350, LoadHeight = 9075;
-constexpr int MinWidth = 4635, MinHeight = 5000;
 constexpr int ButtonWidth = 1125, ButtonHeight = 375;
 constexpr int GridInset = 45;
 
@@ -58,7 +56,8 @@ PictureButton* button(QWidget* parent, const QString& caption, int left)
 
 MasterListWindow::MasterListWindow(const MasterListKind& kind,
                                    std::unique_ptr<MasterListQuery> query, QWidget* parent)
-    : QWidget(parent), m_kind(kind), m_query(std::move(query))
+    : QWidget(parent), m_kind(kind), m_query(std::move(query)),
+      m_layout(this, [this] { SaveFormIni(this, QString()); })
 {
     setObjectName(kind.formName);
     setWindowTitle(kind.caption);
@@ -66,15 +65,10 @@ MasterListWindow::MasterListWindow(const MasterListKind& kind,
 
     // Load, up to showing the window.
     PlaceChildForm(this, LoadWidth, LoadHeight);
-    if (QWidget* frame = FormFrame(this); frame != this)
-        frame->setMinimumSize(twipsToPixelsX(MinWidth), twipsToPixelsY(MinHeight));
-    else
-        setMinimumSize(twipsToPixelsX(MinWidth), twipsToPixelsY(MinHeight));
     SetFormStyle(this, true, false);
     CommonSpreadDesign(*spList, true, true, kind.columnSort, true, true);
     m_query->designGrid(*spList);
     LoadFormIni(this, false, QString());
-    m_loadedGeometry = FormFrame(this)->geometry();
     InitFindKey();
     FillFindOpCombo(cmbFindOP, 0);
     ShowRecCount();
@@ -176,7 +170,8 @@ void MasterListWindow::layoutPanels()
 void MasterListWindow::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    layoutPanels();
+    if (m_layout.keepMinimum())
+        layoutPanels();
 }
 
 void MasterListWindow::InitFindKey()
@@ -204,13 +199,6 @@ void MasterListWindow::afterFirstShow()
     RefreshList();
     if (spList->store().maxRows() == 0 && m_kind.addWhenEmpty)
         Add();
-}
-
-void MasterListWindow::closeEvent(QCloseEvent* e)
-{
-    if (FormFrame(this)->geometry() != m_loadedGeometry)
-        SaveFormIni(this, QString());
-    QWidget::closeEvent(e);
 }
 
 ListSearch MasterListWindow::currentSearch() const

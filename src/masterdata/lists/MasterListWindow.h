@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/forms/ChildFormLayout.h"
 #include "masterdata/kinds/MasterEditDialog.h"
 #include "platform/KeyArgs.h"
 #include "masterdata/lists/MasterListQuery.h"
 
-#include <QRect>
 #include <QWidget>
 #include <memory>
 
@@ -89,7 +89,6 @@ protected:
     void openEditDialog(int mode, const QString& param, bool continueAdd, QWidget* anchor);
 
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -101,7 +100,7 @@ private:
 
     const MasterListKind& m_kind;
     std::unique_ptr<MasterListQuery> m_query;
-    QRect m_loadedGeometry;
+    ChildFormLayout m_layout;
     bool m_shownOnce = false;
 };
 

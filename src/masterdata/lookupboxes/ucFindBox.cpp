@@ -4,7 +4,7 @@
 #include "app/core/Messages.h"
 #include "controls/FocusValidation.h"
 #include "masterdata/lookup/NameLookups.h"
-#include "masterdata/lookup/PickerDrivers.h"
+#include "masterdata/lookup/RecordFinders.h"
 #include "platform/Twips.h"
 #include "platform/WinColor.h"
 #include "platform/widgets/Panel3D.h"

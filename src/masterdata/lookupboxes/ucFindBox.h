@@ -12,7 +12,7 @@ class QLineEdit;
 
 // The lookup box: names one master record (driver, user, vehicle, route or
 // stop, by FindType) by typing. Enter resolves the typed word through the
-// kind's picker driver; the chosen key shows in the code panel and the name
+// kind's record finder; the chosen key shows in the code panel and the name
 // in the name box, and AfterFind tells the window. Any change of the name
 // empties the key and raises AfterFind(false). FindName shows a stored
 // record by key without raising AfterFind(true).

@@ -6,7 +6,7 @@
 #include "app/forms/KeyPreview.h"
 #include "controls/HCText.h"
 #include "masterdata/editors/EditCaption.h"
-#include "masterdata/lookup/PickerDrivers.h"
+#include "masterdata/lookup/RecordFinders.h"
 #include "platform/Twips.h"
 #include "platform/WinColor.h"
 #include "platform/grid/GridView.h"

@@ -18,7 +18,7 @@
 //   d.caption = "운송전표 현황";         // window caption and print title
 //   d.width = ReportWidth::Wide;          // 14000 twips; Narrow: 10000
 //   d.period = {PeriodInput::ThisMonth, ReportPanel::Bottom, {90, 135}, {945, 45}};
-//   d.filters = {filterPair("ufCar", FilterBox::Vehicle, ...)};  // FilterTemplates.h
+//   d.filters = {filterPair("ufCar", FilterBox::Vehicle, ...)};  // FilterPairs.h
 //   d.statement = "SELECT ... FROM sale_m AS m JOIN sale_d AS d ON d.mno = m.sno"
 //                 " LEFT JOIN driver AS dv ON dv.code = m.dvcode"
 //                 " WHERE 1 = 1{period m.dealdate}{range ufCar m.cacode}"

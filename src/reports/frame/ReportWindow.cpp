@@ -19,7 +19,6 @@
 #include "reports/engine/ReportStatement.h"
 #include "reports/frame/FilterBoxes.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,8 +31,6 @@ namespace {
 constexpr int kStripHeight = 480;
 constexpr int kListTop = 990;
 constexpr int kGridInset = 45;
-constexpr int kMinWidth = 4635;
-constexpr int kMinHeight = 5000;
 
 class WaitCursor {
 public:
@@ -54,7 +51,7 @@ PictureButton* commandButton(const QString& caption, const QString& name, int le
 }
 
 ReportWindow::ReportWindow(const ReportDefinition& def, QWidget* parent)
-    : QWidget(parent), m_def(def)
+    : QWidget(parent), m_def(def), m_layout(this, [this] { SaveFormIni(this, QString()); })
 {
     setObjectName(def.name);
     setWindowTitle(def.caption);
@@ -164,15 +161,6 @@ void ReportWindow::load()
         txtYear->setText(QString::number(app().clock().today().year()));
     SetupReportGrid(m_def, spList->store());
     LoadFormIni(this, false, QString());
-    m_remembered = placeTwips();
-}
-
-QRect ReportWindow::placeTwips() const
-{
-    const QWidget* frame = FormFrame(const_cast<ReportWindow*>(this));
-    const QRect g = frame->geometry();
-    return {pixelsToTwipsX(g.x()), pixelsToTwipsY(g.y()), pixelsToTwipsX(g.width()),
-            pixelsToTwipsY(g.height())};
 }
 
 ReportInputs ReportWindow::inputs() const
@@ -287,17 +275,8 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* e)
 void ReportWindow::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    QWidget* frame = FormFrame(this);
-    if (frame->isMinimized())
+    if (!m_layout.keepMinimum())
         return;
-    if (!frame->isMaximized()) {
-        const int minW = twipsToPixelsX(kMinWidth);
-        const int minH = twipsToPixelsY(kMinHeight);
-        if (frame->width() < minW || frame->height() < minH) {
-            frame->resize(std::max(frame->width(), minW), std::max(frame->height(), minH));
-            return;   // the resize comes back here
-        }
-    }
     const int w = width();
     pnlTop->resize(w, pnlTop->height());
     pnlBottom->resize(w, pnlBottom->height());
@@ -308,9 +287,3 @@ void ReportWindow::resizeEvent(QResizeEvent* e)
                         std::max(0, pnlList->height() - 2 * iy));
 }
 
-void ReportWindow::closeEvent(QCloseEvent* e)
-{
-    if (placeTwips() != m_remembered)
-        SaveFormIni(this, QString());
-    QWidget::closeEvent(e);
-}

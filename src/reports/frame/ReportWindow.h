@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/forms/ChildFormLayout.h"
 #include "reports/engine/ReportDefinition.h"
 #include "reports/engine/ReportInputs.h"
 
 #include <QList>
-#include <QRect>
 #include <QWidget>
 #include <optional>
 
@@ -56,7 +56,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -67,7 +66,6 @@ private:
     void previewKey(KeyArgs& a);
     Panel3D* panel(report::ReportPanel p) const;
     QLabel* label(const QString& text, report::ReportPanel p, QPoint at);
-    QRect placeTwips() const;
     // The box whose input the query refused (a year that is not four digits);
     // null when the inputs pass.
     QWidget* refusedBox(const report::ReportInputs& in) const;
@@ -81,5 +79,5 @@ private:
     // What the rows on show were queried with; the printout's header says
     // this, whatever the boxes hold by then.
     std::optional<report::ReportInputs> m_queried;
-    QRect m_remembered;
+    ChildFormLayout m_layout;
 };

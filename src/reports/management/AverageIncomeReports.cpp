@@ -1,6 +1,6 @@
 #include "reports/management/AverageIncomeReports.h"
 
-#include "reports/engine/FilterTemplates.h"
+#include "reports/engine/FilterPairs.h"
 
 using namespace report;
 

@@ -1,7 +1,7 @@
 #include "reports/management/MonthlyRankings.h"
 
 #include "reports/engine/MonthPositionFill.h"
-#include "reports/management/ManagementTemplates.h"
+#include "reports/management/ManagementReportParts.h"
 
 using namespace report;
 

@@ -1,7 +1,7 @@
 #include "reports/management/NetIncomeReports.h"
 
 #include "reports/engine/KeyedAmountFill.h"
-#include "reports/management/ManagementTemplates.h"
+#include "reports/management/ManagementReportParts.h"
 
 using namespace report;
 

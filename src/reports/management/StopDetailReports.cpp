@@ -1,6 +1,6 @@
 #include "reports/management/StopDetailReports.h"
 
-#include "reports/engine/FilterTemplates.h"
+#include "reports/engine/FilterPairs.h"
 
 using namespace report;
 

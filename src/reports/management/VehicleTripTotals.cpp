@@ -1,6 +1,6 @@
 #include "reports/management/VehicleTripTotals.h"
 
-#include "reports/management/ManagementTemplates.h"
+#include "reports/management/ManagementReportParts.h"
 
 using namespace report;
 

@@ -1,6 +1,6 @@
 #include "reports/management/WeekdayReports.h"
 
-#include "reports/engine/FilterTemplates.h"
+#include "reports/engine/FilterPairs.h"
 #include "reports/engine/GroupedRowsFill.h"
 
 using namespace report;

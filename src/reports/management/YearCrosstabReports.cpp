@@ -1,6 +1,6 @@
 #include "reports/management/YearCrosstabReports.h"
 
-#include "reports/engine/FilterTemplates.h"
+#include "reports/engine/FilterPairs.h"
 #include "reports/engine/YearMonthCrosstab.h"
 #include "reports/management/YearReportParts.h"
 

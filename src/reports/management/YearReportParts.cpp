@@ -1,6 +1,6 @@
 #include "reports/management/YearReportParts.h"
 
-#include "reports/engine/FilterTemplates.h"
+#include "reports/engine/FilterPairs.h"
 
 namespace report {
 

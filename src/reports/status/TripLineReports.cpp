@@ -1,6 +1,6 @@
 #include "reports/status/TripLineReports.h"
 
-#include "reports/status/StatusTemplates.h"
+#include "reports/status/StatusReportParts.h"
 
 using namespace report;
 

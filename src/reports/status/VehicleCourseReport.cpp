@@ -1,6 +1,6 @@
 #include "reports/status/VehicleCourseReport.h"
 
-#include "reports/status/StatusTemplates.h"
+#include "reports/status/StatusReportParts.h"
 #include "reports/engine/KeyedAmountFill.h"
 
 using namespace report;

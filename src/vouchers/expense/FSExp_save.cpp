@@ -10,7 +10,7 @@
 #include "gridservices/GridLook.h"
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/entrygrid/EntryGrid.h"
-#include "masterdata/lookup/PickerDrivers.h"
+#include "masterdata/lookup/RecordFinders.h"
 #include "platform/Twips.h"
 #include "platform/grid/GridView.h"
 #include "platform/widgets/Panel3D.h"
@@ -45,7 +45,7 @@ Panel3D* captionPanel(const QString& caption, const char* name, int left, QWidge
     return p;
 }
 
-// The lookups of the grid: the picker drivers below the main toolbar,
+// The lookups of the grid: the record finders below the main toolbar,
 // offering to register what they do not find.
 ExpenseLookups gridLookups()
 {
@@ -58,7 +58,8 @@ ExpenseLookups gridLookups()
 }
 }
 
-FSExp_save::FSExp_save(QWidget* parent) : QWidget(parent), m_layout(this)
+FSExp_save::FSExp_save(QWidget* parent)
+    : QWidget(parent), m_layout(this, [this] { SaveFormIni(this, QString()); })
 {
     setObjectName(QStringLiteral("FSExp_save"));
     setWindowTitle(QStringLiteral("여비지출 등록"));

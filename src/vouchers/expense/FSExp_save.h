@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vouchers/ChildFormLayout.h"
+#include "app/forms/ChildFormLayout.h"
 #include "vouchers/VoucherEntry.h"
 
 #include <QWidget>

@@ -41,7 +41,8 @@ QPushButton* makeButton(const QString& caption, const char* name, QWidget* paren
 }
 
 VoucherListWindow::VoucherListWindow(const VoucherListKind& kind, QWidget* parent)
-    : QWidget(parent), m_kind(kind), m_layout(this)
+    : QWidget(parent), m_kind(kind),
+      m_layout(this, [this] { SaveFormIni(this, QString()); })
 {
     setObjectName(kind.formName);
     setWindowTitle(kind.caption);

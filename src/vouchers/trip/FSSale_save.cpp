@@ -9,9 +9,8 @@
 #include "gridservices/GridLook.h"
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/entrygrid/EntryGrid.h"
-#include "gridservices/entrygrid/SumsStrip.h"
 #include "masterdata/lookup/NameLookups.h"
-#include "masterdata/lookup/PickerDrivers.h"
+#include "masterdata/lookup/RecordFinders.h"
 #include "masterdata/lookupboxes/ucFindBox.h"
 #include "masterdata/lookupboxes/ucRuteBox.h"
 #include "platform/Twips.h"
@@ -22,7 +21,6 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QScrollBar>
 
 namespace {
 const QString kName = QStringLiteral("FSSale_save");
@@ -46,7 +44,8 @@ Panel3D* captionPanel(QWidget* parent, const QString& caption, int left, int top
 }
 }
 
-FSSale_save::FSSale_save(QWidget* parent) : QWidget(parent), m_layout(this)
+FSSale_save::FSSale_save(QWidget* parent)
+    : QWidget(parent), m_layout(this, [this] { SaveFormIni(this, QString()); })
 {
     setObjectName(kName);
     setWindowTitle(QStringLiteral("운행전표"));
@@ -61,18 +60,12 @@ FSSale_save::FSSale_save(QWidget* parent) : QWidget(parent), m_layout(this)
             [this](long sno) { ShowVoucherNo(sno, lblCode, btnNew, btnDel); });
     ShowVoucherNo(0, lblCode, btnNew, btnDel);
     m_engine->designGrid();
-    m_engine->setSumsStrip(spTotal->store());
+    m_engine->setSumsStrip(*spTotal);
     m_engine->setStopLookup([](const QString& word, QString& code) {
         return FindStop(word, code, MainToolbar(), 2, true);
     });
 
     LoadFormIni(this, false, QString());
-    // The strip stays under its columns: their widths and the scrolling.
-    m_engine->sumsStrip()->followWidths();
-    connect(spList, &GridView::colWidthChange, this,
-            [this](int, int) { m_engine->sumsStrip()->followWidths(); });
-    connect(spList->horizontalScrollBar(), &QScrollBar::valueChanged,
-            spTotal->horizontalScrollBar(), &QScrollBar::setValue);
     newVoucher();
 }
 

@@ -97,6 +97,12 @@ void TripLineEngine::setSumsStrip(GridStore& strip)
                                          {TripCol::SumTotal, 8}});
 }
 
+void TripLineEngine::setSumsStrip(GridView& strip)
+{
+    setSumsStrip(strip.store());
+    m_strip->followView(grid().view(), strip);
+}
+
 TripVoucherData::LineValues TripLineEngine::rowValues(int row) const
 {
     GridStore& s = sp();

@@ -7,6 +7,7 @@
 #include <memory>
 
 class GridStore;
+class GridView;
 class SumsStrip;
 
 // Columns of the trip-voucher line grid.
@@ -63,6 +64,8 @@ public:
     // when given, the sums strip under it.
     void designGrid();
     void setSumsStrip(GridStore& strip);
+    // The strip on screen, which then stays under the grid on screen.
+    void setSumsStrip(GridView& strip);
     void setStopLookup(StopLookup lookup) { m_findStop = std::move(lookup); }
 
     SumsStrip* sumsStrip() const { return m_strip.get(); }

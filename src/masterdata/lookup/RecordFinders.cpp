@@ -1,4 +1,4 @@
-#include "masterdata/lookup/PickerDrivers.h"
+#include "masterdata/lookup/RecordFinders.h"
 
 #include "app/core/Messages.h"
 #include "app/forms/FormHelpers.h"

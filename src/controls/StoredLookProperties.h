@@ -2,8 +2,9 @@
 
 #include <QColor>
 
-// Looks the date controls keep for their callers; they change nothing on screen.
-class KeptLooks {
+// The fore colour, back style and border style that the date controls store
+// for their callers; they change nothing on screen.
+class StoredLookProperties {
 public:
     QColor foreColor() const { return m_foreColor; }
     void setForeColor(const QColor& c) { m_foreColor = c; }

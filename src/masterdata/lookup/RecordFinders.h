@@ -6,12 +6,12 @@
 
 class QWidget;
 
-// The picker drivers: resolve a search word to one master record in one call.
+// The record finders: resolve a search word to one master record in one call.
 // The kind's picker lists the open records that match (all for an empty
 // word); it is shown only when more than one does. When none does and
 // addNew is on, the user may register the record in the kind's edit dialog.
 //
-// Each driver returns the chosen record's display text (a route's is
+// Each finder returns the chosen record's display text (a route's is
 // csname NUL code3) and sets key; nothing chosen gives empty text and an
 // empty key. anchor: the control below which the picker and the dialog are
 // placed (null: centred on the screen); align: the horizontal alignment of
@@ -27,7 +27,7 @@ QString FindStop(const QString& word, QString& key, QWidget* anchor = nullptr, i
 // Users are never searched: empty text, the key left as it was.
 QString FindUser(const QString& word, QString& key, QWidget* anchor = nullptr, int align = 2,
                  bool addNew = false);
-// The driver of a kind (a lookup box's FindType).
+// The finder of a kind (a lookup box's FindType).
 QString FindByKind(RecordKind kind, const QString& word, QString& key, QWidget* anchor = nullptr,
                    int align = 2, bool addNew = false);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/FilterTemplates.h"
+#include "reports/engine/FilterPairs.h"
 
 // What the voucher status reports share: the window with the period box
 // (this month) in the second strip, printed by its width, and the vehicle

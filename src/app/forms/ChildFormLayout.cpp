@@ -1,7 +1,6 @@
-#include "vouchers/ChildFormLayout.h"
+#include "app/forms/ChildFormLayout.h"
 
 #include "app/forms/FormRegistry.h"
-#include "gridservices/LayoutFiles.h"
 #include "platform/Twips.h"
 
 #include <QEvent>
@@ -12,7 +11,8 @@ constexpr int kMinWidthTwips = 4635;
 constexpr int kMinHeightTwips = 5000;
 }
 
-ChildFormLayout::ChildFormLayout(QWidget* form) : QObject(form), m_form(form)
+ChildFormLayout::ChildFormLayout(QWidget* form, std::function<void()> saveLayout)
+    : QObject(form), m_form(form), m_saveLayout(std::move(saveLayout))
 {
     form->installEventFilter(this);
 }
@@ -24,7 +24,7 @@ bool ChildFormLayout::eventFilter(QObject* watched, QEvent* event)
             m_wasShown = true;
             m_shown = twipsGeometry();
         } else if (event->type() == QEvent::Close && moved()) {
-            SaveFormIni(m_form, QString());
+            m_saveLayout();
         }
     }
     return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/FilterTemplates.h"
+#include "reports/engine/FilterPairs.h"
 
 // What the narrow management reports share: the window (10000 twips, printed
 // in portrait with a 0.8-inch left margin) and their range filters.
