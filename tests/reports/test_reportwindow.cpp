@@ -3,7 +3,7 @@
 
 #include "GoldenGrid.h"
 #include "ReportTestSupport.h"
-#include "print/PrintFixtures.h"
+#include "gridservices/print/PrintFixtures.h"
 
 #include "app/forms/FormRegistry.h"
 #include "controls/HCTerm.h"
