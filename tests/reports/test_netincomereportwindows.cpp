@@ -128,4 +128,4 @@ void TestManagementWindows::menuQueryPrintExport()
 }
 
 QTEST_MAIN(TestManagementWindows)
-#include "test_management1_windows.moc"
+#include "test_netincomereportwindows.moc"

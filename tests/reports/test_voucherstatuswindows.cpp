@@ -178,4 +178,4 @@ void TestStatusReportWindows::vehicleWithAQuoteTypedIntoTheLookupBoxes()
 }
 
 QTEST_MAIN(TestStatusReportWindows)
-#include "test_statusreportswindows.moc"
+#include "test_voucherstatuswindows.moc"

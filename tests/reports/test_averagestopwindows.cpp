@@ -188,4 +188,4 @@ void TestManagement3Windows::routeFoundByName()
 }
 
 QTEST_MAIN(TestManagement3Windows)
-#include "test_management3windows.moc"
+#include "test_averagestopwindows.moc"

@@ -143,4 +143,4 @@ void TestManagementWindows::weekdayChoicesLimitTheQuery()
 }
 
 QTEST_MAIN(TestManagementWindows)
-#include "test_management2_windows.moc"
+#include "test_yearweekdaywindows.moc"
