@@ -23,18 +23,23 @@ function(tessara_folders_library name)
 endfunction()
 
 # The libraries one test program links in place of its folder's, named
-# before the folder's tessara_add_tests: tessara_test_libs(<folder>_<test> libs...).
+# before the folder's tessara_add_tests: tessara_test_libs(<prefix>_<test> libs...).
 function(tessara_test_libs target)
   set_property(GLOBAL PROPERTY TESSARA_TEST_LIBS_${target} ${ARGN})
 endfunction()
 
 # Every tests/<folder>/test_*.cpp is one QtTest executable, run headless. It
 # links the test support and the libraries it tests: LIBS for the folder, or
-# its own from tessara_test_libs.
+# its own from tessara_test_libs. Its target is <PREFIX>_<test>, the prefix
+# being the folder's name unless given.
 function(tessara_add_tests dir)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "PREFIX" "LIBS" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS "${dir}/test_*.cpp")
-  get_filename_component(_folder ${dir} NAME)
+  if(A_PREFIX)
+    set(_folder ${A_PREFIX})
+  else()
+    get_filename_component(_folder ${dir} NAME)
+  endif()
   foreach(_t ${_tests})
     get_filename_component(_name ${_t} NAME_WE)
     set(_target "${_folder}_${_name}")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCalendarWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QKeySequence>
 #include <QWidget>
@@ -42,4 +44,25 @@ template <class Form> void verifyEnterDownUpLeave(Form& f)
         QTest::keyClick(f.box(), m.key);
         QVERIFY2(m.lands->hasFocus(), qPrintable(QKeySequence(m.key).toString()));
     }
+}
+
+// Clicks a day of the shown month (15 to 28: a day that the calendar shows
+// once, below its first week).
+inline bool clickCalendarDay(QCalendarWidget* calendar, int day)
+{
+    auto* view = calendar->findChild<QTableView*>();
+    if (!view)
+        return false;
+    const QAbstractItemModel* model = view->model();
+    for (int r = 2; r < model->rowCount(); ++r) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex i = model->index(r, c);
+            if (model->data(i).toInt() == day) {
+                const QPoint at = view->visualRect(i).center();
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                return true;
+            }
+        }
+    }
+    return false;
 }

@@ -1,4 +1,5 @@
-#include "ModalHelper.h"
+#include "ControlWindow.h"
+#include "support/ModalDialog.h"
 #include "controls/DateBox.h"
 #include "controls/DateParts.h"
 #include "controls/DateText.h"

@@ -1,5 +1,5 @@
 #include "ControlWindow.h"
-#include "ModalHelper.h"
+#include "support/ModalDialog.h"
 #include "controls/DateBox.h"
 #include "controls/DateParts.h"
 #include "controls/FrmCalendar.h"

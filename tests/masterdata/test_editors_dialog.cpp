@@ -1,4 +1,4 @@
-#include "MasterWindows.h"
+#include "support/MainWindowHost.h"
 #include "support/TestApp.h"
 
 #include "app/db/DataAccess.h"

@@ -1,4 +1,4 @@
-#include "MasterWindows.h"
+#include "support/MainWindowHost.h"
 #include "support/ModalDialog.h"
 #include "support/TestApp.h"
 
@@ -44,7 +44,7 @@ private slots:
         // The transient notices are recorded as started programs.
         QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
         // The lists live in the main window's window area, as in the program.
-        m_main = std::make_unique<MdiMainWindow>();
+        m_main = std::make_unique<MainWindowHost>();
     }
     void cleanup()
     {
@@ -81,7 +81,7 @@ private:
         return out;
     }
     std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<MdiMainWindow> m_main;
+    std::unique_ptr<MainWindowHost> m_main;
 };
 
 void TestListsWindow::emptyListOpensAddAndEachSaveAppendsARow()

@@ -1,5 +1,5 @@
 #include "MasterFixture.h"
-#include "MasterWindows.h"
+#include "support/MainWindowHost.h"
 #include "support/ModalDialog.h"
 
 #include "app/db/DataAccess.h"
@@ -40,7 +40,7 @@ private:
     void editRoute(FBRute_admin* w, int row, const std::function<void(FBRute_save*)>& act);
 
     std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<MdiMainWindow> m_main;
+    std::unique_ptr<MainWindowHost> m_main;
 };
 
 void TestRoutesList::init()
@@ -52,7 +52,7 @@ void TestRoutesList::init()
             " (1, 1, '01', '08:00', '첫차'), (1, 2, '02', '08:30', ''), (1, 3, '03', '09:00', ''),"
             " (2, 1, '02', '10:00', ''), (2, 4, '01', '10:40', ''), (3, 1, '01', '07:00', '')");
     ExecSQL("UPDATE course_m SET bigo = '야간 운행' WHERE sn = 2");
-    m_main = std::make_unique<MdiMainWindow>();
+    m_main = std::make_unique<MainWindowHost>();
 }
 
 void TestRoutesList::cleanup()

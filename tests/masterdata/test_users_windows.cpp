@@ -1,5 +1,5 @@
 #include "MasterFixture.h"
-#include "MasterWindows.h"
+#include "support/MainWindowHost.h"
 #include "support/ModalDialog.h"
 
 #include "app/core/UserPassword.h"
@@ -47,7 +47,7 @@ private:
     }
 
     std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<MdiMainWindow> m_main;
+    std::unique_ptr<MainWindowHost> m_main;
 };
 
 void TestUsersWindows::init()
@@ -60,7 +60,7 @@ void TestUsersWindows::init()
             {UserPassword::hash("ADMINPW"), UserPassword::hash("KIMPW"), UserPassword::hash("LEEPW")});
     installNoticeProgram(*m_app);
     RegisterMasterDataForms();
-    m_main = std::make_unique<MdiMainWindow>();
+    m_main = std::make_unique<MainWindowHost>();
 }
 
 void TestUsersWindows::cleanup()

@@ -64,29 +64,6 @@ inline void substituteWindowsFonts()
     QFont::insertSubstitution(QStringLiteral("굴림체"), QStringLiteral("NanumGothicCoding"));
 }
 
-// A bare main window whose client area holds the report windows a test
-// opens itself, as in the program; the notice program is in place.
-class ReportClientArea {
-public:
-    ~ReportClientArea()
-    {
-        SetMainForm(nullptr, nullptr, nullptr);
-        main.reset();
-    }
-    bool show(TestApp& app, QSize size = QSize(1500, 900))
-    {
-        if (!writeFile(app.path(QStringLiteral("Nimbrel.exe"))))
-            return false;
-        main = std::make_unique<QMainWindow>();
-        auto* area = new QMdiArea;
-        main->setCentralWidget(area);
-        main->resize(size);
-        SetMainForm(main.get(), area, nullptr);
-        return showActive(main.get());
-    }
-    std::unique_ptr<QMainWindow> main;
-};
-
 // The report window of that name opened in the client area; null when it
 // does not show.
 inline ReportWindow* openReportWindow(const QString& name)

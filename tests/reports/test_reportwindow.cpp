@@ -1,8 +1,9 @@
+#include "support/MainWindowHost.h"
 #include "support/TestApp.h"
 
 #include "GoldenGrid.h"
 #include "ReportTestSupport.h"
-#include "print/PrintFixtures.h"
+#include "gridservices/print/PrintFixtures.h"
 
 #include "app/forms/FormRegistry.h"
 #include "controls/HCTerm.h"
@@ -42,8 +43,9 @@ private slots:
         m_env = std::make_unique<PrintEnv>();
         QVERIFY(app().conn() || m_env->testApp->openMainDb());
         loadReportFixture();
-        m_area = std::make_unique<ReportClientArea>();
-        QVERIFY(m_area->show(*m_env->testApp));
+        QVERIFY(writeFile(m_env->testApp->path(QStringLiteral("Nimbrel.exe"))));
+        m_area = std::make_unique<MainWindowHost>(QSize(1500, 900));
+        QVERIFY(m_area->isActive());
     }
     void cleanup()
     {
@@ -66,7 +68,7 @@ private slots:
 private:
     ReportWindow* open(const QString& name, bool show = true);
     std::unique_ptr<PrintEnv> m_env;
-    std::unique_ptr<ReportClientArea> m_area;
+    std::unique_ptr<MainWindowHost> m_area;
     QPointer<ReportWindow> m_window;
 };
 

@@ -4,7 +4,7 @@
 #include "app/forms/FormRegistry.h"
 #include "masterdata/MasterDataForms.h"
 #include "support/TestApp.h"
-#include "VoucherMainWindow.h"
+#include "support/MainWindowHost.h"
 #include "vouchers/expense/FSExp_save.h"
 
 #include <memory>
@@ -14,7 +14,7 @@
 // two vehicles, a driver and a route. "Today" is Monday 2026-12-14, 10:00.
 struct ExpenseWindowFixture {
     std::unique_ptr<TestApp> t;
-    std::unique_ptr<VoucherMainWindow> main;
+    std::unique_ptr<MainWindowHost> main;
     QMdiArea* area = nullptr;
 
     ExpenseWindowFixture()
@@ -31,8 +31,8 @@ struct ExpenseWindowFixture {
               "INSERT INTO driver (code, name) VALUES ('D01', '홍길동')",
               "INSERT INTO course_m (sn, code1, code2, code3, csname) VALUES (5, 5, 3, '05-3', '서울-대전')"})
             ExecSQL(QString::fromUtf8(sql));
-        main = std::make_unique<VoucherMainWindow>(QSize(1400, 900));
-        area = main->area;
+        main = std::make_unique<MainWindowHost>(QSize(1400, 900));
+        area = main->area();
         RegisterMasterDataForms();
         RegisterExpenseVoucherForms();
     }

@@ -1,6 +1,6 @@
+#include "support/MainWindowHost.h"
 #include "support/TestApp.h"
 #include "vouchers/TripFixture.h"
-#include "VoucherMainWindow.h"
 
 #include "controls/DateBox.h"
 #include "controls/HCDate.h"
@@ -60,7 +60,7 @@ private:
     QLineEdit* editor() const;
 
     std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<VoucherMainWindow> m_main;
+    std::unique_ptr<MainWindowHost> m_main;
     QPointer<FSSale_save> m_w;   // a child window goes when it closes
 };
 
@@ -90,8 +90,8 @@ void TestFSSaleSave::cleanup()
 void TestFSSaleSave::open()
 {
     if (!m_main) {
-        m_main = std::make_unique<VoucherMainWindow>(QSize(1280, 960));
-        QVERIFY(QTest::qWaitForWindowActive(&m_main->window));
+        m_main = std::make_unique<MainWindowHost>(QSize(1280, 960));
+        QVERIFY(QTest::qWaitForWindowActive(&m_main->window()));
     }
     m_w = qobject_cast<FSSale_save*>(FormRegistry::instance().load("FSSale_save"));
     QVERIFY(m_w);

@@ -46,7 +46,7 @@ private slots:
     void init()
     {
         f = std::make_unique<ExpenseWindowFixture>();
-        QApplication::setActiveWindow(&f->main->window);
+        QApplication::setActiveWindow(&f->main->window());
     }
     void cleanup() { f.reset(); }
 

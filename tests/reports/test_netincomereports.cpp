@@ -357,4 +357,4 @@ void TestManagementReports::emptyPeriod()
 }
 
 QTEST_MAIN(TestManagementReports)
-#include "test_management1.moc"
+#include "test_netincomereports.moc"

@@ -120,4 +120,4 @@ void TestManagement3Engine::timeHeader()
 }
 
 QTEST_MAIN(TestManagement3Engine)
-#include "test_management3engine.moc"
+#include "test_totalformulatimeboxes.moc"

@@ -96,4 +96,4 @@ void TestYearBox::yearBox()
 }
 
 QTEST_MAIN(TestYearBox)
-#include "test_management2_yearbox.moc"
+#include "test_yearbox.moc"

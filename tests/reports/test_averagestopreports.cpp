@@ -230,4 +230,4 @@ void TestManagement3Reports::emptyPeriod()
 }
 
 QTEST_MAIN(TestManagement3Reports)
-#include "test_management3reports.moc"
+#include "test_averagestopreports.moc"

@@ -1,4 +1,4 @@
-#include "GridFill.h"
+#include "support/GridFill.h"
 #include "support/TestApp.h"
 
 #include "gridservices/GridLook.h"

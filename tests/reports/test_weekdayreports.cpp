@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "ManagementReports2.h"
+#include "YearWeekdayReports.h"
 #include "ReportTestSupport.h"
 
 #include "reports/engine/ReportStatement.h"
@@ -264,4 +264,4 @@ void TestWeekdayReports::printHeader()
 }
 
 QTEST_MAIN(TestWeekdayReports)
-#include "test_management2_weekday.moc"
+#include "test_weekdayreports.moc"

@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "ReportTestSupport.h"
-#include "print/PrintFixtures.h"
+#include "gridservices/print/PrintFixtures.h"
 
 #include "app/forms/FormRegistry.h"
 #include "app/mainwindow/frmMain.h"
@@ -128,4 +128,4 @@ void TestManagementWindows::menuQueryPrintExport()
 }
 
 QTEST_MAIN(TestManagementWindows)
-#include "test_management1_windows.moc"
+#include "test_netincomereportwindows.moc"

@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "ManagementReports2.h"
+#include "YearWeekdayReports.h"
 #include "ReportTestSupport.h"
 
 #include "reports/engine/ReportStatement.h"
@@ -153,4 +153,4 @@ void TestYearCrosstabs::yearWithoutData()
 }
 
 QTEST_MAIN(TestYearCrosstabs)
-#include "test_management2_yearcrosstab.moc"
+#include "test_yearcrosstabs.moc"

@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "ManagementReports2.h"
+#include "YearWeekdayReports.h"
 #include "ReportTestSupport.h"
 
 #include "reports/engine/MonthlyRanking.h"
@@ -133,4 +133,4 @@ void TestDriverRanking::rangeRanksAmongListed()
 }
 
 QTEST_MAIN(TestDriverRanking)
-#include "test_management2_ranking.moc"
+#include "test_driverranking.moc"

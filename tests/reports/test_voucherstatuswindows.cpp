@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
 #include "ReportTestSupport.h"
-#include "print/PrintFixtures.h"
+#include "gridservices/print/PrintFixtures.h"
 
 #include "app/forms/FormRegistry.h"
 #include "app/mainwindow/frmMain.h"
@@ -178,4 +178,4 @@ void TestStatusReportWindows::vehicleWithAQuoteTypedIntoTheLookupBoxes()
 }
 
 QTEST_MAIN(TestStatusReportWindows)
-#include "test_statusreportswindows.moc"
+#include "test_voucherstatuswindows.moc"

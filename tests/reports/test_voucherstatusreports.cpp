@@ -258,4 +258,4 @@ void TestStatusReports::mergesStayInsideTheVehicle()
 }
 
 QTEST_MAIN(TestStatusReports)
-#include "test_statusreports.moc"
+#include "test_voucherstatusreports.moc"

@@ -1,3 +1,4 @@
+#include "support/MainWindowHost.h"
 #include "support/TestApp.h"
 
 #include "GoldenGrid.h"
@@ -32,8 +33,9 @@ private slots:
         QVERIFY(startWithReportFixture(m_app));
         loadMarch2025Fixture();
         RegisterMasterDataForms();
-        m_area = std::make_unique<ReportClientArea>();
-        QVERIFY(m_area->show(*m_app, QSize(1400, 900)));
+        QVERIFY(writeFile(m_app->path(QStringLiteral("Nimbrel.exe"))));
+        m_area = std::make_unique<MainWindowHost>(QSize(1400, 900));
+        QVERIFY(m_area->isActive());
     }
     void cleanup()
     {
@@ -56,7 +58,7 @@ private:
     void typeInto(HCText* box, const QString& keys);
     QPointer<ReportWindow> m_window;
     std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<ReportClientArea> m_area;
+    std::unique_ptr<MainWindowHost> m_area;
 };
 
 ReportWindow* TestManagement3Windows::open(const QString& name)
@@ -186,4 +188,4 @@ void TestManagement3Windows::routeFoundByName()
 }
 
 QTEST_MAIN(TestManagement3Windows)
-#include "test_management3windows.moc"
+#include "test_averagestopwindows.moc"

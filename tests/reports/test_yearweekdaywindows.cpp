@@ -1,3 +1,4 @@
+#include "support/MainWindowHost.h"
 #include "support/TestApp.h"
 
 #include "ReportTestSupport.h"
@@ -27,8 +28,9 @@ private slots:
     {
         QVERIFY(startWithReportFixture(m_app));
         loadManagementFixture();
-        m_area = std::make_unique<ReportClientArea>();
-        QVERIFY(m_area->show(*m_app));
+        QVERIFY(writeFile(m_app->path(QStringLiteral("Nimbrel.exe"))));
+        m_area = std::make_unique<MainWindowHost>(QSize(1500, 900));
+        QVERIFY(m_area->isActive());
     }
     void cleanup()
     {
@@ -44,7 +46,7 @@ private slots:
 private:
     ReportWindow* open(const QString& name);
     std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<ReportClientArea> m_area;
+    std::unique_ptr<MainWindowHost> m_area;
     QPointer<ReportWindow> m_window;
 };
 
@@ -141,4 +143,4 @@ void TestManagementWindows::weekdayChoicesLimitTheQuery()
 }
 
 QTEST_MAIN(TestManagementWindows)
-#include "test_management2_windows.moc"
+#include "test_yearweekdaywindows.moc"
