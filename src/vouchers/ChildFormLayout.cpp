@@ -1,6 +1,6 @@
 #include "vouchers/ChildFormLayout.h"
 
-#include "app/forms/FormRegistry.h"
+#include "core/forms/FormRegistry.h"
 #include "gridservices/LayoutFiles.h"
 #include "platform/Twips.h"
 

@@ -1,4 +1,4 @@
-#include "app/db/Recordset.h"
+#include "core/db/Recordset.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "app/core/WebAddress.h"
+#include "core/WebAddress.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
 #include "platform/Launcher.h"
 
 #include <QUrl>

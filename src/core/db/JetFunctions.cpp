@@ -1,6 +1,6 @@
-#include "app/db/JetFunctions.h"
+#include "core/db/JetFunctions.h"
 
-#include "app/text/NumberText.h"
+#include "core/text/NumberText.h"
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/core/UserPassword.h"
+#include "core/UserPassword.h"
 
 #include "platform/PasswordHash.h"
 

@@ -1,7 +1,7 @@
-#include "app/db/DatabaseCreator.h"
+#include "core/db/DatabaseCreator.h"
 
-#include "app/core/UserPassword.h"
-#include "app/db/Connection.h"
+#include "core/UserPassword.h"
+#include "core/db/Connection.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "app/notice/TransientNotice.h"
+#include "core/notice/TransientNotice.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
 #include "platform/Launcher.h"
 
 #include <QDir>

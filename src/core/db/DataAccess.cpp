@@ -1,11 +1,11 @@
-#include "app/db/DataAccess.h"
+#include "core/db/DataAccess.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
-#include "app/core/SettingsWrite.h"
-#include "app/core/WebAddress.h"
-#include "app/db/DaySummary.h"
-#include "app/text/NumberText.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
+#include "core/SettingsWrite.h"
+#include "core/WebAddress.h"
+#include "core/db/DaySummary.h"
+#include "core/text/NumberText.h"
 #include "platform/PasswordHash.h"
 #include "platform/Settings.h"
 

@@ -1,6 +1,6 @@
-#include "app/forms/ShellCommands.h"
+#include "core/forms/ShellCommands.h"
 
-#include "app/forms/FormRegistry.h"
+#include "core/forms/FormRegistry.h"
 
 namespace {
 MaintenanceCommands& commands()

@@ -1,4 +1,4 @@
-#include "app/forms/ChildActivation.h"
+#include "core/forms/ChildActivation.h"
 
 #include <QEvent>
 #include <QMdiArea>

@@ -1,4 +1,4 @@
-#include "controls/TextFormat.h"
+#include "core/text/TextFormat.h"
 
 namespace {
 bool isAsciiDigit(QChar c)

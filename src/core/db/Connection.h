@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/AppError.h"
+#include "core/AppError.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,8 +42,8 @@ public:
         double real = 0;
         const char* bytes = nullptr;
         int size = 0;
-        double toDouble() const { return type == 2 ? real : double(integer); }
-        bool isNull() const { return type == 5; }
+        double toDouble() const { return type == Float ? real : double(integer); }
+        bool isNull() const { return type == Null; }
     };
     void readRawRow(int row, RawValue* out, int count) const;
 

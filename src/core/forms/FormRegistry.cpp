@@ -1,8 +1,8 @@
-#include "app/forms/FormRegistry.h"
+#include "core/forms/FormRegistry.h"
 
-#include "app/core/AppError.h"
-#include "app/core/Messages.h"
-#include "app/forms/ChildActivation.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "core/forms/ChildActivation.h"
 #include "platform/Twips.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "app/db/Connection.h"
+#include "core/db/Connection.h"
 
-#include "app/db/JetFunctions.h"
+#include "core/db/JetFunctions.h"
 
 #include <QFileInfo>
 #include <QCursor>
@@ -139,8 +139,6 @@ void QueryResult::readRow(int row, QVariant* out, int count) const
     for (int i = 0; i < count; ++i)
         readValue(p, &out[i]);
 }
-
-static_assert(SQLITE_NULL == 5 && SQLITE_FLOAT == 2, "RawValue's type numbers");
 
 void QueryResult::readRawRow(int row, RawValue* out, int count) const
 {

@@ -1,7 +1,7 @@
-#include "app/core/Messages.h"
+#include "core/Messages.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/AppError.h"
+#include "core/AppContext.h"
+#include "core/AppError.h"
 
 int MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title,
            int defaultButton)

@@ -1,6 +1,6 @@
-#include "app/forms/KeyPreview.h"
+#include "core/forms/KeyPreview.h"
 
-#include "app/forms/OpenEdit.h"
+#include "core/forms/OpenEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/forms/OpenEdit.h"
+#include "core/forms/OpenEdit.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,8 +1,8 @@
-#include "app/forms/FormHelpers.h"
+#include "core/forms/FormHelpers.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/AppError.h"
-#include "app/core/Messages.h"
+#include "core/AppContext.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
 #include "platform/Twips.h"
 #include "platform/WinColor.h"
 #include "platform/widgets/Panel3D.h"

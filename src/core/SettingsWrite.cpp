@@ -1,7 +1,7 @@
-#include "app/core/SettingsWrite.h"
+#include "core/SettingsWrite.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
 #include "platform/Settings.h"
 
 #include <QDir>

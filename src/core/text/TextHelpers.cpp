@@ -1,7 +1,7 @@
-#include "app/text/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 
-#include "app/core/Messages.h"
-#include "app/text/NumberText.h"
+#include "core/Messages.h"
+#include "core/text/NumberText.h"
 
 #include <QLocale>
 #include <QTime>

@@ -1,4 +1,4 @@
-#include "app/text/NumberText.h"
+#include "core/text/NumberText.h"
 
 #include <cmath>
 

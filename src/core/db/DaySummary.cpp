@@ -1,6 +1,6 @@
-#include "app/db/DaySummary.h"
+#include "core/db/DaySummary.h"
 
-#include "app/db/Connection.h"
+#include "core/db/Connection.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 
-#include "app/core/Messages.h"
-#include "app/db/Connection.h"
+#include "core/Messages.h"
+#include "core/db/Connection.h"
 #include "platform/Launcher.h"
 #include "platform/UserNotice.h"
 
