@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/core/AppContext.h"
-#include "app/db/Connection.h"
-#include "app/db/DataAccess.h"
+#include "core/AppContext.h"
+#include "core/db/Connection.h"
+#include "core/db/DataAccess.h"
 
 #include <QByteArray>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "platform/Settings.h"

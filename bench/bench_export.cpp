@@ -8,6 +8,7 @@
 #include "BenchWorld.h"
 #include "gridservices/export/ExcelExport.h"
 #include "gridservices/GridLook.h"
+#include "gridservices/GridTotals.h"
 #include "platform/grid/GridStore.h"
 
 #include <QCoreApplication>

@@ -4,6 +4,7 @@
 // subtotal walk over 100,000 rows in 1,000 groups.
 #include "BenchWorld.h"
 #include "gridservices/GridLook.h"
+#include "gridservices/GridTotals.h"
 #include "platform/grid/GridView.h"
 
 #include <QApplication>

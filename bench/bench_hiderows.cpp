@@ -3,6 +3,8 @@
 // subtotal every tenth row. The time must grow in proportion to the rows.
 #include "BenchWorld.h"
 #include "gridservices/GridLook.h"
+#include "gridservices/GridTotals.h"
+#include "gridservices/SpreadMenu.h"
 #include "gridservices/PopupMenu.h"
 #include "platform/grid/GridView.h"
 

@@ -1,8 +1,8 @@
 // Reading a report-sized result (100,000 rows of 13 columns) through
 // OpenRecordset, beside a bare sqlite3_step loop over the same statement.
-#include "app/core/AppContext.h"
-#include "app/db/DataAccess.h"
-#include "app/db/DatabaseCreator.h"
+#include "core/AppContext.h"
+#include "core/db/DataAccess.h"
+#include "core/db/DatabaseCreator.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "platform/Settings.h"

@@ -7,8 +7,8 @@
 // and compared by wall and CPU time.
 #include "BareQuery.h"
 #include "BenchWorld.h"
-#include "app/db/DataAccess.h"
-#include "app/db/DatabaseCreator.h"
+#include "core/db/DataAccess.h"
+#include "core/db/DatabaseCreator.h"
 #include "platform/grid/GridStore.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportStatement.h"

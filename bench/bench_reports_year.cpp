@@ -24,8 +24,8 @@
 // made before the day summary gets it at open, and the open's time is shown.
 #include "BareQuery.h"
 #include "BenchWorld.h"
-#include "app/db/DataAccess.h"
-#include "app/db/DatabaseCreator.h"
+#include "core/db/DataAccess.h"
+#include "core/db/DatabaseCreator.h"
 #include "platform/grid/GridMemory.h"
 #include "platform/grid/GridStore.h"
 #include "reports/engine/ReportEngine.h"

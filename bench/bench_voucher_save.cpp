@@ -3,8 +3,8 @@
 // lines): the engine from edit end to statements done (sums included), side
 // by side with the same statements run bare through SQLite.
 #include "BenchWorld.h"
-#include "app/db/DataAccess.h"
-#include "app/db/DatabaseCreator.h"
+#include "core/db/DataAccess.h"
+#include "core/db/DatabaseCreator.h"
 #include "gridservices/entrygrid/EntryGrid.h"
 #include "platform/grid/GridView.h"
 #include "vouchers/trip/FSSale_save.h"

@@ -8,8 +8,8 @@ function(tessara_subsystem_library name dir)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# A library of several folders below src/app (the core the other subsystems
-# stand on, apart from the shell that stands on them).
+# A library of several folders (the report frame and the report definitions,
+# which share one library above the report engine).
 function(tessara_folders_library name)
   cmake_parse_arguments(A "" "" "FOLDERS;LIBS" ${ARGN})
   set(_src "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")

@@ -1,8 +1,8 @@
 #include "controls/DateBox.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
-#include "app/forms/OpenEdit.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
+#include "core/forms/OpenEdit.h"
 #include "controls/DateText.h"
 #include "controls/FrmCalendar.h"
 #include "platform/Clock.h"

@@ -1,6 +1,6 @@
 #include "controls/FrmCalendar.h"
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "controls/DateParts.h"
 #include "controls/DateText.h"
 #include "platform/Clock.h"

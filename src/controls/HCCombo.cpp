@@ -1,6 +1,6 @@
 #include "controls/HCCombo.h"
 
-#include "controls/TextFormat.h"
+#include "core/text/TextFormat.h"
 #include "platform/Twips.h"
 
 #include <QAbstractItemView>

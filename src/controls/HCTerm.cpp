@@ -1,6 +1,6 @@
 #include "controls/HCTerm.h"
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "controls/DateBox.h"
 #include "controls/DateParts.h"
 #include "controls/DateText.h"

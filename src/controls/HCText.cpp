@@ -1,10 +1,10 @@
 #include "controls/HCText.h"
 
-#include "app/core/Messages.h"
-#include "app/forms/OpenEdit.h"
+#include "core/Messages.h"
+#include "core/forms/OpenEdit.h"
 #include "controls/Beep.h"
 #include "controls/ByteLength.h"
-#include "controls/TextFormat.h"
+#include "core/text/TextFormat.h"
 #include "platform/Twips.h"
 
 #include <QApplication>

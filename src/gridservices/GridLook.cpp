@@ -1,7 +1,7 @@
 #include "gridservices/GridLook.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
 #include "gridservices/GridNotice.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "gridservices/GridNotice.h"
 
-#include "app/notice/TransientNotice.h"
+#include "core/notice/TransientNotice.h"
 
 namespace {
 TransientNoticeHandler& handler()

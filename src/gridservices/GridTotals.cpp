@@ -1,7 +1,8 @@
 #include "gridservices/GridLook.h"
+#include "gridservices/GridTotals.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/RunningSubTotal.h"
 

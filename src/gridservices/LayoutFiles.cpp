@@ -1,8 +1,8 @@
 #include "platform/Twips.h"
 #include "gridservices/LayoutFiles.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
 #include "gridservices/IniFile.h"
 #include "platform/grid/GridUnits.h"
 #include "platform/grid/GridView.h"

@@ -1,6 +1,6 @@
 #include "gridservices/PopupMenu.h"
 
-#include "app/core/Messages.h"
+#include "core/Messages.h"
 
 #include <QAction>
 #include <QCursor>

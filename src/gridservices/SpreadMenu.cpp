@@ -1,6 +1,8 @@
 #include "gridservices/GridLook.h"
+#include "gridservices/GridTotals.h"
+#include "gridservices/SpreadMenu.h"
 
-#include "app/core/Messages.h"
+#include "core/Messages.h"
 #include "gridservices/InputBox.h"
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/PopupMenu.h"

@@ -1,6 +1,6 @@
 #include "tools/ToolCommands.h"
 
-#include "app/forms/ShellCommands.h"
+#include "core/forms/ShellCommands.h"
 #include "tools/reinstall/ReInstall.h"
 #include "tools/web/GoURL.h"
 

@@ -1,8 +1,8 @@
 #include "vouchers/VoucherEntryWindow.h"
 
-#include "app/core/Messages.h"
-#include "app/forms/KeyPreview.h"
-#include "app/text/TextHelpers.h"
+#include "core/Messages.h"
+#include "core/forms/KeyPreview.h"
+#include "core/text/TextHelpers.h"
 #include "gridservices/entrygrid/EntryGrid.h"
 #include "platform/KeyArgs.h"
 #include "platform/grid/GridView.h"

@@ -1,6 +1,6 @@
 #include "vouchers/VoucherForms.h"
 
-#include "app/forms/FormRegistry.h"
+#include "core/forms/FormRegistry.h"
 #include "vouchers/expense/FSExp_save.h"
 #include "vouchers/trip/FSSale_save.h"
 

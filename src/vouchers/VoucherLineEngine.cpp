@@ -1,8 +1,8 @@
 #include "vouchers/VoucherLineEngine.h"
 
-#include "app/core/AppError.h"
-#include "app/core/Messages.h"
-#include "app/db/DataAccess.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "core/db/DataAccess.h"
 #include "platform/grid/GridStore.h"
 
 VoucherLineEngine::VoucherLineEngine(EntryGrid& grid, int seqCol, QObject* parent)

@@ -4,7 +4,7 @@
 
 #include "app/backup/Backup.h"
 #include "app/backup/DatabaseBackup.h"
-#include "app/db/DataAccess.h"
+#include "core/db/DataAccess.h"
 #include "platform/Launcher.h"
 #include "platform/widgets/PictureButton.h"
 

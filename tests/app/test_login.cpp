@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
-#include "app/core/UserPassword.h"
-#include "app/db/DataAccess.h"
+#include "core/UserPassword.h"
+#include "core/db/DataAccess.h"
 #include "app/login/FrmLogin.h"
 #include "app/login/LoginCheck.h"
 #include "app/startup/Startup.h"

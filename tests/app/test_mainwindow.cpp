@@ -3,8 +3,8 @@
 #include "support/TestApp.h"
 
 #include "app/backup/Backup.h"
-#include "app/forms/FormHelpers.h"
-#include "app/forms/ShellCommands.h"
+#include "core/forms/FormHelpers.h"
+#include "core/forms/ShellCommands.h"
 #include "app/mainwindow/frmMain.h"
 #include "masterdata/MasterDataForms.h"
 #include "platform/Launcher.h"

@@ -1,6 +1,6 @@
 #include "controls/Beep.h"
 #include "controls/HCText.h"
-#include "app/forms/FormHelpers.h"
+#include "core/forms/FormHelpers.h"
 #include "ControlWindow.h"
 #include "support/TestApp.h"
 

@@ -1,6 +1,6 @@
 #include "controls/ByteLength.h"
 #include "controls/DateText.h"
-#include "controls/TextFormat.h"
+#include "core/text/TextFormat.h"
 
 #include <QtTest>
 

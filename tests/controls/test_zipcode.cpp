@@ -1,7 +1,7 @@
 #include "controls/HCText.h"
 #include "support/TestApp.h"
 
-#include "app/db/DatabaseCreator.h"
+#include "core/db/DatabaseCreator.h"
 #include "controls/zipcode/frmZipcode.h"
 #include "platform/Launcher.h"
 #include "platform/Settings.h"

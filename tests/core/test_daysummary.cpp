@@ -1,5 +1,5 @@
-#include "app/db/DataAccess.h"
-#include "app/db/DaySummary.h"
+#include "core/db/DataAccess.h"
+#include "core/db/DaySummary.h"
 #include "support/TestApp.h"
 
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "app/forms/FormHelpers.h"
+#include "core/forms/FormHelpers.h"
 #include "platform/KeyArgs.h"
 #include "platform/Twips.h"
 #include "platform/WinColor.h"

@@ -1,4 +1,4 @@
-#include "app/forms/KeyPreview.h"
+#include "core/forms/KeyPreview.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
-#include "app/core/AppError.h"
-#include "app/core/Messages.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
 #include "support/TestApp.h"
 
 #include <QApplication>

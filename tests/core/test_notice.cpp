@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "app/notice/TransientNotice.h"
+#include "core/notice/TransientNotice.h"
 #include "platform/Launcher.h"
 
 #include <QElapsedTimer>

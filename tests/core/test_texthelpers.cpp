@@ -1,5 +1,5 @@
-#include "app/text/NumberText.h"
-#include "app/text/TextHelpers.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextHelpers.h"
 #include "support/TestApp.h"
 
 #include <QTest>

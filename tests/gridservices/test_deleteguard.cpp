@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
-#include "app/core/AppError.h"
-#include "app/db/DataAccess.h"
+#include "core/AppError.h"
+#include "core/db/DataAccess.h"
 #include "gridservices/search/SearchConditions.h"
 
 #include <QTest>

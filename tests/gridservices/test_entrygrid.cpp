@@ -1,6 +1,7 @@
 #include "support/TestApp.h"
 
 #include "gridservices/GridLook.h"
+#include "gridservices/GridTotals.h"
 #include "gridservices/entrygrid/EntryGrid.h"
 #include "gridservices/entrygrid/SumsStrip.h"
 #include "platform/grid/GridView.h"

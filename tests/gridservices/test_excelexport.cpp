@@ -4,6 +4,7 @@
 #include "gridservices/export/ExcelExport.h"
 #include "gridservices/export/GridWorkbook.h"
 #include "gridservices/GridLook.h"
+#include "gridservices/GridTotals.h"
 #include "platform/Launcher.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"

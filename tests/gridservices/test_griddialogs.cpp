@@ -4,7 +4,7 @@
 #include "gridservices/dialogs/FrmFindInSpread.h"
 #include "gridservices/dialogs/FrmSprRPTCol.h"
 #include "gridservices/LayoutFiles.h"
-#include "gridservices/GridLook.h"
+#include "gridservices/SpreadMenu.h"
 #include "gridservices/PopupMenu.h"
 #include "platform/grid/GridView.h"
 

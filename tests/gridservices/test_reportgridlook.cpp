@@ -1,6 +1,7 @@
 #include "support/TestApp.h"
 
 #include "gridservices/GridLook.h"
+#include "gridservices/GridTotals.h"
 #include "platform/grid/GridHeaderView.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"

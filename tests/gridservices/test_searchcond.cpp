@@ -1,7 +1,7 @@
 #include "controls/HCCombo.h"
 #include "support/TestApp.h"
 
-#include "app/db/DataAccess.h"
+#include "core/db/DataAccess.h"
 #include "gridservices/search/FrmFindFldList.h"
 #include "gridservices/search/SearchConditions.h"
 #include "gridservices/search/FindOpCombo.h"

@@ -4,6 +4,8 @@
 #include "gridservices/InputBox.h"
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/GridLook.h"
+#include "gridservices/GridTotals.h"
+#include "gridservices/SpreadMenu.h"
 #include "gridservices/PopupMenu.h"
 #include "platform/grid/GridHeaderView.h"
 #include "platform/grid/GridView.h"

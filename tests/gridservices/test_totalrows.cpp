@@ -2,6 +2,7 @@
 #include "support/TestApp.h"
 
 #include "gridservices/GridLook.h"
+#include "gridservices/GridTotals.h"
 #include "gridservices/RunningSubTotal.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 
 #include "support/TestApp.h"
 
-#include "app/db/DataAccess.h"
+#include "core/db/DataAccess.h"
 #include "masterdata/MasterDataForms.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "support/MainWindowHost.h"
 #include "support/TestApp.h"
 
-#include "app/db/DataAccess.h"
-#include "app/db/DatabaseCreator.h"
+#include "core/db/DataAccess.h"
+#include "core/db/DatabaseCreator.h"
 #include "controls/HCText.h"
 #include "controls/zipcode/frmZipcode.h"
 #include "masterdata/editors/MasterRecordDialog.h"

@@ -2,7 +2,7 @@
 #include "StandInDialog.h"
 #include "support/ModalDialog.h"
 
-#include "app/core/AppError.h"
+#include "core/AppError.h"
 #include "masterdata/kinds/MasterPicker.h"
 #include "masterdata/lookup/NameLookups.h"
 #include "masterdata/lookup/RecordFinders.h"

@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "app/db/DataAccess.h"
+#include "core/db/DataAccess.h"
 #include "gridservices/GridLook.h"
 #include "masterdata/lists/MasterListQuery.h"
 #include "platform/grid/GridStore.h"

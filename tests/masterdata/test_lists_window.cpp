@@ -2,8 +2,8 @@
 #include "support/ModalDialog.h"
 #include "support/TestApp.h"
 
-#include "app/db/DataAccess.h"
-#include "app/forms/FormRegistry.h"
+#include "core/db/DataAccess.h"
+#include "core/forms/FormRegistry.h"
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "gridservices/IniFile.h"

@@ -1,7 +1,7 @@
 #include "MasterFixture.h"
 #include "support/ModalDialog.h"
 
-#include "app/db/DataAccess.h"
+#include "core/db/DataAccess.h"
 #include "controls/HCText.h"
 #include "gridservices/GridNotice.h"
 #include "masterdata/kinds/MasterPicker.h"

@@ -2,8 +2,8 @@
 #include "support/MainWindowHost.h"
 #include "support/ModalDialog.h"
 
-#include "app/db/DataAccess.h"
-#include "app/forms/FormRegistry.h"
+#include "core/db/DataAccess.h"
+#include "core/forms/FormRegistry.h"
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "masterdata/routes/FBRute_admin.h"

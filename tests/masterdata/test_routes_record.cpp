@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "app/db/DataAccess.h"
+#include "core/db/DataAccess.h"
 #include "gridservices/GridNotice.h"
 #include "masterdata/routes/RouteRecord.h"
 #include "masterdata/routes/RouteStopRows.h"

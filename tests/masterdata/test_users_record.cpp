@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
-#include "app/core/UserPassword.h"
-#include "app/db/DataAccess.h"
+#include "core/UserPassword.h"
+#include "core/db/DataAccess.h"
 #include "masterdata/users/UserRecord.h"
 #include "masterdata/users/UserRights.h"
 

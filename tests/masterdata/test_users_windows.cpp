@@ -2,9 +2,9 @@
 #include "support/MainWindowHost.h"
 #include "support/ModalDialog.h"
 
-#include "app/core/UserPassword.h"
-#include "app/db/DataAccess.h"
-#include "app/forms/FormRegistry.h"
+#include "core/UserPassword.h"
+#include "core/db/DataAccess.h"
+#include "core/forms/FormRegistry.h"
 #include "controls/HCText.h"
 #include "masterdata/users/FBUser_admin.h"
 #include "masterdata/users/FBUser_save.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridservices/GridLook.h"
+#include "gridservices/GridTotals.h"
 #include "platform/grid/GridStore.h"
 
 #include <QFile>

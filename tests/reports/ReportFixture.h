@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/AppContext.h"
-#include "app/db/Connection.h"
+#include "core/AppContext.h"
+#include "core/db/Connection.h"
 
 // The report fixture: a few vouchers with known sums around December 2026.
 //

@@ -4,8 +4,8 @@
 
 #include "ReportFixture.h"
 
-#include "app/core/AppContext.h"
-#include "app/forms/FormRegistry.h"
+#include "core/AppContext.h"
+#include "core/forms/FormRegistry.h"
 #include "app/mainwindow/frmMain.h"
 #include "gridservices/print/cFpPreview.h"
 #include "masterdata/MasterDataForms.h"

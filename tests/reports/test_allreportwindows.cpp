@@ -2,7 +2,7 @@
 
 #include "ReportTestSupport.h"
 
-#include "app/forms/FormRegistry.h"
+#include "core/forms/FormRegistry.h"
 #include "app/mainwindow/frmMain.h"
 #include "controls/HCTerm.h"
 #include "masterdata/MasterDataForms.h"

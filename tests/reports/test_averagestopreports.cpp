@@ -2,7 +2,7 @@
 
 #include "ReportTestSupport.h"
 
-#include "gridservices/GridLook.h"
+#include "gridservices/GridTotals.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportStatement.h"
 #include "reports/frame/ReportCatalog.h"

@@ -4,7 +4,7 @@
 #include "GoldenGrid.h"
 #include "ReportTestSupport.h"
 
-#include "app/forms/FormRegistry.h"
+#include "core/forms/FormRegistry.h"
 #include "controls/HCTerm.h"
 #include "controls/HCText.h"
 #include "masterdata/MasterDataForms.h"

@@ -3,7 +3,7 @@
 #include "GoldenGrid.h"
 #include "ReportTestSupport.h"
 
-#include "app/db/DataAccess.h"
+#include "core/db/DataAccess.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportWeekdays.h"
 #include "reports/frame/ReportCatalog.h"

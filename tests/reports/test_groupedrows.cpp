@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "app/db/DataAccess.h"
+#include "core/db/DataAccess.h"
 #include "reports/engine/GroupedRowsFill.h"
 
 #include <QtTest>

@@ -3,7 +3,7 @@
 #include "ReportTestSupport.h"
 #include "gridservices/print/PrintFixtures.h"
 
-#include "app/forms/FormRegistry.h"
+#include "core/forms/FormRegistry.h"
 #include "app/mainwindow/frmMain.h"
 #include "controls/HCTerm.h"
 #include "gridservices/print/FrmSPPrint_Preview.h"

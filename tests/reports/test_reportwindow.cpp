@@ -5,7 +5,7 @@
 #include "ReportTestSupport.h"
 #include "gridservices/print/PrintFixtures.h"
 
-#include "app/forms/FormRegistry.h"
+#include "core/forms/FormRegistry.h"
 #include "controls/HCTerm.h"
 #include "platform/widgets/Panel3D.h"
 #include "gridservices/LayoutFiles.h"

@@ -3,7 +3,7 @@
 
 #include "ReportTestSupport.h"
 
-#include "app/forms/FormRegistry.h"
+#include "core/forms/FormRegistry.h"
 #include "controls/HCTerm.h"
 #include "platform/grid/GridView.h"
 #include "platform/widgets/PictureButton.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/forms/FormRegistry.h"
+#include "core/forms/FormRegistry.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "support/TestApp.h"
 
-#include "app/db/DataAccess.h"
-#include "app/db/DatabaseCreator.h"
+#include "core/db/DataAccess.h"
+#include "core/db/DatabaseCreator.h"
 #include "platform/PasswordHash.h"
 
 #include <QDir>

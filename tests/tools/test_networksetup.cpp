@@ -1,8 +1,8 @@
 #include "FakeNetwork.h"
 #include "support/TestApp.h"
 
-#include "app/db/Connection.h"
-#include "app/db/DatabaseCreator.h"
+#include "core/db/Connection.h"
+#include "core/db/DatabaseCreator.h"
 #include "app/startup/NetworkDrives.h"
 #include "app/startup/Startup.h"
 #include "platform/netdrive/DriveTable.h"

@@ -1,6 +1,6 @@
 #include "support/TestApp.h"
 
-#include "app/forms/ShellCommands.h"
+#include "core/forms/ShellCommands.h"
 #include "app/mainwindow/frmMain.h"
 #include "tools/ToolCommands.h"
 #include "tools/reinstall/ReInstall.h"

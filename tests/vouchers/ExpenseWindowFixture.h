@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/db/DataAccess.h"
-#include "app/forms/FormRegistry.h"
+#include "core/db/DataAccess.h"
+#include "core/forms/FormRegistry.h"
 #include "masterdata/MasterDataForms.h"
 #include "support/TestApp.h"
 #include "support/MainWindowHost.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/AppContext.h"
-#include "app/db/Connection.h"
+#include "core/AppContext.h"
+#include "core/db/Connection.h"
 #include "vouchers/trip/TripLineEngine.h"
 
 #include <QHash>

@@ -13,7 +13,7 @@
 #include "vouchers/VoucherForms.h"
 #include "vouchers/trip/FSSale_save.h"
 
-#include "app/forms/FormRegistry.h"
+#include "core/forms/FormRegistry.h"
 
 #include <QFile>
 #include <QPointer>

@@ -2,7 +2,7 @@
 #include "vouchers/OtherComputer.h"
 #include "vouchers/TripFixture.h"
 
-#include "app/db/DataAccess.h"
+#include "core/db/DataAccess.h"
 #include "gridservices/GridLook.h"
 #include "gridservices/entrygrid/EntryGrid.h"
 #include "platform/grid/GridView.h"

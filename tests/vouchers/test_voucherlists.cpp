@@ -1,4 +1,4 @@
-#include "app/db/DataAccess.h"
+#include "core/db/DataAccess.h"
 #include "platform/grid/GridStore.h"
 #include "support/TestApp.h"
 #include "vouchers/lists/VoucherListKinds.h"

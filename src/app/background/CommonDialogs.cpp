@@ -1,6 +1,6 @@
 #include "app/background/CommonDialogs.h"
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "platform/WinColor.h"
 
 #include <QColorDialog>

@@ -1,8 +1,8 @@
 #include "app/background/MainBackground.h"
 
 #include "app/background/CommonDialogs.h"
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/WinColor.h"

@@ -1,8 +1,8 @@
 #include "app/login/FrmLogin.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
-#include "app/core/SettingsWrite.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
+#include "core/SettingsWrite.h"
 #include "app/login/LoginCheck.h"
 #include "app/startup/Startup.h"
 #include "platform/SecretStore.h"

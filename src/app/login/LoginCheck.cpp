@@ -1,8 +1,8 @@
 #include "app/login/LoginCheck.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/UserPassword.h"
-#include "app/db/DataAccess.h"
+#include "core/AppContext.h"
+#include "core/UserPassword.h"
+#include "core/db/DataAccess.h"
 
 namespace {
 Connection& connection()

@@ -1,6 +1,6 @@
 #include "app/startup/NetworkDrives.h"
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "platform/Settings.h"
 #include "platform/netdrive/DriveTable.h"
 #include "platform/netdrive/Mounter.h"

@@ -1,6 +1,6 @@
 #include "controls/zipcode/PostalConnection.h"
 
-#include "app/core/Messages.h"
+#include "core/Messages.h"
 
 bool OpenConnection(std::unique_ptr<Connection>& conn, const QString& source)
 {

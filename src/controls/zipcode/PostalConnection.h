@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/db/Connection.h"
-#include "app/db/Recordset.h"
+#include "core/db/Connection.h"
+#include "core/db/Recordset.h"
 
 #include <memory>
 

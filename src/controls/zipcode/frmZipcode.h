@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/db/Recordset.h"
+#include "core/db/Recordset.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "gridservices/dialogs/FrmFindInSpread.h"
 
-#include "app/core/Messages.h"
+#include "core/Messages.h"
 #include "platform/Twips.h"
 #include "platform/grid/GridStore.h"
 

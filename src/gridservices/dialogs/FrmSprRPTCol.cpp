@@ -1,7 +1,7 @@
 #include "gridservices/dialogs/FrmSprRPTCol.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
 #include "gridservices/IniFile.h"
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/GridLook.h"

@@ -1,6 +1,6 @@
 #include "gridservices/entrygrid/EntryGrid.h"
 
-#include "app/forms/OpenEdit.h"
+#include "core/forms/OpenEdit.h"
 #include "gridservices/GridLook.h"
 #include "platform/KeyArgs.h"
 #include "platform/grid/GridView.h"

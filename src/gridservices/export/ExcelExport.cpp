@@ -1,8 +1,8 @@
 #include "gridservices/export/ExcelExport.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/AppError.h"
-#include "app/core/Messages.h"
+#include "core/AppContext.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
 #include "gridservices/export/GridWorkbook.h"
 #include "platform/Clock.h"
 #include "platform/Launcher.h"

@@ -1,6 +1,6 @@
 #include "gridservices/export/GridWorkbook.h"
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/grid/GridStore.h"
 

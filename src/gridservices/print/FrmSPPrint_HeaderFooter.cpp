@@ -1,6 +1,6 @@
 #include "gridservices/print/FrmSPPrint_HeaderFooter.h"
 
-#include "app/core/Messages.h"
+#include "core/Messages.h"
 #include "gridservices/print/GridPrintSettings.h"
 #include "gridservices/print/PrintFonts.h"
 #include "gridservices/print/cFpPreview.h"

@@ -1,6 +1,6 @@
 #include "gridservices/print/FrmSPPrint_PrintDlg.h"
 
-#include "app/core/Messages.h"
+#include "core/Messages.h"
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/print/FrmSPPrint_PageSetup.h"
 #include "gridservices/print/FrmSPPrint_Preview.h"

@@ -1,6 +1,6 @@
 #include "gridservices/print/PrintSetup.h"
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/print/FrmSPPrint_Preview.h"
 #include "gridservices/print/GridPrintSettings.h"

@@ -1,7 +1,7 @@
 #include "gridservices/print/cFpPreview.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/print/FrmSPPrint_Preview.h"
 #include "gridservices/print/GridPrintSettings.h"

@@ -1,6 +1,6 @@
 #include "gridservices/search/FindOpCombo.h"
 
-#include "app/forms/FormHelpers.h"
+#include "core/forms/FormHelpers.h"
 #include "controls/HCCombo.h"
 
 #include <QComboBox>

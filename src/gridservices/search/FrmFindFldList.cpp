@@ -1,8 +1,8 @@
 #include "platform/Twips.h"
 #include "gridservices/search/FrmFindFldList.h"
 
-#include "app/core/AppContext.h"
-#include "app/text/TextHelpers.h"
+#include "core/AppContext.h"
+#include "core/text/TextHelpers.h"
 #include "gridservices/search/SearchConditions.h"
 #include "gridservices/search/FindOpCombo.h"
 #include "platform/Settings.h"

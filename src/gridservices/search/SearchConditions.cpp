@@ -1,8 +1,8 @@
 #include "gridservices/search/SearchConditions.h"
 
-#include "app/core/AppError.h"
-#include "app/core/Messages.h"
-#include "app/db/DataAccess.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "core/db/DataAccess.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "masterdata/editors/MasterDialogFrame.h"
 
-#include "app/notice/TransientNotice.h"
+#include "core/notice/TransientNotice.h"
 #include "controls/HCText.h"
 
 #include <QCheckBox>

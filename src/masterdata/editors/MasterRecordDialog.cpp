@@ -1,8 +1,8 @@
 #include "masterdata/editors/MasterRecordDialog.h"
 
-#include "app/core/Messages.h"
-#include "app/forms/FormHelpers.h"
-#include "app/forms/KeyPreview.h"
+#include "core/Messages.h"
+#include "core/forms/FormHelpers.h"
+#include "core/forms/KeyPreview.h"
 #include "controls/FocusValidation.h"
 #include "controls/HCText.h"
 #include "controls/zipcode/frmZipcode.h"

@@ -1,9 +1,9 @@
 #include "masterdata/editors/MasterRecordSave.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
-#include "app/db/DataAccess.h"
-#include "app/forms/FormHelpers.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
+#include "core/db/DataAccess.h"
+#include "core/forms/FormHelpers.h"
 #include "platform/Settings.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/db/Connection.h"
+#include "core/db/Connection.h"
 #include "masterdata/editors/MasterEditKinds.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "masterdata/lists/MasterDataWindows.h"
 
-#include "app/forms/FormRegistry.h"
+#include "core/forms/FormRegistry.h"
 #include "masterdata/editors/MasterRecordDialog.h"
 #include "masterdata/kinds/RecordKinds.h"
 #include "masterdata/lists/MasterListWindow.h"

@@ -1,8 +1,7 @@
 #include "masterdata/lists/MasterListQuery.h"
 
-#include "app/core/Messages.h"
-#include "app/db/DataAccess.h"
-#include "gridservices/GridLook.h"
+#include "core/Messages.h"
+#include "core/db/DataAccess.h"
 #include "gridservices/search/SearchConditions.h"
 #include "platform/grid/GridStore.h"
 

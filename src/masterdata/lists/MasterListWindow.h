@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/forms/ChildFormLayout.h"
+#include "core/forms/ChildFormLayout.h"
 #include "masterdata/kinds/MasterEditDialog.h"
 #include "platform/KeyArgs.h"
 #include "masterdata/lists/MasterListQuery.h"

@@ -1,6 +1,6 @@
 #include "masterdata/lookup/NameLookups.h"
 
-#include "app/db/DataAccess.h"
+#include "core/db/DataAccess.h"
 
 namespace {
 QString lookup(const QString& sql, const QVariant& key)

@@ -1,7 +1,7 @@
 #include "masterdata/lookup/RecordFinders.h"
 
-#include "app/core/Messages.h"
-#include "app/forms/FormHelpers.h"
+#include "core/Messages.h"
+#include "core/forms/FormHelpers.h"
 #include "masterdata/kinds/MasterEditDialog.h"
 #include "masterdata/kinds/MasterPicker.h"
 

@@ -1,7 +1,7 @@
 #include "masterdata/lookupboxes/ucFindBox.h"
 
-#include "app/core/AppError.h"
-#include "app/core/Messages.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
 #include "controls/FocusValidation.h"
 #include "masterdata/lookup/NameLookups.h"
 #include "masterdata/lookup/RecordFinders.h"

@@ -1,9 +1,9 @@
 #include "masterdata/pickers/MasterSelForm.h"
 
-#include "app/core/Messages.h"
-#include "app/db/DataAccess.h"
-#include "app/forms/FormHelpers.h"
-#include "app/notice/TransientNotice.h"
+#include "core/Messages.h"
+#include "core/db/DataAccess.h"
+#include "core/forms/FormHelpers.h"
+#include "core/notice/TransientNotice.h"
 #include "gridservices/GridLook.h"
 #include "gridservices/search/FrmFindFldList.h"
 #include "platform/KeyArgs.h"

@@ -1,7 +1,7 @@
 #include "masterdata/pickers/PickerKinds.h"
 
-#include "app/db/Recordset.h"
-#include "app/text/TextHelpers.h"
+#include "core/db/Recordset.h"
+#include "core/text/TextHelpers.h"
 #include "masterdata/kinds/MasterEditDialog.h"
 
 namespace {

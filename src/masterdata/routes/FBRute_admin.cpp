@@ -1,6 +1,6 @@
 #include "masterdata/routes/FBRute_admin.h"
 
-#include "app/core/Messages.h"
+#include "core/Messages.h"
 #include "gridservices/GridLook.h"
 #include "masterdata/routes/FBRute_save.h"
 #include "masterdata/routes/RouteListQuery.h"

@@ -1,9 +1,9 @@
 #include "masterdata/routes/FBRute_save.h"
 
-#include "app/core/AppError.h"
-#include "app/core/Messages.h"
-#include "app/forms/FormHelpers.h"
-#include "app/forms/KeyPreview.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "core/forms/FormHelpers.h"
+#include "core/forms/KeyPreview.h"
 #include "controls/HCText.h"
 #include "masterdata/editors/EditCaption.h"
 #include "masterdata/lookup/RecordFinders.h"

@@ -1,6 +1,6 @@
 #include "masterdata/routes/RouteAndUserForms.h"
 
-#include "app/forms/FormRegistry.h"
+#include "core/forms/FormRegistry.h"
 #include "masterdata/kinds/RecordKinds.h"
 #include "masterdata/routes/FBRute_admin.h"
 #include "masterdata/routes/FBRute_save.h"

@@ -1,6 +1,6 @@
 #include "masterdata/routes/RouteListQuery.h"
 
-#include "app/db/DataAccess.h"
+#include "core/db/DataAccess.h"
 #include "gridservices/GridLook.h"
 #include "gridservices/search/SearchConditions.h"
 #include "platform/grid/GridStore.h"

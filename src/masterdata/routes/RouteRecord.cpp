@@ -1,9 +1,9 @@
 #include "masterdata/routes/RouteRecord.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/AppError.h"
-#include "app/core/Messages.h"
-#include "app/db/DataAccess.h"
+#include "core/AppContext.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "core/db/DataAccess.h"
 #include "masterdata/routes/RouteStopRows.h"
 #include "platform/Clock.h"
 #include "platform/grid/GridStore.h"

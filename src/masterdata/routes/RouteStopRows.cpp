@@ -1,8 +1,8 @@
 #include "masterdata/routes/RouteStopRows.h"
 
-#include "app/core/Messages.h"
-#include "app/db/DataAccess.h"
-#include "app/text/TextHelpers.h"
+#include "core/Messages.h"
+#include "core/db/DataAccess.h"
+#include "core/text/TextHelpers.h"
 #include "gridservices/GridLook.h"
 #include "platform/grid/GridStore.h"
 

@@ -1,7 +1,7 @@
 #include "masterdata/users/FBUser_admin.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
 #include "controls/HCText.h"
 #include "masterdata/users/UserListQuery.h"
 #include "platform/grid/GridView.h"

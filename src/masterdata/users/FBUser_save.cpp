@@ -1,10 +1,10 @@
 #include "masterdata/users/FBUser_save.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/AppError.h"
-#include "app/core/Messages.h"
-#include "app/db/DataAccess.h"
-#include "app/forms/FormHelpers.h"
+#include "core/AppContext.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "core/db/DataAccess.h"
+#include "core/forms/FormHelpers.h"
 #include "controls/HCText.h"
 #include "platform/widgets/PictureButton.h"
 

@@ -1,6 +1,6 @@
 #include "masterdata/users/UserListQuery.h"
 
-#include "app/db/DataAccess.h"
+#include "core/db/DataAccess.h"
 #include "gridservices/search/SearchConditions.h"
 
 namespace {

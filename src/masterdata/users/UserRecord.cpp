@@ -1,8 +1,8 @@
 #include "masterdata/users/UserRecord.h"
 
-#include "app/core/Messages.h"
-#include "app/core/UserPassword.h"
-#include "app/db/DataAccess.h"
+#include "core/Messages.h"
+#include "core/UserPassword.h"
+#include "core/db/DataAccess.h"
 
 namespace {
 const QString kSaveFailed = QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.");

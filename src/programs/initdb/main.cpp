@@ -1,8 +1,8 @@
 // Creates a new database from a schema file for the run script.
 //   tessara-initdb main <schema.sql> <dbMain.db>   also adds the system user
 //   tessara-initdb post <post_schema.sql> <dbPost.db>
-#include "app/core/AppError.h"
-#include "app/db/DatabaseCreator.h"
+#include "core/AppError.h"
+#include "core/db/DatabaseCreator.h"
 #include "platform/PasswordHash.h"
 
 #include <QCoreApplication>

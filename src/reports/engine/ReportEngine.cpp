@@ -1,9 +1,10 @@
 #include "reports/engine/ReportEngine.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
-#include "app/db/DataAccess.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
+#include "core/db/DataAccess.h"
 #include "gridservices/GridLook.h"
+#include "gridservices/GridTotals.h"
 #include "gridservices/RunningSubTotal.h"
 #include "reports/engine/ReportFill.h"
 #include "reports/engine/ReportStatement.h"

@@ -1,6 +1,6 @@
 #include "reports/engine/ReportFill.h"
 
-#include "app/text/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "platform/grid/GridStore.h"
 #include "reports/engine/ReportWeekdays.h"
 
@@ -58,7 +58,7 @@ QString computedText(ColumnSource source, const Raw& a, const Raw& b)
         return d.isValid() ? GetWeekdayText(d, true) : QString();
     }
     case ColumnSource::WeekdayName:
-        return WeekdayName(int(a.type == 2 ? a.real : a.integer), false);
+        return WeekdayName(int(a.type == QueryResult::RawValue::Float ? a.real : a.integer), false);
     case ColumnSource::CodeAndName:
         return plainText(a) + u' ' + plainText(b);
     case ColumnSource::TwoDigits:
@@ -111,7 +111,7 @@ const QString& ColumnWriter::textFor(Slot& s, const Raw& a, const Raw& b)
 {
     // Compare the deciding bytes with the last ones without building a key
     // for the common case of a plain text field.
-    if (s.source == ColumnSource::Field && a.type == 3) {
+    if (s.source == ColumnSource::Field && a.type == QueryResult::RawValue::Text) {
         if (s.hasLast && s.lastKey.size() == size_t(a.size)
             && std::memcmp(s.lastKey.data(), a.bytes, size_t(a.size)) == 0)
             return s.lastText;
@@ -164,7 +164,7 @@ void ColumnWriter::writeValues(GridStore& grid, int gridRow)
         if (s.source == ColumnSource::Field) {
             if (v.isNull())
                 continue;
-            if (s.number && (v.type == 1 || v.type == 2)) {
+            if (s.number && (v.type == QueryResult::RawValue::Integer || v.type == QueryResult::RawValue::Float)) {
                 cell.kind = GridValue::Number;
                 cell.num = v.toDouble();
                 continue;

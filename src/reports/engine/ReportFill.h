@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/db/Connection.h"
-#include "app/db/DataAccess.h"
+#include "core/db/Connection.h"
+#include "core/db/DataAccess.h"
 #include "reports/engine/ReportDefinition.h"
 #include "reports/engine/ReportInputs.h"
 

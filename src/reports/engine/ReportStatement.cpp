@@ -1,7 +1,7 @@
 #include "reports/engine/ReportStatement.h"
 
-#include "app/db/DataAccess.h"
-#include "controls/TextFormat.h"
+#include "core/db/DataAccess.h"
+#include "core/text/TextFormat.h"
 
 #include <stdexcept>
 

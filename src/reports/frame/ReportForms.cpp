@@ -1,6 +1,6 @@
 #include "reports/frame/ReportForms.h"
 
-#include "app/forms/FormRegistry.h"
+#include "core/forms/FormRegistry.h"
 #include "reports/frame/ReportCatalog.h"
 #include "reports/frame/ReportWindow.h"
 

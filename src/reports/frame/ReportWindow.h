@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/forms/ChildFormLayout.h"
+#include "core/forms/ChildFormLayout.h"
 #include "reports/engine/ReportDefinition.h"
 #include "reports/engine/ReportInputs.h"
 

@@ -1,6 +1,6 @@
 #include "tools/network/NetworkSetup.h"
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/startup/Startup.h"
 #include "platform/Settings.h"
 #include "tools/network/FrmTool_NTSetup.h"

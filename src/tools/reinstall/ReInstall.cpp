@@ -1,8 +1,8 @@
 #include "tools/reinstall/ReInstall.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/AppError.h"
-#include "app/core/Messages.h"
+#include "core/AppContext.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
 #include "platform/Launcher.h"
 #include "platform/Settings.h"
 

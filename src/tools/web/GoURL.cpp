@@ -1,7 +1,7 @@
 #include "tools/web/GoURL.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/Messages.h"
+#include "core/AppContext.h"
+#include "core/Messages.h"
 #include "app/mainwindow/frmMain.h"
 #include "platform/Settings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/WebAddress.h"
+#include "core/WebAddress.h"
 
 #include <QString>
 

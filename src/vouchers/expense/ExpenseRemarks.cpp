@@ -1,7 +1,7 @@
 #include "vouchers/expense/ExpenseRemarks.h"
 
-#include "app/db/DataAccess.h"
-#include "app/text/TextHelpers.h"
+#include "core/db/DataAccess.h"
+#include "core/text/TextHelpers.h"
 
 QStringList FindExpenseRemarks(const QString& word)
 {

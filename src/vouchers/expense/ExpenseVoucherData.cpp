@@ -1,7 +1,7 @@
 #include "vouchers/expense/ExpenseVoucherData.h"
 
-#include "app/db/DataAccess.h"
-#include "app/text/TextHelpers.h"
+#include "core/db/DataAccess.h"
+#include "core/text/TextHelpers.h"
 
 namespace ExpenseVoucherData {
 

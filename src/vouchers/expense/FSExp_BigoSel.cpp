@@ -1,9 +1,10 @@
 #include "vouchers/expense/FSExp_BigoSel.h"
 
-#include "app/core/Messages.h"
-#include "app/forms/FormHelpers.h"
-#include "app/notice/TransientNotice.h"
+#include "core/Messages.h"
+#include "core/forms/FormHelpers.h"
+#include "core/notice/TransientNotice.h"
 #include "gridservices/GridLook.h"
+#include "gridservices/SpreadMenu.h"
 #include "platform/KeyArgs.h"
 #include "platform/Twips.h"
 #include "platform/grid/GridView.h"

@@ -1,8 +1,8 @@
 #include "vouchers/lists/VoucherListKinds.h"
 
-#include "app/core/AppContext.h"
-#include "app/db/DataAccess.h"
-#include "app/text/TextHelpers.h"
+#include "core/AppContext.h"
+#include "core/db/DataAccess.h"
+#include "core/text/TextHelpers.h"
 #include "gridservices/GridLook.h"
 #include "platform/grid/GridStore.h"
 

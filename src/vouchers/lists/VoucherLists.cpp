@@ -1,7 +1,7 @@
 #include "vouchers/lists/VoucherLists.h"
 
-#include "app/core/Messages.h"
-#include "app/forms/FormRegistry.h"
+#include "core/Messages.h"
+#include "core/forms/FormRegistry.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/lists/VoucherListWindow.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/forms/ChildFormLayout.h"
+#include "core/forms/ChildFormLayout.h"
 #include "vouchers/VoucherEntry.h"
 
 #include "vouchers/trip/TripLineEngine.h"

@@ -1,6 +1,6 @@
 #include "vouchers/trip/TripVoucherData.h"
 
-#include "app/db/DataAccess.h"
+#include "core/db/DataAccess.h"
 
 #include <cstdlib>
 
