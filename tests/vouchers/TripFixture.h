@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/db/Connection.h"
+#include "platform/grid/GridStore.h"
 #include "vouchers/trip/TripLineEngine.h"
 
 #include <QHash>
@@ -100,4 +101,22 @@ inline QString lineSums(long sno)
     return row(QStringLiteral("SELECT ifnull(SUM(qnt),0), ifnull(SUM(subtot),0), ifnull(SUM(cash),0),"
                               " ifnull(SUM(total),0) FROM sale_d WHERE mno = %1")
                    .arg(sno));
+}
+
+// The saved lines of a trip grid as storedLines() writes them (the entry row
+// and any row not yet stored left out).
+inline QStringList tripGridLines(GridStore& s, const TripLineEngine& engine)
+{
+    namespace C = TripCol;
+    s.recalc();
+    QStringList out;
+    for (int r = 1; r <= s.maxRows(); ++r) {
+        if (engine.GetRowSeq(r) == 0)
+            continue;
+        QStringList parts{s.text(C::Seq, r), s.text(C::Stop, r), s.text(C::Time, r)};
+        for (int c : {C::Price, C::Qnt, C::Amount, C::Cash, C::Total})
+            parts << QString::number(qint64(s.number(c, r)));
+        out << parts.join(' ');
+    }
+    return out;
 }

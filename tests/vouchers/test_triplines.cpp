@@ -86,21 +86,9 @@ void TestTripLines::newVoucher()
     m_engine->CheckFirstRow();
 }
 
-// The saved lines of the grid as storedLines() writes them.
 QStringList TestTripLines::gridLines() const
 {
-    GridStore& s = m_grid->store();
-    s.recalc();
-    QStringList out;
-    for (int r = 1; r <= s.maxRows(); ++r) {
-        if (m_engine->GetRowSeq(r) == 0)
-            continue;
-        QStringList parts{s.text(C::Seq, r), s.text(C::Stop, r), s.text(C::Time, r)};
-        for (int c : {C::Price, C::Qnt, C::Amount, C::Cash, C::Total})
-            parts << QString::number(qint64(s.number(c, r)));
-        out << parts.join(' ');
-    }
-    return out;
+    return tripGridLines(m_grid->store(), *m_engine);
 }
 
 void TestTripLines::firstCellSavesHeaderThenLinesAndSumsFollow()

@@ -68,22 +68,7 @@ public:
     QString numberField() const override { return "price"; }
     QString textField() const override { return "stime"; }
     QStringList storedLines() override { return ::storedLines(sno()); }
-    QStringList gridLines() override
-    {
-        namespace C = TripCol;
-        GridStore& s = grid();
-        s.recalc();
-        QStringList out;
-        for (int r = 1; r <= s.maxRows(); ++r) {
-            if (m_engine->GetRowSeq(r) == 0)
-                continue;
-            QStringList parts{s.text(C::Seq, r), s.text(C::Stop, r), s.text(C::Time, r)};
-            for (int c : {C::Price, C::Qnt, C::Amount, C::Cash, C::Total})
-                parts << QString::number(qint64(s.number(c, r)));
-            out << parts.join(' ');
-        }
-        return out;
-    }
+    QStringList gridLines() override { return tripGridLines(grid(), *m_engine); }
     bool sumsAgree() override { return storedSums(sno()) == lineSums(sno()); }
     void deleteActiveLine() override { m_engine->deleteActiveLine(); }
 
