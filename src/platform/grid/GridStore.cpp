@@ -1,30 +1,20 @@
+// The sheet: size, values, formulas, tags, search and sort, look, geometry,
+// merges and spans, switches, and the active cell. Where cells, rows and
+// texts are kept lives in GridCellMemory.cpp and GridTextPool.cpp; reading and
+// writing numbers as text in GridNumbers.cpp.
 #include "platform/grid/GridStore.h"
 
 #include "platform/grid/GridMemory.h"
+#include "platform/grid/GridNumbers.h"
 
 #include <algorithm>
-#include <charconv>
-#include <type_traits>
-#include <cmath>
-#include <cstring>
 #include <numeric>
 
 namespace {
 constexpr int kMaxFormulaPasses = 10;
 constexpr int kMaxEvalDepth = 32;
 
-double roundTo(double v, int decimals)
-{
-    static constexpr double kPow[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
-    if (decimals < 0 || decimals > 10)
-        return v;
-    // Whole numbers (most amounts) need no rounding.
-    if (std::fabs(v) < 9e15 && double(qint64(v)) == v)
-        return v == 0 ? 0.0 : v;
-    const double p = kPow[decimals];
-    const double r = std::round(v * p) / p;
-    return r == 0 ? 0.0 : r;   // no "-0"
-}
+using GridNumbers::roundTo;
 
 bool isNumberType(CellType t)
 {
@@ -109,35 +99,6 @@ GridStore::~GridStore()
         GridMemory::release(chunk);
 }
 
-GridStore::CellSlab::~CellSlab()
-{
-    GridMemory::release(mem);
-}
-
-GridStore::Row* GridStore::newRow()
-{
-    void* at = nullptr;
-    if (!m_freeRows.empty()) {
-        at = m_freeRows.back();
-        m_freeRows.pop_back();
-    } else {
-        if (m_rowNext == m_rowEnd) {
-            void* block = GridMemory::allocate(GridMemory::kBlock);
-            m_rowBlocks.push_back(block);
-            m_rowNext = static_cast<Row*>(block);
-            m_rowEnd = m_rowNext + GridMemory::kBlock / sizeof(Row);
-        }
-        at = m_rowNext++;
-    }
-    return new (at) Row;
-}
-
-void GridStore::deleteRow(Row* r)
-{
-    r->~Row();
-    m_freeRows.push_back(r);
-}
-
 void GridStore::addListener(GridListener* l)
 {
     if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end())
@@ -215,65 +176,6 @@ GridStore::Cell* GridStore::cellAt(int col, int row) const
     if (!r || col < 0 || col > m_maxCols || size_t(col) >= r->cells.size())
         return nullptr;
     return &r->cells[size_t(col)];
-}
-
-GridStore::CellArray GridStore::takeCells(uint32_t n)
-{
-    static_assert(sizeof(Cell) == 8 && std::is_trivially_copyable_v<Cell>);
-    constexpr uint32_t kSlabCells = uint32_t(GridMemory::kBlock / sizeof(Cell));
-    if (!m_slab || m_slab->cap - m_slab->used < n) {
-        // An emptied slab is taken again before a new one: its pages are
-        // already there, which makes the next query's fill quicker.
-        auto spare = std::find_if(m_slabs.begin(), m_slabs.end(), [n](const auto& s) {
-            return s->live == 0 && s->cap >= n;
-        });
-        if (spare != m_slabs.end()) {
-            m_slab = spare->get();
-            m_slab->used = 0;
-        } else {
-            auto slab = std::make_unique<CellSlab>();
-            slab->cap = std::max(kSlabCells, n);
-            slab->mem = GridMemory::allocate(size_t(slab->cap) * sizeof(Cell));
-            m_slab = slab.get();
-            m_slabs.push_back(std::move(slab));
-        }
-    }
-    CellArray a;
-    a.data = m_slab->at(m_slab->used);
-    a.n = n;
-    a.slab = m_slab;
-    m_slab->used += n;
-    ++m_slab->live;
-    for (uint32_t i = 0; i < n; ++i)
-        new (a.data + i) Cell();
-    return a;
-}
-
-void GridStore::giveCells(CellArray& a)
-{
-    CellSlab* slab = a.slab;
-    a = CellArray();
-    if (!slab || --slab->live > 0)
-        return;
-    slab->used = 0;
-    // Empty slabs are kept for reuse, up to a bound.
-    constexpr int kSpareSlabs = 48;
-    int spare = 0;
-    for (const auto& s : m_slabs)
-        spare += s->live == 0 ? 1 : 0;
-    if (spare > kSpareSlabs && slab != m_slab)
-        m_slabs.erase(std::find_if(m_slabs.begin(), m_slabs.end(),
-                                   [slab](const std::unique_ptr<CellSlab>& s) { return s.get() == slab; }));
-}
-
-GridStore::Cell& GridStore::grownCellFor(Row& r, int col)
-{
-    CellArray grown = takeCells(uint32_t(std::max(m_maxCols, col)) + 1);
-    if (r.cells.n > 0)
-        std::copy(r.cells.data, r.cells.data + r.cells.n, grown.data);
-    giveCells(r.cells);
-    r.cells = grown;
-    return r.cells[size_t(col)];
 }
 
 void GridStore::ensureIndexes() const
@@ -575,87 +477,6 @@ CellType GridStore::typeAt(int col, int row, NumberFormat* fmt) const
     return found->type;
 }
 
-
-bool GridStore::parseNumber(const QString& text, double& out)
-{
-    // A plain decimal (the usual case: a sign, digits, a point, digits,
-    // blanks and separators anywhere) is read without building a new text.
-    {
-        char buf[64];
-        int n = 0, digits = 0;
-        bool point = false, plain = true;
-        for (QChar c : text) {
-            if (c == u',' || c.isSpace())
-                continue;
-            if (n >= 63) {
-                plain = false;
-                break;
-            }
-            if (c >= u'0' && c <= u'9') {
-                ++digits;
-            } else if (c == u'.' && !point) {
-                point = true;
-            } else if ((c == u'-' || c == u'+') && n == 0) {
-            } else {
-                plain = false;
-                break;
-            }
-            buf[n++] = char(c.unicode());
-        }
-        if (plain) {
-            if (digits == 0)
-                return false;
-            const char* from = buf[0] == '+' ? buf + 1 : buf;
-            double v = 0;
-            const auto res = std::from_chars(from, buf + n, v);
-            if (res.ec == std::errc() && res.ptr == buf + n && std::isfinite(v)) {
-                out = v;
-                return true;
-            }
-        }
-    }
-    QString s;
-    s.reserve(text.size());
-    for (QChar c : text)
-        if (c != ',' && !c.isSpace())
-            s.append(c);
-    if (s.isEmpty())
-        return false;
-    bool ok = false;
-    out = s.toDouble(&ok);
-    return ok && std::isfinite(out);
-}
-
-double GridStore::leadingNumber(QStringView text)
-{
-    char buf[64];
-    int n = 0;
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        buf[n++] = char(text[i++].unicode());
-    int digits = 0;
-    bool point = false;
-    for (; i < text.size() && n < 62; ++i) {
-        const QChar c = text[i];
-        if (c >= u'0' && c <= u'9') {
-            buf[n++] = char(c.unicode());
-            ++digits;
-        } else if (c == u'.' && !point) {
-            buf[n++] = '.';
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (digits == 0)
-        return 0;
-    double v = 0;
-    std::from_chars(buf, buf + n, v);   // not the C locale's decimal point
-    return v;
-}
-
 double GridStore::leadingNumber(int col, int row) const
 {
     col = resolveCol(col);
@@ -689,34 +510,6 @@ double GridStore::leadingNumber(int col, int row) const
         break;
     }
     return 0;
-}
-
-QString GridStore::plainNumber(double v, int decimals)
-{
-    if (decimals >= 0)
-        return QString::number(roundTo(v, decimals), 'f', decimals);
-    if (std::fabs(v) < 1e15 && v == std::floor(v))
-        return QString::number(qint64(v));
-    QString s = QString::number(v, 'f', 10);
-    while (s.endsWith('0'))
-        s.chop(1);
-    if (s.endsWith('.'))
-        s.chop(1);
-    return s;
-}
-
-QString GridStore::groupedNumber(double v, int decimals)
-{
-    QString s = plainNumber(v, decimals);
-    const bool neg = s.startsWith('-');
-    if (neg)
-        s.remove(0, 1);
-    int dot = s.indexOf('.');
-    if (dot < 0)
-        dot = s.size();
-    for (int i = dot - 3; i > 0; i -= 3)
-        s.insert(i, ',');
-    return neg ? QLatin1Char('-') + s : s;
 }
 
 bool GridStore::followsFormula(const Row& r, int col) const
@@ -875,132 +668,6 @@ QString GridStore::rowHeaderText(int row) const
 bool GridStore::isEmptyCell(int col, int row) const
 {
     return text(col, row).isEmpty();
-}
-
-namespace {
-// Mixes a text's length with its first, middle and last three characters:
-// enough to tell apart the texts of one report column.
-uint32_t quickHash(const QString& text)
-{
-    const qsizetype n = text.size();
-    if (n == 0)
-        return 0;
-    const QChar* d = text.constData();
-    uint32_t h = uint32_t(n) * 0x9E3779B1u;
-    h = (h ^ d[0].unicode() ^ uint32_t(d[n / 2].unicode()) << 16) * 0x85EBCA6Bu;
-    h = (h ^ d[n - 1].unicode()) * 0xC2B2AE35u;
-    if (n > 1)
-        h = (h ^ d[n - 2].unicode()) * 0x27D4EB2Fu;
-    if (n > 2)
-        h = (h ^ d[n - 3].unicode()) * 0x165667B1u;
-    return h ^ (h >> 15);
-}
-}
-
-uint32_t GridStore::keepText(const QString& text)
-{
-    RecentText& recent =
-        m_recentTexts[(reinterpret_cast<uintptr_t>(text.constData()) >> 4) % kRecentTexts];
-    if (recent.data == text.constData() && recent.size == text.size() && recent.slot < m_textCount
-        && m_textRefs[recent.slot] > 0 && textSlot(recent.slot).constData() == recent.data) {
-        ++m_textRefs[recent.slot];
-        return recent.slot;
-    }
-    // Then a small table by a cheap hash of the text's ends: a report's
-    // columns repeat a few texts (dates, routes, stops) that are found
-    // there with one comparison instead of a lookup in the index.
-    // The table grows with the texts kept, from a small one for a small grid;
-    // its entries are only hints, so a new table starts empty.
-    if (m_quickSize < kQuickTextsMax && m_textCount >= m_quickSize / 2) {
-        m_quickSize = std::max<uint32_t>(m_quickSize * 4, 256);
-        m_quickTexts = std::make_unique<uint32_t[]>(m_quickSize);
-    }
-    uint32_t& quick = m_quickTexts[quickHash(text) & (m_quickSize - 1)];
-    uint32_t slot = quick;
-    const auto same = [&](const QString& kept) {
-        return kept.size() == text.size()
-               && std::memcmp(kept.constData(), text.constData(), size_t(text.size()) * sizeof(QChar)) == 0;
-    };
-    if (slot < m_textCount && m_textRefs[slot] > 0 && same(textSlot(slot))) {
-        ++m_textRefs[slot];
-    } else if (const auto known = m_textIndex.constFind(text); known != m_textIndex.constEnd()) {
-        slot = *known;
-        ++m_textRefs[slot];
-        quick = slot;
-    } else {
-        if (!m_freeTexts.empty()) {
-            slot = m_freeTexts.back();
-            m_freeTexts.pop_back();
-            textSlot(slot) = text;
-        } else {
-            constexpr uint32_t chunk = 1u << kTextChunkBits;
-            if (m_textCount == m_textChunks.size() * chunk)
-                m_textChunks.push_back(
-                    static_cast<QString*>(GridMemory::allocate(chunk * sizeof(QString))));
-            slot = m_textCount++;
-            new (&textSlot(slot)) QString(text);
-            m_textRefs.resize(m_textCount);
-        }
-        m_textRefs[slot] = 1;
-        m_textIndex.insert(textSlot(slot), slot);
-        quick = slot;
-    }
-    // Only a slot holding these very characters is found by their address.
-    if (textSlot(slot).constData() == text.constData())
-        recent = {text.constData(), text.size(), slot};
-    return slot;
-}
-
-void GridStore::releaseText(uint32_t slot)
-{
-    if (--m_textRefs[slot] > 0)
-        return;
-    m_textIndex.remove(textSlot(slot));
-    textSlot(slot) = QString();
-    m_freeTexts.push_back(slot);
-}
-
-void GridStore::releaseCell(Cell& c)
-{
-    switch (c.kind()) {
-    case Cell::Text:
-        releaseText(c.slot());
-        break;
-    case Cell::Formula:
-        m_freeFormulaValues.push_back(c.slot());
-        break;
-    case Cell::Empty:
-        return;
-    case Cell::Number:
-        break;
-    }
-    c = Cell();
-}
-
-void GridStore::setFormulaResult(Cell& c, double v)
-{
-    if (c.kind() != Cell::Formula) {
-        releaseCell(c);
-        uint32_t slot;
-        if (!m_freeFormulaValues.empty()) {
-            slot = m_freeFormulaValues.back();
-            m_freeFormulaValues.pop_back();
-        } else {
-            slot = uint32_t(m_formulaValues.size());
-            m_formulaValues.push_back(0);
-        }
-        c = Cell::boxed(Cell::Formula, slot);
-    }
-    m_formulaValues[c.slot()] = v;
-}
-
-void GridStore::releaseCells(Row& r, size_t fromCol)
-{
-    for (size_t i = fromCol; i < r.cells.size(); ++i) {
-        const Cell::Kind k = r.cells[i].kind();
-        if (k == Cell::Text || k == Cell::Formula)
-            releaseCell(r.cells[i]);
-    }
 }
 
 void GridStore::storeValue(Row& r, int col, const Cell& value, bool isDataRow)
