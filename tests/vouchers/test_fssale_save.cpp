@@ -50,6 +50,7 @@ private slots:
     void f3OpensTheListOnceItExists();
     void refusedLineInsertLeavesNothingTypedInTheRow();
     void newVoucherKeyKeepsTheValueBeingTyped();
+    void newVoucherKeyWaitsForARefusedNumber();
     void dateBoxHasTheFocusAfterShowingAndDeleting();
 
 private:
@@ -413,6 +414,31 @@ void TestFSSaleSave::newVoucherKeyKeepsTheValueBeingTyped()
     QCOMPARE(m_w->lblCode->text(), QString());
     QCOMPARE(QApplication::focusWidget(), m_w->hdField0->meDate());
     QCOMPARE(m_app->messages().count(), 0);
+}
+
+// A number the cell cannot take, still being typed when 새전표 is pressed:
+// the cell says why and keeps the edit, and the voucher stays on screen.
+void TestFSSaleSave::newVoucherKeyWaitsForARefusedNumber()
+{
+    chooseHeader();
+    GridStore& s = m_w->spList->store();
+    m_w->spList->setFocus();
+    s.setActiveCell(C::Stop, 1);
+    QCoreApplication::processEvents();
+    typeInGrid("s1", Qt::Key_Return);
+    const long sno = m_w->lblCode->text().toLong();
+    s.setActiveCell(C::Qnt, 1);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(editor(), "100");
+    m_app->messages().clear();
+    QTest::keyClick(editor(), Qt::Key_N, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_app->messages().count(), 1);
+    QCOMPARE(m_app->messages().last().text, QString("매수는 -99 ~ 99 사이로 입력하세요."));
+    QCOMPARE(m_w->lblCode->text(), QString::number(sno));
+    QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 0 0 0 0 0"});
+    QVERIFY(editor());
+    QCOMPARE(editor()->text(), QString("100"));
 }
 
 void TestFSSaleSave::dateBoxHasTheFocusAfterShowingAndDeleting()
