@@ -59,6 +59,9 @@ private:
     void chooseHeader();
     void typeInGrid(const QString& text, Qt::Key end);
     QLineEdit* editor() const;
+    // A voucher header chosen and stop S1 typed into the first row by keys;
+    // the voucher's number.
+    long typeFirstStop();
 
     std::unique_ptr<TestApp> m_app;
     std::unique_ptr<MainWindowHost> m_main;
@@ -114,6 +117,16 @@ void TestFSSaleSave::chooseHeader()
     choose(m_w->ufRute->ufRoute->txtName, "01-1");
     choose(m_w->ufCar->txtName, "C1");
     QCOMPARE(m_w->ufDriv->code(), QString("D1"));   // the vehicle's usual driver
+}
+
+long TestFSSaleSave::typeFirstStop()
+{
+    chooseHeader();
+    m_w->spList->setFocus();
+    m_w->spList->store().setActiveCell(C::Stop, 1);
+    QCoreApplication::processEvents();
+    typeInGrid("s1", Qt::Key_Return);
+    return m_w->lblCode->text().toLong();
 }
 
 QLineEdit* TestFSSaleSave::editor() const
@@ -399,13 +412,8 @@ void TestFSSaleSave::refusedLineInsertLeavesNothingTypedInTheRow()
 // the date.
 void TestFSSaleSave::newVoucherKeyKeepsTheValueBeingTyped()
 {
-    chooseHeader();
+    const long sno = typeFirstStop();
     GridStore& s = m_w->spList->store();
-    m_w->spList->setFocus();
-    s.setActiveCell(C::Stop, 1);
-    QCoreApplication::processEvents();
-    typeInGrid("s1", Qt::Key_Return);
-    const long sno = m_w->lblCode->text().toLong();
     QCOMPARE(s.activeCol(), int(C::Price));
     QTest::keyClicks(editor(), "1200");
     QTest::keyClick(editor(), Qt::Key_N, Qt::AltModifier);
@@ -420,13 +428,8 @@ void TestFSSaleSave::newVoucherKeyKeepsTheValueBeingTyped()
 // the cell says why and keeps the edit, and the voucher stays on screen.
 void TestFSSaleSave::newVoucherKeyWaitsForARefusedNumber()
 {
-    chooseHeader();
+    const long sno = typeFirstStop();
     GridStore& s = m_w->spList->store();
-    m_w->spList->setFocus();
-    s.setActiveCell(C::Stop, 1);
-    QCoreApplication::processEvents();
-    typeInGrid("s1", Qt::Key_Return);
-    const long sno = m_w->lblCode->text().toLong();
     s.setActiveCell(C::Qnt, 1);
     QCoreApplication::processEvents();
     QTest::keyClicks(editor(), "100");
