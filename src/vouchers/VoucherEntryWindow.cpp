@@ -1,17 +1,21 @@
 #include "vouchers/VoucherEntryWindow.h"
 
+#include "controls/DateBox.h"
+#include "controls/HCDate.h"
 #include "core/Messages.h"
 #include "core/forms/KeyPreview.h"
 #include "core/text/TextHelpers.h"
 #include "gridservices/entrygrid/EntryGrid.h"
 #include "platform/KeyArgs.h"
 #include "platform/grid/GridView.h"
+#include "vouchers/VoucherLineEngine.h"
 #include "vouchers/lists/VoucherLists.h"
 
 #include <QAbstractButton>
 #include <QDate>
 #include <QLabel>
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 
 void ConnectVoucherListOpeners(QWidget* form, QAbstractButton* btnFind, const QString& listName)
@@ -48,10 +52,60 @@ void ShowVoucherNo(long sno, QLabel* lblCode, QWidget* btnNew, QWidget* btnDel)
     btnDel->setEnabled(sno != 0);
 }
 
-void FocusVoucherDate(QWidget* form, QWidget* dateBox)
+namespace {
+void focusDate(DateBox* box)
 {
+    box->setFocus(Qt::OtherFocusReason);
+    // The caret of a masked box stays where it was: eight digits typed
+    // after it would change nothing.
+    box->selectAll();
+}
+
+// Gives the date box the focus when the window shows, once.
+class DateFocusOnShow : public QObject {
+public:
+    DateFocusOnShow(QWidget* form, DateBox* box) : QObject(form), m_box(box)
+    {
+        setObjectName(QStringLiteral("DateFocusOnShow"));
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && watched == parent()) {
+            if (m_box)
+                focusDate(m_box);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<DateBox> m_box;
+};
+}
+
+void FocusVoucherDate(QWidget* form, HCDate* dateBox)
+{
+    DateBox* box = dateBox->meDate();
     if (form->isVisible())
-        dateBox->setFocus(Qt::OtherFocusReason);
+        focusDate(box);
+    else if (!form->findChild<DateFocusOnShow*>(QStringLiteral("DateFocusOnShow"), Qt::FindDirectChildrenOnly))
+        new DateFocusOnShow(form, box);
+}
+
+void ConnectVoucherEngine(QWidget* form, VoucherLineEngine& engine, HCDate* dateBox)
+{
+    QObject::connect(&engine, &VoucherLineEngine::voucherGone, form,
+                     [form, dateBox] { FocusVoucherDate(form, dateBox); });
+}
+
+void ShowVoucherInWindow(QWidget* form, VoucherLineEngine& engine, HCDate* dateBox, long ncode)
+{
+    engine.showVoucher(ncode, form->isVisible());
+    FocusVoucherDate(form, dateBox);
 }
 
 bool ShowWeekdayOfDate(const QString& text, QLabel* lblWeek)

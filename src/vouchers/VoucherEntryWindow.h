@@ -5,6 +5,8 @@
 
 class EntryGrid;
 class GridView;
+class HCDate;
+class VoucherLineEngine;
 class QAbstractButton;
 class QLabel;
 class QWidget;
@@ -24,8 +26,17 @@ void ConnectLineDeleteKey(QWidget* form, GridView& grid, std::function<void()> d
 void ShowVoucherNo(long sno, QLabel* lblCode, QWidget* btnNew, QWidget* btnDel);
 
 // After a new voucher, a voucher shown or deleted, the clerk starts again at
-// the header's date box (while the window is shown).
-void FocusVoucherDate(QWidget* form, QWidget* dateBox);
+// the header's date box, its text selected so that a date typed at once
+// replaces it. A window not shown yet gets it when it shows.
+void FocusVoucherDate(QWidget* form, HCDate* dateBox);
+
+// The habits of an entry window over its voucher engine: a voucher gone on
+// another computer leaves the window on a new voucher at its date box.
+void ConnectVoucherEngine(QWidget* form, VoucherLineEngine& engine, HCDate* dateBox);
+
+// Shows voucher ncode in the window (the voucher lists call it): its header
+// and lines, and the clerk at the date box.
+void ShowVoucherInWindow(QWidget* form, VoucherLineEngine& engine, HCDate* dateBox, long ncode);
 
 // A date box's change: the weekday of a valid "yyyy-MM-dd" date in
 // lblWeek, and true; false, with the label as it was, for an empty or

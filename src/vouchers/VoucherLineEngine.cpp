@@ -3,10 +3,34 @@
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "core/db/DataAccess.h"
+#include "core/notice/TransientNotice.h"
 #include "platform/grid/GridStore.h"
 
-VoucherLineEngine::VoucherLineEngine(EntryGrid& grid, int seqCol, QObject* parent)
-    : QObject(parent), m_entry(grid), m_seqCol(seqCol)
+#include <QScopedValueRollback>
+#include <algorithm>
+
+namespace {
+const QString kDetailFailed = QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다.");
+
+QString lineGoneMessage()
+{
+    return QStringLiteral("이 내역은 다른 컴퓨터에서 삭제되어 더 이상 없습니다. 저장된 전표를 다시 표시합니다.");
+}
+
+QString voucherGoneMessage()
+{
+    return QStringLiteral("이 전표는 다른 컴퓨터에서 삭제되어 더 이상 없습니다.\r\n"
+                          "입력한 값은 저장하지 않았습니다. 새 전표를 시작합니다.");
+}
+
+QString amountRangeMessage()
+{
+    return QStringLiteral("계산된 금액이 -999,999,999,999 ~ 999,999,999,999 범위를 벗어나 저장하지 않았습니다.");
+}
+}
+
+VoucherLineEngine::VoucherLineEngine(EntryGrid& grid, int seqCol, int firstCol, QObject* parent)
+    : QObject(parent), m_entry(grid), m_seqCol(seqCol), m_firstCol(firstCol)
 {
     m_entry.setEditEndedHandler([this](const CellEdit& e) { return editEnded(e); });
 }
@@ -36,26 +60,225 @@ long VoucherLineEngine::GetRowSeq(int row) const
     return long(s.leadingNumber(m_seqCol, row));
 }
 
-namespace {
-const QString kDetailFailed = QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다.");
+// ---- the whole voucher -----------------------------------------------------
 
-QString lineGoneMessage()
+void VoucherLineEngine::activateEntryRow()
 {
-    return QStringLiteral("이 내역은 다른 컴퓨터에서 삭제되어 더 이상 없습니다. 저장된 전표를 다시 표시합니다.");
+    GridStore& s = store();
+    s.setActiveCell(m_firstCol, s.maxRows() > 0 ? m_entry.entryRow() : 0);
 }
 
-QString amountRangeMessage()
+void VoucherLineEngine::newVoucher()
 {
-    return QStringLiteral("계산된 금액이 -999,999,999,999 ~ 999,999,999,999 범위를 벗어나 저장하지 않았습니다.");
+    // The number goes first, so that clearing the boxes writes nothing.
+    setVoucherNo(0);
+    {
+        QScopedValueRollback<bool> showing(m_showingHeader, true);
+        clearHeader();
+    }
+    showRows(0, nullptr, true);
+    activateEntryRow();
 }
+
+bool VoucherLineEngine::showVoucher(long sno, bool visible)
+{
+    setVoucherNo(0);
+    bool found = false;
+    try {
+        QScopedValueRollback<bool> showing(m_showingHeader, true);
+        clearHeader();
+        found = sno != 0 && readHeader(sno);
+    } catch (const AppError& ex) {
+        ShowExecError(ex);
+        newVoucher();
+        return false;
+    }
+    if (!found) {
+        if (sno != 0)
+            MsgInfo(voucherWord() + QStringLiteral(" 자료를 찾을 수 없습니다.(코드:") + QString::number(sno)
+                    + QLatin1Char(')'));
+        newVoucher();
+        return false;
+    }
+    // The number comes last, so that nothing shown above is written back.
+    setVoucherNo(sno);
+    showStoredVoucherLines(visible);
+    return true;
+}
+
+int VoucherLineEngine::showStoredVoucherLines(bool visible)
+{
+    int n = 0;
+    try {
+        n = isStored() ? readStoredLines() : 0;
+    } catch (const AppError& ex) {
+        ShowExecError(ex);
+        n = -1;
+    }
+    showRows(std::max(n, 0), nullptr, true);
+    activateEntryRow();
+    if (n == 0 && isStored() && visible)
+        ShowTransientNotice(QStringLiteral("검색된 결과가 없습니다."), 500);
+    return n;
+}
+
+int VoucherLineEngine::storedLineCount() const
+{
+    const int rows = store().maxRows();
+    return rows > 0 && GetRowSeq(rows) == 0 ? rows - 1 : rows;
+}
+
+void VoucherLineEngine::AddEmptyRow()
+{
+    GridStore& s = store();
+    s.setMaxRows(s.maxRows() + 1);
+    startEntryRow(s.maxRows());
+    linesChanged();
+}
+
+bool VoucherLineEngine::DeleteVoucher()
+{
+    if (!isStored())
+        return false;
+    long deleted = 0;
+    try {
+        deleted = deleteStoredVoucher(voucherNo());
+    } catch (const AppError& ex) {
+        ShowExecError(ex);
+        m_entry.focusGrid();
+        return false;
+    }
+    if (deleted == 0) {
+        startOverAfterGone();
+        return true;
+    }
+    newVoucher();
+    return true;
+}
+
+bool VoucherLineEngine::writeHeader(const std::function<LineWrite()>& write)
+{
+    if (m_showingHeader || !isStored())
+        return true;
+    LineWrite result = LineWrite::Done;
+    try {
+        result = write();
+    } catch (const AppError& ex) {
+        ShowExecError(ex);
+        // The boxes show what is stored again: nothing writes the refused
+        // value later.
+        try {
+            QScopedValueRollback<bool> showing(m_showingHeader, true);
+            if (readHeader(voucherNo()))
+                return false;
+        } catch (const AppError&) {
+            return false;   // unreadable now: the boxes keep what they show
+        }
+        startOverAfterGone();
+        return false;
+    }
+    if (result == LineWrite::VoucherGone) {
+        startOverAfterGone();
+        return false;
+    }
+    return true;
+}
+
+void VoucherLineEngine::startOverAfterGone()
+{
+    MsgWarn(voucherGoneMessage());
+    newVoucher();
+    refuseAsShown();
+    emit voucherGone();
+}
+
+void VoucherLineEngine::refuseAsShown()
+{
+    m_entry.keepRowAsShown();
+}
+
+// ---- the lines ---------------------------------------------------------------
+
+int VoucherLineEngine::rowOfSeq(long seq) const
+{
+    GridStore& s = store();
+    if (seq > 0)
+        for (int r = 1; r <= s.maxRows(); ++r)
+            if (GetRowSeq(r) == seq)
+                return r;
+    return m_entry.entryRow();
+}
+
+void VoucherLineEngine::showRows(int n, const std::vector<QString>* entryTexts, bool anew)
+{
+    GridStore& s = store();
+    // A voucher shown anew is drawn once at the end; a re-read after a write
+    // changes cells in place, so that the view keeps its place and the key
+    // that ended the edit still moves on.
+    const bool redraw = s.reDraw();
+    if (anew)
+        s.setReDraw(false);
+    const bool entry = wantsEntryRow() || n > 0 || isStored();
+    const int rows = n + (entry ? 1 : 0);
+    s.setMaxRows(rows);
+    for (int i = 0; i < n; ++i)
+        showLine(i + 1, i);
+    if (entry) {
+        for (int c = 1; c <= s.maxCols(); ++c)
+            if (!s.hasFormula(c, rows) && !s.text(c, rows).isEmpty())
+                s.setText(c, rows, QString());
+        const bool typed = entryTexts
+                           && std::any_of(entryTexts->begin(), entryTexts->end(),
+                                          [](const QString& t) { return !t.isEmpty(); });
+        if (typed) {
+            for (int c = 1; c <= s.maxCols() && c <= int(entryTexts->size()); ++c)
+                if (!s.hasFormula(c, rows))
+                    s.setText(c, rows, (*entryTexts)[size_t(c - 1)]);
+        } else {
+            startEntryRow(rows);
+        }
+    }
+    linesChanged();
+    if (anew)
+        s.setReDraw(redraw);
+}
+
+bool VoucherLineEngine::showLinesAsStored()
+{
+    GridStore& s = store();
+    const int activeCol = s.activeCol();
+    const int activeRow = s.activeRow();
+    const long activeSeq = GetRowSeq(activeRow);
+    const int editRow = m_entry.editRow();
+    const long editSeq = GetRowSeq(editRow);
+    const bool editOnEntry = m_entry.isEntryRow(editRow);
+    // The entry row keeps what was typed into it.
+    std::vector<QString> entryTexts;
+    if (const int er = m_entry.entryRow(); er >= 1 && GetRowSeq(er) == 0)
+        for (int c = 1; c <= s.maxCols(); ++c)
+            entryTexts.push_back(s.text(c, er));
+    int n = 0;
+    try {
+        n = isStored() ? readStoredLines() : 0;
+    } catch (const AppError&) {
+        return false;
+    }
+    showRows(n, &entryTexts);
+    if (activeRow >= 1) {
+        const int target = activeSeq > 0 ? rowOfSeq(activeSeq) : m_entry.entryRow();
+        if (target != activeRow || target > s.maxRows())
+            s.setActiveCell(activeCol, target);
+    }
+    if (editRow >= 1)
+        m_entry.followRow(editSeq > 0 || !editOnEntry ? rowOfSeq(editSeq) : m_entry.entryRow());
+    return true;
 }
 
 bool VoucherLineEngine::InsertDetail(int row, long& seq)
 {
     seq = -1;
-    long sno = 0;
+    long sno = voucherNo();
     try {
-        sno = voucherNo();
         if (sno == 0) {
             if (!CanInsertMaster())
                 return false;
@@ -67,7 +290,7 @@ bool VoucherLineEngine::InsertDetail(int row, long& seq)
             setVoucherNo(sno);
         }
     } catch (const AppError& ex) {
-        MsgErr(QStringLiteral("자료를 저장하는 중 오류가 발생했습니다."), ex);
+        ShowExecError(ex);
         return false;
     }
     long next = 0;
@@ -76,24 +299,32 @@ bool VoucherLineEngine::InsertDetail(int row, long& seq)
         result = InsertLine(sno, row, next);
     } catch (const AppError& ex) {
         ShowExecError(ex);
-        MsgWarn(kDetailFailed);
         return false;
     }
-    if (result == LineWrite::OutOfRange) {
+    switch (result) {
+    case LineWrite::Done:
+        seq = next;
+        return true;
+    case LineWrite::OutOfRange:
         MsgWarn(amountRangeMessage());
         return false;
-    }
-    if (result != LineWrite::Done) {
-        MsgWarn(kDetailFailed);
+    case LineWrite::VoucherGone:
+        startOverAfterGone();
         return false;
+    case LineWrite::LineGone:
+        break;
     }
-    seq = next;
-    return true;
+    MsgWarn(kDetailFailed);
+    return false;
 }
 
 bool VoucherLineEngine::entryRowComplete(int /*row*/) const
 {
     return true;
+}
+
+void VoucherLineEngine::afterInsert(int /*col*/, int /*row*/)
+{
 }
 
 EditOutcome VoucherLineEngine::storeEdit(const CellEdit& e, const QString& text)
@@ -106,91 +337,69 @@ EditOutcome VoucherLineEngine::storeEdit(const CellEdit& e, const QString& text)
     if (m_entry.isEntryRow(row)) {
         if (!entryRowComplete(row))
             return EditOutcome::Kept;
+        const long before = voucherNo();
         long seq = -1;
         if (!InsertDetail(row, seq)) {
+            // A voucher gone elsewhere has made way for a new one already.
+            if (before != 0 && voucherNo() == 0)
+                return EditOutcome::Refused;
+            if (voucherNo() != 0)
+                showLinesAsStored();
             m_entry.focusGrid();
             return EditOutcome::Refused;
         }
+        // The typed row is stored now: the entry row after the lines is a
+        // new one.
         s.setText(m_seqCol, row, QString::number(seq));
+        const int activeCol = s.activeCol();
         try {
-            showStoredLine(row, seq);
+            showRows(readStoredLines(), nullptr);
         } catch (const AppError&) {
-            // Stored: the row shows what was written.
+            // Stored: the row shows what was typed, the entry row follows.
+            AddEmptyRow();
         }
-        AddEmptyRow();
+        const int stored = rowOfSeq(seq);
+        m_entry.followRow(stored);
+        if (stored != s.activeRow())
+            s.setActiveCell(activeCol, stored);
         s.setTopRow(s.topRow() + 1);
-        m_entry.showStored(row);
+        m_entry.showStored(stored);
+        afterInsert(e.col, stored);
         return EditOutcome::Kept;
     }
     if (!UpdateDetail(voucherNo(), GetRowSeq(row), e.col, text, row, e.oldText))
         return EditOutcome::Refused;
-    m_entry.showStored(row);
+    m_entry.showStored(m_entry.editRow());
     return EditOutcome::Kept;
 }
 
-void VoucherLineEngine::showStoredAfterRefusal(int row, long seq)
-{
-    try {
-        if (showStoredLine(row, seq))
-            m_entry.keepRowAsShown();
-    } catch (const AppError&) {
-        // Unreadable now: the row goes back as it was before the edit.
-    }
-}
-
-void VoucherLineEngine::showVoucherAsStored()
-{
-    MsgWarn(lineGoneMessage());
-    reloadLines();
-    m_entry.keepRowAsShown();
-}
-
-bool VoucherLineEngine::finishUpdate(LineWrite result, int row, long seq)
+bool VoucherLineEngine::finishUpdate(LineWrite result)
 {
     switch (result) {
     case LineWrite::Done:
-        try {
-            if (showStoredLine(row, seq))
-                return true;
-        } catch (const AppError&) {
-            return true;   // stored; the row shows what was written
-        }
-        showVoucherAsStored();
-        return false;
+        showLinesAsStored();
+        return true;
     case LineWrite::LineGone:
-        showVoucherAsStored();
+        MsgWarn(lineGoneMessage());
+        break;
+    case LineWrite::VoucherGone:
+        startOverAfterGone();
         return false;
     case LineWrite::OutOfRange:
         MsgWarn(amountRangeMessage());
         break;
     }
-    showStoredAfterRefusal(row, seq);
+    showLinesAsStored();
+    refuseAsShown();
     return false;
 }
 
-bool VoucherLineEngine::failedUpdate(const AppError& ex, int row, long seq)
+bool VoucherLineEngine::failedUpdate(const AppError& ex)
 {
     ShowExecError(ex);
-    showStoredAfterRefusal(row, seq);
+    showLinesAsStored();
+    refuseAsShown();
     return false;
-}
-
-bool VoucherLineEngine::runLineDelete(const std::function<LineWrite()>& deleteLine)
-{
-    LineWrite result = LineWrite::LineGone;
-    try {
-        result = deleteLine();
-    } catch (const AppError& ex) {
-        ShowExecError(ex);
-        MsgWarn(QStringLiteral("삭제도중 오류가 발생했습니다."));
-        return false;
-    }
-    if (result == LineWrite::LineGone) {
-        MsgWarn(lineGoneMessage());
-        reloadLines();
-        return false;
-    }
-    return result == LineWrite::Done;
 }
 
 QString VoucherLineEngine::LineDeleteRefusal() const
@@ -219,4 +428,37 @@ bool VoucherLineEngine::ConfirmLineDelete()
         return false;
     }
     return true;
+}
+
+bool VoucherLineEngine::DeleteLine()
+{
+    const long sno = voucherNo();
+    const long seq = GetRowSeq(GridAddr::Active);
+    if (sno == 0 || seq == 0)
+        return false;
+    LineWrite result = LineWrite::LineGone;
+    try {
+        result = deleteStoredLine(sno, seq);
+    } catch (const AppError& ex) {
+        ShowExecError(ex);
+        MsgWarn(QStringLiteral("삭제도중 오류가 발생했습니다."));
+        showLinesAsStored();
+        m_entry.focusGrid();
+        return false;
+    }
+    switch (result) {
+    case LineWrite::VoucherGone:
+        startOverAfterGone();
+        return false;
+    case LineWrite::LineGone:
+        MsgWarn(lineGoneMessage());
+        break;
+    case LineWrite::Done:
+    case LineWrite::OutOfRange:
+        break;
+    }
+    showLinesAsStored();
+    activateEntryRow();
+    m_entry.focusGrid();
+    return result == LineWrite::Done;
 }

@@ -11,14 +11,17 @@
 class AppError;
 class GridStore;
 
-// What the line grids of the trip and the expense voucher share over the
-// entry grid: it becomes the grid's edit-ended handler, keeps each stored
-// row's line number in a hidden column, and stores an ended edit the one
-// way both vouchers store it: the entry row becomes a new line (its number
-// written into the row, a new entry row after it), a stored row's cell is
-// written to its line, and after every write the row shows the line as
-// stored (re-read), also after a failure, with the reason said. The
-// voucher's own columns, lookups and statements are the derived engine's.
+// The voucher shown in an entry window, header and lines, for the trip and
+// the expense voucher alike. It becomes the line grid's edit-ended handler,
+// keeps each stored row's line number in a hidden column, and stores an
+// ended edit the one way both vouchers store it: the entry row becomes a new
+// line (a new voucher first gets its header), a stored row's cell is written
+// to its line. After every write, refused or not, the grid shows the voucher
+// as stored (all its lines, so also what another computer wrote meanwhile),
+// with the reason said once when the write did not happen. A voucher
+// deleted on another computer is said so, and a new voucher follows.
+// The header's boxes, columns, lookups and statements are the derived
+// engine's.
 class VoucherLineEngine : public QObject {
     Q_OBJECT
 public:
@@ -33,21 +36,38 @@ public:
     // tells the window when the number changes.
     void setVoucherNo(long sno);
 
+    // ---- the whole voucher -------------------------------------------------
+    // A new voucher: the header as a new one has it, no lines, the entry row
+    // when the voucher can take a line, and the active cell on its first cell.
+    void newVoucher();
+    // Shows voucher sno as stored: its header, its lines, the entry row with
+    // the active cell on its first cell. When there is no such voucher, the
+    // information box "<word> 자료를 찾을 수 없습니다.(코드:n)", a new voucher
+    // follows and the result is false. A visible window notes a voucher
+    // without lines briefly.
+    bool showVoucher(long sno, bool visible = false);
+    // Deletes the stored voucher with its lines (the question was asked); a
+    // new voucher follows. False when it failed (said why) and the voucher
+    // stays.
+    bool DeleteVoucher();
+
     // The line number of a row (GridAddr::Active: the active row); 0 for a
     // row without one, the entry row among them.
     long GetRowSeq(int row) const;
 
     // Stores the entry row as a line, creating the header first for a
     // voucher not yet stored. The new line number in seq; false after the
-    // warning. A header created just now stays when its line fails: the
-    // voucher keeps its number.
+    // one message that says why. A header created just now stays when its
+    // line fails: the voucher keeps its number.
     bool InsertDetail(int row, long& seq);
     // Writes one edited cell of a stored line; false when the write was
-    // refused or failed, after which the row shows the line as stored.
+    // refused or failed, after which the grid shows the voucher as stored.
     virtual bool UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue,
                               int row, const QString& sOldValue) = 0;
     // Appends the entry row.
-    virtual void AddEmptyRow() = 0;
+    void AddEmptyRow();
+    // The rows that show stored lines (the entry row not counted).
+    int storedLineCount() const;
 
     // The entry grid's edit-ended handler: the cell's own checks, then
     // storeEdit.
@@ -61,12 +81,24 @@ public:
     // highlighted whole. True when it was answered Yes; otherwise the grid
     // has the focus back.
     bool ConfirmLineDelete();
+    // Deletes the active row's line (after ConfirmLineDelete); the grid then
+    // shows the voucher as stored with the active cell on the entry row.
+    // True when the line went.
+    bool DeleteLine();
+
+    // The column of the entry row the clerk fills first.
+    int firstEntryCol() const { return m_firstCol; }
+    // The active cell goes to the entry row's first cell (no cell while the
+    // grid has no rows).
+    void activateEntryRow();
 
 signals:
     void voucherNoChanged(long sno);
+    // The shown voucher was deleted on another computer: a new one is shown.
+    void voucherGone();
 
 protected:
-    VoucherLineEngine(EntryGrid& grid, int seqCol, QObject* parent);
+    VoucherLineEngine(EntryGrid& grid, int seqCol, int firstCol, QObject* parent);
 
     GridStore& store() const;
 
@@ -76,39 +108,83 @@ protected:
     // True when the entry row holds what a line needs; until then an edit
     // in it is kept in the grid without storing anything.
     virtual bool entryRowComplete(int row) const;
+    // A line was just stored from the entry row, whose edit of col ended:
+    // the line's row is row now. Where the clerk goes on.
+    virtual void afterInsert(int col, int row);
+
+    // ---- the header, in the derived engine's boxes and tables ------------
+    // "운행전표", "여비지출": the word of the messages.
+    virtual QString voucherWord() const = 0;
+    // The header's boxes as a new voucher has them.
+    virtual void clearHeader() = 0;
+    // Reads the stored header of sno and shows it; false when there is none.
+    // Throws AppError.
+    virtual bool readHeader(long sno) = 0;
+    // Deletes the voucher: the rows deleted. Throws AppError.
+    virtual long deleteStoredVoucher(long sno) = 0;
+    // A header field's write through writeHeader: a change shown in the
+    // header's boxes while they show the stored header writes nothing.
+    bool writeHeader(const std::function<LineWrite()>& write);
+    bool showingHeader() const { return m_showingHeader; }
 
     // The steps of InsertDetail, each in the voucher's own tables. A data
     // layer error thrown by any of them is told as a failed store.
     // True when the header may be created now; false after telling why.
     virtual bool CanInsertMaster() { return true; }
-    // Creates the header of the voucher: its number, 0 when it failed.
+    // Creates the header of the voucher: its number, 0 when no row went in.
+    // Throws AppError.
     virtual long InsertMaster() = 0;
     // Writes the row as the next line of voucher sno (its number in seq),
     // with the header in step. Throws AppError, keeping nothing.
     virtual LineWrite InsertLine(long sno, int row, long& seq) = 0;
 
-    // Reads line seq and shows it in row as stored; false when there is no
-    // such line. Throws AppError.
-    virtual bool showStoredLine(int row, long seq) = 0;
-    // Shows the voucher's lines as stored, then the entry row.
-    virtual void reloadLines() = 0;
+    // ---- the lines --------------------------------------------------------
+    // Reads the shown voucher's lines as stored and keeps them for showLine:
+    // their count. Throws AppError.
+    virtual int readStoredLines() = 0;
+    // Writes kept line i (from 0) into row, its line number included.
+    virtual void showLine(int row, int i) = 0;
+    // Deletes line seq of voucher sno. Throws AppError.
+    virtual LineWrite deleteStoredLine(long sno, long seq) = 0;
+    // What a new entry row starts with.
+    virtual void startEntryRow(int /*row*/) {}
+    // Whether the grid has an entry row now (the trip voucher's waits for
+    // route, vehicle and driver).
+    virtual bool wantsEntryRow() const { return true; }
+    // After the rows changed: sums and derived cells.
+    virtual void linesChanged() {}
+
+    // Shows the stored voucher's lines, then a new entry row, with the
+    // active cell on its first cell: the count of lines, -1 when they could
+    // not be read (said why). "검색된 결과가 없습니다." briefly for none, when
+    // the window is visible.
+    int showStoredVoucherLines(bool visible = false);
+    // Shows the voucher's lines as stored, then the entry row; the entry
+    // row keeps what was typed into it. The active cell stays on its line
+    // and column; the edit being ended follows its line. False when the
+    // lines could not be read (the grid stays as it was).
+    bool showLinesAsStored();
 
     // What follows a line update: true when it was stored. Otherwise the
-    // reason is told and the row shows the line as stored; a line deleted
-    // on another computer makes the whole voucher show as stored.
-    bool finishUpdate(LineWrite result, int row, long seq);
-    // A line update that failed with ex: told, the stored line shown.
-    bool failedUpdate(const AppError& ex, int row, long seq);
-    // Runs a line delete; true when the line went. A line already gone is
-    // told and the voucher shown as stored; a failure is told.
-    bool runLineDelete(const std::function<LineWrite()>& deleteLine);
+    // reason is told; in every case the grid shows the voucher as stored.
+    bool finishUpdate(LineWrite result);
+    // A line update that failed with ex: told, the voucher shown as stored.
+    bool failedUpdate(const AppError& ex);
 
 private:
-    // Shows row as stored when it can be read; the refusal then keeps it.
-    void showStoredAfterRefusal(int row, long seq);
-    void showVoucherAsStored();
+    // The rows of the grid as the voucher has them: n lines and the entry
+    // row (when wanted) after them; anew for another voucher.
+    void showRows(int n, const std::vector<QString>* entryTexts, bool anew = false);
+    // The row that shows line seq now; the entry row for 0.
+    int rowOfSeq(long seq) const;
+    // Said once, then a new voucher; the edit being ended changes nothing.
+    void startOverAfterGone();
+    // A refusal keeps the row as the grid shows it now.
+    void refuseAsShown();
 
     EntryGrid& m_entry;
     int m_seqCol;
+    int m_firstCol;
     long m_sno = 0;
+    bool m_showingHeader = false;
 };

@@ -306,8 +306,9 @@ private slots:
         QVERIFY(type(ExpCol::Driver, 1, "D1"));
         QVERIFY(type(ExpCol::Route, 1, "R"));
         QVERIFY(!type(ExpCol::Car, 1, "C1"));
-        QCOMPARE(t->messages().count(), 2);
-        QCOMPARE(t->messages().last().text, QString("자료 저장중 Detail에서 오류가 발생했습니다."));
+        // One failure, one box: the database's reason.
+        QCOMPARE(t->messages().count(), 1);
+        QVERIFY(t->messages().last().text.contains("full"));
         QCOMPARE(GetRecordCount("expense_m"), 1L);
         QVERIFY(v->isStored());
         QCOMPARE(seqColumn(), QStringList{""});
@@ -321,11 +322,14 @@ private slots:
         enterLine("C2", "b", "200");
         const long sno = v->voucherNo();
         QString date;
-        QVERIFY(ExpenseVoucher::ReadMaster(sno, date));
+        v->setDateShow([&date](const QString& d) { date = d; });
+        QVERIFY(v->showVoucher(sno));
         QCOMPARE(date, QString("2026-12-13"));
-        QVERIFY(!ExpenseVoucher::ReadMaster(sno + 1, date));
+        QVERIFY(!v->showVoucher(sno + 1));
         QCOMPARE(t->messages().last().text,
                  QString("여비지출 자료를 찾을 수 없습니다.(코드:%1)").arg(sno + 1));
+        QVERIFY(!v->isStored());
+        QVERIFY(v->showVoucher(sno));
 
         QVERIFY(v->UpdateMaster("2026-12-01"));
         QCOMPARE(GetSQLValue("SELECT dealdate FROM expense_m").toString(), QString("2026-12-01"));
@@ -338,7 +342,7 @@ private slots:
         QCOMPARE(grid->text(ExpCol::Route, 2), QString());
         QCOMPARE(grid->text(ExpCol::Remark, 2), QString("b"));
         QCOMPARE(grid->number(ExpCol::Amount, 2), 200.0);
-        QCOMPARE(seqColumn(), (QStringList{"1", "2"}));
+        QCOMPARE(seqColumn(), (QStringList{"1", "2", ""}));
 
         QVERIFY(v->DeleteVoucher());
         QCOMPARE(GetRecordCount("expense_d"), 0L);

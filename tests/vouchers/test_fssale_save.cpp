@@ -1,5 +1,6 @@
 #include "support/MainWindowHost.h"
 #include "support/TestApp.h"
+#include "vouchers/OtherComputer.h"
 #include "vouchers/TripFixture.h"
 
 #include "controls/DateBox.h"
@@ -13,6 +14,7 @@
 #include "vouchers/VoucherForms.h"
 #include "vouchers/trip/FSSale_save.h"
 
+#include "core/db/DataAccess.h"
 #include "core/forms/FormRegistry.h"
 
 #include <QFile>
@@ -48,7 +50,7 @@ private slots:
     void deletingTheVoucher();
     void layoutIsSavedOnlyWhenMoved();
     void f3OpensTheListOnceItExists();
-    void refusedLineInsertLeavesNothingTypedInTheRow();
+    void voucherDeletedElsewhereLeavesANewVoucher();
     void newVoucherKeyKeepsTheValueBeingTyped();
     void newVoucherKeyWaitsForARefusedNumber();
     void dateBoxHasTheFocusAfterShowingAndDeleting();
@@ -123,8 +125,8 @@ long TestFSSaleSave::typeFirstStop()
 {
     chooseHeader();
     m_w->spList->setFocus();
-    m_w->spList->store().setActiveCell(C::Stop, 1);
-    QCoreApplication::processEvents();
+    if (m_w->spList->store().activeCol() != C::Stop || m_w->spList->store().activeRow() != 1)
+        return 0;
     typeInGrid("s1", Qt::Key_Return);
     return m_w->lblCode->text().toLong();
 }
@@ -136,10 +138,11 @@ QLineEdit* TestFSSaleSave::editor() const
 
 void TestFSSaleSave::typeInGrid(const QString& text, Qt::Key end)
 {
-    QWidget* w = QApplication::focusWidget();
-    QVERIFY(w);
-    if (!text.isEmpty())
-        QTest::keyClicks(w, text);
+    QVERIFY(QApplication::focusWidget());
+    // Each key goes where the focus is, as the clerk's keys do: the first
+    // one may open the cell's editor.
+    for (QChar ch : text)
+        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
     QTest::keyClick(QApplication::focusWidget(), end);
     QCoreApplication::processEvents();
 }
@@ -187,11 +190,10 @@ void TestFSSaleSave::tenStopsByKeyboardThenFixDeleteAndReopen()
     chooseHeader();
     GridStore& s = m_w->spList->store();
     m_w->spList->setFocus();
-    s.setActiveCell(1, 1);
-    QCoreApplication::processEvents();
     long sno = 0;
     for (int i = 1; i <= 10; ++i) {
-        QVERIFY(editor());
+        QCOMPARE(s.activeCol(), int(C::Stop));
+        QCOMPARE(s.activeRow(), i);
         typeInGrid(QString("s%1").arg(i), Qt::Key_Return);   // the stop, then the fare cell
         if (i == 1) {
             sno = m_w->lblCode->text().toLong();
@@ -247,8 +249,6 @@ void TestFSSaleSave::numberCellsShowTheStoredZero()
     chooseHeader();
     GridStore& s = m_w->spList->store();
     m_w->spList->setFocus();
-    s.setActiveCell(C::Stop, 1);
-    QCoreApplication::processEvents();
     typeInGrid("s1", Qt::Key_Return);   // the line is stored with fare, tickets and cash 0
     const long sno = m_w->lblCode->text().toLong();
     QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 0 0 0 0 0"});
@@ -314,7 +314,8 @@ void TestFSSaleSave::showingAVoucherWritesNothing()
     QCOMPARE(m_w->lblUser->text(), QString("이직원"));
     QCOMPARE(m_w->ufDriv->code(), QString("D2"));
     QCOMPARE(m_w->spList->store().maxRows(), 3);   // the line without a stop too
-    QCOMPARE(m_w->spList->store().activeCol(), int(C::StopName));
+    QCOMPARE(m_w->spList->store().activeCol(), int(C::Stop));
+    QCOMPARE(m_w->spList->store().activeRow(), 3);
 
     m_w->DispData(99);
     QCOMPARE(m_app->messages().last().text, QString("운행전표 자료를 찾을 수 없습니다.(코드:99)"));
@@ -385,26 +386,38 @@ void TestFSSaleSave::f3OpensTheListOnceItExists()
     FormRegistry::instance().unregisterForm("FSSale_sel");
 }
 
-void TestFSSaleSave::refusedLineInsertLeavesNothingTypedInTheRow()
+// Another computer deletes the voucher shown here; the next stop typed here
+// stores nothing, says so once, and leaves a new voucher at its date box.
+void TestFSSaleSave::voucherDeletedElsewhereLeavesANewVoucher()
 {
-    chooseHeader();
-    GridStore& s = m_w->spList->store();
-    m_w->spList->setFocus();
-    s.setActiveCell(1, 1);
-    QCoreApplication::processEvents();
-    typeInGrid("s1", Qt::Key_Return);
-    const long sno = m_w->lblCode->text().toLong();
+    const long sno = typeFirstStop();
     QVERIFY(sno > 0);
-    // Another computer deletes the voucher; this one types the next stop.
-    app().conn()->exec(QString("DELETE FROM sale_m WHERE sno = %1").arg(sno));
+    GridStore& s = m_w->spList->store();
+    OtherComputer other(m_app->mainDbPath());
+    other.conn().exec(QString("DELETE FROM sale_m WHERE sno = %1").arg(sno));
     s.setActiveCell(C::Stop, 2);
     QCoreApplication::processEvents();
     m_app->messages().clear();
     typeInGrid("s2", Qt::Key_Return);
-    QCOMPARE(m_app->messages().last().text, QString("자료 저장중 Detail에서 오류가 발생했습니다."));
-    for (int c : {C::Stop, C::StopName, C::Time, C::Seq})
-        QCOMPARE(s.text(c, 2), QString());
-    QCOMPARE(s.maxRows(), 2);
+    QCOMPARE(m_app->messages().count(), 1);
+    QVERIFY(m_app->messages().last().text.contains("다른 컴퓨터에서 삭제"));
+    QCOMPARE(GetRecordCount("sale_d"), 0L);
+    QCOMPARE(GetRecordCount("sale_m"), 0L);
+    QCOMPARE(m_w->lblCode->text(), QString());
+    QCOMPARE(m_w->ufRute->code(), QString());
+    QCOMPARE(s.maxRows(), 0);
+    QCOMPARE(QApplication::focusWidget(), m_w->hdField0->meDate());
+
+    // A header change of a voucher gone the same way: one message, nothing
+    // written, a new voucher.
+    const long again = typeFirstStop();
+    other.conn().exec(QString("DELETE FROM sale_m WHERE sno = %1").arg(again));
+    m_app->messages().clear();
+    m_w->hdField0->setText("2026-12-01");
+    QCOMPARE(m_app->messages().count(), 1);
+    QVERIFY(m_app->messages().last().text.contains("다른 컴퓨터에서 삭제"));
+    QCOMPARE(m_w->lblCode->text(), QString());
+    QCOMPARE(GetRecordCount("sale_m"), 0L);
 }
 
 // 새전표 by its access key while a stored line's fare is being typed: the

@@ -22,7 +22,7 @@ private slots:
     void cleanup();
 
     void firstCellSavesHeaderThenLinesAndSumsFollow();
-    void fareBeforeStopSavesALineShownWithoutStopName();
+    void fareBeforeStopIsRefusedAndALineWithoutStopIsShown();
     void stopNotOnTheRouteOrNotChosenWritesNothing();
     void stopChangeRewritesTheTime();
     void timesNormalise_data();
@@ -136,28 +136,37 @@ void TestTripLines::firstCellSavesHeaderThenLinesAndSumsFollow()
     QCOMPARE(changesSoFar(), before);
 }
 
-void TestTripLines::fareBeforeStopSavesALineShownWithoutStopName()
+void TestTripLines::fareBeforeStopIsRefusedAndALineWithoutStopIsShown()
 {
     GridStore& s = m_grid->store();
-    m_grid->commitCell(C::Price, 1, "1000");
-    QVERIFY(m_engine->voucherNo() > 0);
-    // A line of zeros leaves the sums alone.
-    QCOMPARE(storedLines(m_engine->voucherNo()), QStringList{"1   1000 0 0 0 0"});
-    QCOMPARE(storedSums(m_engine->voucherNo()), QString("0|0|0|0"));
-    m_grid->commitCell(C::Qnt, 1, "2");
-    QCOMPARE(storedSums(m_engine->voucherNo()), QString("2|2000|0|2000"));
+    // A line begins with its stop: fare, tickets, cash or time typed first
+    // are refused, and nothing is stored.
+    for (int col : {C::Price, C::Qnt, C::Cash, C::Time}) {
+        m_app->messages().clear();
+        QCOMPARE(m_grid->commitCell(col, 1, "5"), EditOutcome::Refused);
+        QCOMPARE(m_app->messages().count(), 1);
+        QCOMPARE(m_app->messages().last().text, QString("정류장코드를 먼저 입력하세요."));
+        QCOMPARE(s.text(col, 1), QString());
+        QCOMPARE(s.activeCol(), int(C::Stop));
+    }
+    QCOMPARE(m_engine->voucherNo(), 0L);
+    QCOMPARE(GetRecordCount("sale_d"), 0L);
 
-    // Shown again, the line without a stop is there, with an empty name.
+    // A line stored without a stop (by an older program) is shown with an
+    // empty name, and its stop chosen afterwards updates the same line.
+    m_grid->commitCell(C::Stop, 1, "S1");
+    const long sno = m_engine->voucherNo();
+    ExecSQL(QString("INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total)"
+                    " VALUES (%1, 2, '', '', 1000, 2, 2000, 0, 2000)").arg(sno));
+    TripVoucherData::RecalcMasterSum(sno);
     m_engine->DispDetail(false);
-    QCOMPARE(s.maxRows(), 2);
-    QCOMPARE(s.text(C::Stop, 1), QString());
-    QCOMPARE(s.text(C::StopName, 1), QString());
+    QCOMPARE(s.maxRows(), 3);
+    QCOMPARE(s.text(C::Stop, 2), QString());
+    QCOMPARE(s.text(C::StopName, 2), QString());
     QCOMPARE(m_strip.text(8, 1), QString("2000"));
-
-    // Its stop chosen afterwards updates the same line.
-    m_grid->commitCell(C::Stop, 1, "S3");
-    QCOMPARE(storedLines(m_engine->voucherNo()), QStringList{"1 S3 09:10 1000 2 2000 0 2000"});
-    QCOMPARE(s.maxRows(), 2);
+    m_grid->commitCell(C::Stop, 2, "S3");
+    QCOMPARE(storedLines(sno).last(), QString("2 S3 09:10 1000 2 2000 0 2000"));
+    QCOMPARE(s.maxRows(), 3);
 }
 
 void TestTripLines::stopNotOnTheRouteOrNotChosenWritesNothing()
@@ -242,15 +251,18 @@ void TestTripLines::refusedWritesPutTheRowBack()
     app().conn()->execScript(
         "CREATE TRIGGER no666 BEFORE UPDATE ON sale_d WHEN NEW.price = 666"
         " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-        "CREATE TRIGGER no777 BEFORE INSERT ON sale_d WHEN NEW.price = 777"
+        "CREATE TRIGGER nos3 BEFORE INSERT ON sale_d WHEN NEW.stcode = 'S3'"
         " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
         "CREATE TRIGGER nos9 BEFORE UPDATE ON sale_d WHEN NEW.stcode = 'S2'"
         " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     // A refused insert of the first line: the header stays, the row is empty.
-    QCOMPARE(m_grid->commitCell(C::Price, 1, "777"), EditOutcome::Refused);
+    m_app->messages().clear();
+    QCOMPARE(m_grid->commitCell(C::Stop, 1, "S3"), EditOutcome::Refused);
     QVERIFY(m_engine->voucherNo() > 0);
-    QCOMPARE(m_app->messages().last().text, QString("자료 저장중 Detail에서 오류가 발생했습니다."));
-    QCOMPARE(s.text(C::Price, 1), QString());
+    QCOMPARE(m_app->messages().count(), 1);   // one failure, one box
+    QVERIFY(m_app->messages().last().text.contains("refused"));
+    QCOMPARE(s.text(C::Stop, 1), QString());
+    QCOMPARE(s.text(C::StopName, 1), QString());
     QCOMPARE(s.maxRows(), 1);
     QCOMPARE(storedLines(m_engine->voucherNo()), QStringList());
     QCOMPARE(storedSums(m_engine->voucherNo()), QString("0|0|0|0"));
@@ -281,10 +293,10 @@ void TestTripLines::missingHeaderKeysSaveNothing()
 {
     m_header.driver.clear();   // the driver box was typed into after the row came
     const int before = changesSoFar();
-    QCOMPARE(m_grid->commitCell(C::Price, 1, "1000"), EditOutcome::Refused);
+    QCOMPARE(m_grid->commitCell(C::Stop, 1, "S1"), EditOutcome::Refused);
     QCOMPARE(m_app->messages().last().text,
              QString("코스노선, 차량번호, 기사코드중 입력되지 않은 자료가 있습니다."));
-    QCOMPARE(m_grid->store().text(C::Price, 1), QString());
+    QCOMPARE(m_grid->store().text(C::Stop, 1), QString());
     QCOMPARE(m_engine->voucherNo(), 0L);
     QCOMPARE(changesSoFar(), before);
 }
@@ -368,11 +380,11 @@ void TestTripLines::headerFieldsWriteTheirOwnColumns()
     m_grid->commitCell(C::Stop, 1, "S1");
     const long sno = m_engine->voucherNo();
     using H = TripVoucherData::HeaderField;
-    QVERIFY(TripVoucherData::UpdateMaster(sno, H::DealDate, "2026-12-01"));
-    QVERIFY(TripVoucherData::UpdateMaster(sno, H::Route, 2));
-    QVERIFY(TripVoucherData::UpdateMaster(sno, H::Distance, 30.25));
-    QVERIFY(TripVoucherData::UpdateMaster(sno, H::Car, "C2"));
-    QVERIFY(TripVoucherData::UpdateMaster(sno, H::Driver, "D2"));
+    QCOMPARE(TripVoucherData::UpdateMaster(sno, H::DealDate, "2026-12-01"), LineWrite::Done);
+    QCOMPARE(TripVoucherData::UpdateMaster(sno, H::Route, 2), LineWrite::Done);
+    QCOMPARE(TripVoucherData::UpdateMaster(sno, H::Distance, 30.25), LineWrite::Done);
+    QCOMPARE(TripVoucherData::UpdateMaster(sno, H::Car, "C2"), LineWrite::Done);
+    QCOMPARE(TripVoucherData::UpdateMaster(sno, H::Driver, "D2"), LineWrite::Done);
     QCOMPARE(row(QString("SELECT dealdate, csno, totkm, cacode, dvcode, writer, sumtotal FROM sale_m WHERE sno = %1")
                      .arg(sno)),
              QString("2026-12-01|2|30.25|C2|D2|01|0"));
@@ -458,8 +470,10 @@ void TestTripLines::anotherComputerBetweenLineAndSumsCannotMakeThemDrift()
     m_grid->commitCell(C::Qnt, 1, "2");   // an update, then the sums
     QVERIFY(other.allRan());
     QCOMPARE(storedSums(sno), lineSums(sno));
+    // The other computer's line shows at once, above the entry row.
+    QCOMPARE(gridLines(), storedLines(sno));
     other.before("UPDATE sale_m", addLine(11));
-    m_grid->commitCell(C::Qnt, 2, "3");   // an insert, then the sums
+    m_grid->commitCell(C::Stop, m_grid->store().maxRows(), "S2");   // an insert, then the sums
     QVERIFY(other.allRan());
     QCOMPARE(other.failed, 0);
     QCOMPARE(storedSums(sno), lineSums(sno));
@@ -508,11 +522,12 @@ void TestTripLines::amountsBeyondTheirColumnAreRefused_data()
 {
     // Cells typed in turn into the first line; the last one is refused.
     QTest::addColumn<QStringList>("cells");
-    QTest::newRow("fare, then tickets") << QStringList{"4=999999999999", "5=99"};
-    QTest::newRow("tickets, then fare") << QStringList{"5=99", "4=999999999999"};
-    QTest::newRow("negative") << QStringList{"5=-2", "4=999999999999"};
-    QTest::newRow("cash over the total") << QStringList{"4=999999999999", "5=1", "7=1"};
-    QTest::newRow("sums over the lines") << QStringList{"4=999999999999", "5=1", "2:4=1", "2:5=1"};
+    QTest::newRow("fare, then tickets") << QStringList{"1=S1", "4=999999999999", "5=99"};
+    QTest::newRow("tickets, then fare") << QStringList{"1=S1", "5=99", "4=999999999999"};
+    QTest::newRow("negative") << QStringList{"1=S1", "5=-2", "4=999999999999"};
+    QTest::newRow("cash over the total") << QStringList{"1=S1", "4=999999999999", "5=1", "7=1"};
+    QTest::newRow("sums over the lines")
+        << QStringList{"1=S1", "4=999999999999", "5=1", "2:1=S2", "2:4=1", "2:5=1"};
 }
 
 void TestTripLines::amountsBeyondTheirColumnAreRefused()

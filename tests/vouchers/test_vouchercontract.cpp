@@ -8,6 +8,7 @@
 #include "platform/grid/GridView.h"
 #include "vouchers/expense/ExpenseVoucher.h"
 #include "vouchers/trip/TripLineEngine.h"
+#include "vouchers/trip/TripVoucherData.h"
 
 #include <QTest>
 
@@ -35,6 +36,11 @@ public:
     virtual QStringList storedLines() = 0;
     virtual QStringList gridLines() = 0;
     virtual bool sumsAgree() = 0;
+    // The sums strip under the grid shows the stored header's sums.
+    virtual bool stripAgrees() { return true; }
+    // Another computer's line n of this voucher, written as its program
+    // writes it (the header's sums with it).
+    virtual void addLineElsewhere(Connection& c, int n) = 0;
     // F4 on the active row, the question answered Yes.
     virtual void deleteActiveLine() = 0;
 
@@ -70,6 +76,23 @@ public:
     QStringList storedLines() override { return ::storedLines(sno()); }
     QStringList gridLines() override { return tripGridLines(grid(), *m_engine); }
     bool sumsAgree() override { return storedSums(sno()) == lineSums(sno()); }
+    bool stripAgrees() override
+    {
+        grid().recalc();
+        QStringList shown;
+        for (int c = 5; c <= 8; ++c)
+            shown << m_strip.text(c, 1);
+        return shown.join('|') == storedSums(sno());
+    }
+    void addLineElsewhere(Connection& c, int n) override
+    {
+        c.exec(QString("INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total)"
+                       " VALUES (%1, (SELECT max(seq) + 1 FROM sale_d WHERE mno = %1), 'S2', '08:30', 500, %2,"
+                       " 500 * %2, 0, 500 * %2)").arg(sno()).arg(n));
+        c.exec(QString("UPDATE sale_m SET sumqnt = (SELECT SUM(qnt) FROM sale_d WHERE mno = %1),"
+                       " sumsubtot = (SELECT SUM(subtot) FROM sale_d WHERE mno = %1),"
+                       " sumtotal = (SELECT SUM(total) FROM sale_d WHERE mno = %1) WHERE sno = %1").arg(sno()));
+    }
     void deleteActiveLine() override { m_engine->deleteActiveLine(); }
 
 private:
@@ -148,6 +171,12 @@ public:
         return out;
     }
     bool sumsAgree() override { return true; }   // an expense header keeps no sums
+    void addLineElsewhere(Connection& c, int n) override
+    {
+        c.exec(QString("INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, stime, remarks, total)"
+                       " VALUES (%1, (SELECT max(seq) + 1 FROM expense_d WHERE mno = %1), 'C2', 'D2', 12, '09:00',"
+                       " '주유', %2)").arg(sno()).arg(100 * n));
+    }
     void deleteActiveLine() override
     {
         if (m_voucher->ConfirmLineDelete())
@@ -220,6 +249,7 @@ void TestVoucherContract::checkStep(const char* step)
     QVERIFY2(v.gridLines() == v.storedLines(),
              qPrintable(QString("%1: grid %2, stored %3").arg(step, v.gridLines().join(','), v.storedLines().join(','))));
     QVERIFY2(v.sumsAgree(), step);
+    QVERIFY2(v.stripAgrees(), step);
 }
 
 void TestVoucherContract::contract_data()
@@ -229,7 +259,9 @@ void TestVoucherContract::contract_data()
     for (const char* engine : {"trip", "expense"})
         for (const char* scenario : {"refused write", "changed elsewhere", "line deleted elsewhere",
                                      "voucher deleted elsewhere", "database held elsewhere",
-                                     "line delete of a line gone", "line delete refused"})
+                                     "line delete of a line gone", "line delete refused",
+                                     "line added elsewhere", "other line changed elsewhere",
+                                     "other line deleted elsewhere"})
             QTest::newRow(qPrintable(QString("%1: %2").arg(engine, scenario))) << QString(engine) << QString(scenario);
 }
 
@@ -277,16 +309,50 @@ void TestVoucherContract::contract()
     } else if (scenario == "voucher deleted elsewhere") {
         OtherComputer other(m_app->mainDbPath());
         other.conn().exec(QString("DELETE FROM %1 WHERE sno = %2").arg(v.headerTable()).arg(sno));
-        const int entryRow = v.grid().maxRows();
-        const QStringList before = rowTexts(entryRow);
         v.typeLine(3);
-        QCOMPARE(messages.last().text, QString("자료 저장중 Detail에서 오류가 발생했습니다."));
-        // Nothing typed stays in the row, so that nothing looks saved.
-        QCOMPARE(v.grid().maxRows(), entryRow);
-        if (engine == "trip")
-            QCOMPARE(rowTexts(entryRow), before);
-        QCOMPARE(v.engine().GetRowSeq(entryRow), 0L);
+        // Said once; nothing stored; a new voucher with one empty entry row.
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.last().text.contains("다른 컴퓨터에서 삭제"));
+        QCOMPARE(v.sno(), 0L);
         QCOMPARE(GetRecordCount(v.lineTable()), 0L);
+        QCOMPARE(GetRecordCount(v.headerTable()), 0L);
+        QCOMPARE(v.grid().maxRows(), 1);
+        QCOMPARE(v.engine().GetRowSeq(1), 0L);
+    } else if (scenario == "line added elsewhere") {
+        OtherComputer other(m_app->mainDbPath());
+        v.addLineElsewhere(other.conn(), 5);
+        // Any write here shows the other computer's line too.
+        v.grid().setActiveCell(v.numberCol(), 1);
+        QVERIFY(edit(v.numberCol(), 1, "700"));
+        checkStep("a line added elsewhere shows after a write here");
+        QCOMPARE(v.storedLines().size(), 3);
+        QCOMPARE(v.grid().activeRow(), 1);
+        QCOMPARE(v.grid().activeCol(), v.numberCol());
+        // A line typed here goes after it, and is shown where it is stored.
+        v.addLineElsewhere(other.conn(), 6);
+        v.typeLine(4);
+        checkStep("a line typed after another computer's");
+        QCOMPARE(v.storedLines().size(), 5);
+    } else if (scenario == "other line changed elsewhere") {
+        OtherComputer other(m_app->mainDbPath());
+        other.conn().exec(QString("UPDATE %1 SET %2 = '07:07' WHERE mno = %3 AND seq = 2")
+                              .arg(v.lineTable(), v.textField()).arg(sno));
+        QVERIFY(edit(v.numberCol(), 1, "700"));
+        checkStep("another line changed elsewhere");
+        QVERIFY(v.gridLines().at(1).contains("07:07"));
+    } else if (scenario == "other line deleted elsewhere") {
+        OtherComputer other(m_app->mainDbPath());
+        other.conn().exec(QString("DELETE FROM %1 WHERE mno = %2 AND seq = 2").arg(v.lineTable()).arg(sno));
+        if (engine == "trip")
+            TripVoucherData::RecalcMasterSum(sno);   // as the other program keeps them
+        // This computer's F4 on line 1: line 2 is gone from the grid too.
+        v.grid().setActiveCell(1, 1);
+        messages.queueAnswer(MsgYes);
+        v.deleteActiveLine();
+        checkStep("F4 after another line was deleted elsewhere");
+        QCOMPARE(v.storedLines().size(), 0);
+        QCOMPARE(v.grid().activeRow(), v.grid().maxRows());
+        QCOMPARE(v.grid().activeCol(), v.engine().firstEntryCol());
     } else if (scenario == "database held elsewhere") {
         OtherComputer other(m_app->mainDbPath());
         other.conn().exec("BEGIN IMMEDIATE");
@@ -296,8 +362,8 @@ void TestVoucherContract::contract()
         const QStringList before = rowTexts(1);
         QVERIFY(!edit(v.numberCol(), 1, "5000"));
         QVERIFY(waits > 0);
-        QCOMPARE(messages.last().text,
-                 QString("Error 3261: 다른 컴퓨터가 데이터베이스를 사용하고 있습니다. 잠시 후 다시 시도하세요."));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.last().text.contains("다른 컴퓨터가 데이터베이스를 사용하고"));
         QCOMPARE(rowTexts(1), before);
         other.conn().exec("ROLLBACK");
         checkStep("after the wait");

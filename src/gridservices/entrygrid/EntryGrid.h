@@ -73,6 +73,15 @@ public:
     // failed write, or another computer's change).
     void keepRowAsShown();
 
+    // The row of the edit being ended (0 when none), and where it shows now
+    // after the rows were shown anew.
+    int editRow() const { return m_row; }
+    void followRow(int row)
+    {
+        if (m_row != 0)
+            m_row = row;
+    }
+
     // Gives the grid the focus (after a dialog, a message box).
     void focusGrid();
 

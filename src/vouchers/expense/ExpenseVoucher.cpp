@@ -55,67 +55,45 @@ QString RouteCode3(const QString& displayText)
 }
 
 ExpenseVoucher::ExpenseVoucher(EntryGrid& grid, QObject* parent)
-    : VoucherLineEngine(grid, ExpCol::Seq, parent), m_grid(grid.store())
+    : VoucherLineEngine(grid, ExpCol::Seq, ExpCol::Car, parent), m_grid(grid.store())
 {
 }
 
-bool ExpenseVoucher::ReadMaster(long sno, QString& dealdate)
+void ExpenseVoucher::clearHeader()
 {
-    const long n = ExpenseVoucherData::ReadHeader(sno, dealdate);
-    if (n == 0)
-        MsgInfo(QStringLiteral("여비지출 자료를 찾을 수 없습니다.(코드:") + QString::number(sno)
-                + QLatin1Char(')'));
-    return n > 0;
+    if (m_showDate)
+        m_showDate(app().clock().today().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+bool ExpenseVoucher::readHeader(long sno)
+{
+    QString dealdate;
+    if (!ExpenseVoucherData::ReadHeader(sno, dealdate))
+        return false;
+    if (m_showDate)
+        m_showDate(dealdate);
+    return true;
+}
+
+long ExpenseVoucher::deleteStoredVoucher(long sno)
+{
+    return ExpenseVoucherData::DeleteVoucher(sno);
 }
 
 bool ExpenseVoucher::UpdateMaster(const QString& dealdate)
 {
-    if (!isStored()) {
-        MsgWarn(QStringLiteral("전표코드 정의 오류입니다."));
-        return false;
-    }
-    return ExpenseVoucherData::UpdateMaster(voucherNo(), ExpenseVoucherData::HeaderField::DealDate, dealdate);
-}
-
-bool ExpenseVoucher::DeleteVoucher()
-{
-    if (!isStored())
-        return false;
-    if (ExpenseVoucherData::DeleteVoucher(voucherNo()) > 0)
-        return true;
-    MsgInfo(QStringLiteral("삭제도중 오류가 발생하였습니다."));
-    return false;
+    return writeHeader([&] {
+        return ExpenseVoucherData::UpdateMaster(voucherNo(), ExpenseVoucherData::HeaderField::DealDate, dealdate);
+    });
 }
 
 long ExpenseVoucher::DispDetail()
 {
-    m_grid.setMaxRows(0);
-    if (!isStored())
-        return 0;
-    Recordset rs;
-    const long n = ExpenseVoucherData::Lines(voucherNo(), rs);
-    if (n < 0)
-        return -1;
-    const bool redraw = m_grid.reDraw();
-    m_grid.setReDraw(false);
-    m_grid.setMaxRows(int(n));
-    static constexpr int kTargets[] = {ExpCol::Car,  ExpCol::Driver, ExpCol::Route,
-                                       ExpCol::RouteKey, ExpCol::Time, ExpCol::Remark};
-    for (int r = 0; r < int(n); ++r) {
-        for (int f = 0; f < 6; ++f)
-            m_grid.setText(kTargets[f], r + 1, NullToStr(rs.valueAt(r, f)));
-        m_grid.setValue(ExpCol::Amount, r + 1, rs.valueAt(r, 6).toDouble());
-        m_grid.setText(ExpCol::Seq, r + 1, NullToStr(rs.valueAt(r, 7)));
-    }
-    m_grid.setReDraw(redraw);
-    CloseAdoObject(rs);
-    return n;
+    return showStoredVoucherLines();
 }
 
-void ExpenseVoucher::AddEmptyRow()
+void ExpenseVoucher::startEntryRow(int row)
 {
-    const int row = m_grid.maxRows() + 1;
-    m_grid.setMaxRows(row);
     m_grid.setText(ExpCol::Time, row, app().clock().now().time().toString(QStringLiteral("HH:mm")));
 }
 
@@ -166,18 +144,26 @@ bool ExpenseVoucher::UpdateDetail(long nBillNo, long nBillSEQ, int Col, const QS
     case LineField::Amount: l.total = wholeAmount(vNewValue); break;
     }
     try {
-        return finishUpdate(ExpenseVoucherData::UpdateLine(nBillNo, nBillSEQ, write->field, l), Row,
-                            nBillSEQ);
+        return finishUpdate(ExpenseVoucherData::UpdateLine(nBillNo, nBillSEQ, write->field, l));
     } catch (const AppError& ex) {
-        return failedUpdate(ex, Row, nBillSEQ);
+        return failedUpdate(ex);
     }
 }
 
-bool ExpenseVoucher::showStoredLine(int row, long seq)
+LineWrite ExpenseVoucher::deleteStoredLine(long sno, long seq)
 {
-    ExpenseVoucherData::LineValues l;
-    if (!ExpenseVoucherData::ReadLine(voucherNo(), seq, l))
-        return false;
+    return ExpenseVoucherData::DeleteLine(sno, seq);
+}
+
+int ExpenseVoucher::readStoredLines()
+{
+    m_lines = ExpenseVoucherData::ReadLines(voucherNo());
+    return int(m_lines.size());
+}
+
+void ExpenseVoucher::showLine(int row, int i)
+{
+    const ExpenseVoucherData::LineValues& l = m_lines[size_t(i)];
     m_grid.setText(ExpCol::Car, row, l.cacode);
     m_grid.setText(ExpCol::Driver, row, l.dvcode);
     m_grid.setText(ExpCol::Route, row, l.code3);
@@ -185,14 +171,7 @@ bool ExpenseVoucher::showStoredLine(int row, long seq)
     m_grid.setText(ExpCol::Time, row, l.stime);
     m_grid.setText(ExpCol::Remark, row, l.remarks);
     m_grid.setValue(ExpCol::Amount, row, double(l.total));
-    return true;
-}
-
-void ExpenseVoucher::reloadLines()
-{
-    DispDetail();
-    AddEmptyRow();
-    m_grid.setActiveCell(ExpCol::Car, m_grid.maxRows());
+    m_grid.setText(ExpCol::Seq, row, QString::number(l.seq));
 }
 
 bool ExpenseVoucher::lookupCell(int col, int row, const QString& text)
@@ -261,25 +240,3 @@ bool ExpenseVoucher::entryRowComplete(int row) const
     return true;
 }
 
-bool ExpenseVoucher::DeleteLine()
-{
-    const long seq = GetRowSeq(GridAddr::Active);
-    if (voucherNo() == 0 || seq == 0)
-        return false;
-    const long sno = voucherNo();
-    if (!runLineDelete([&] { return ExpenseVoucherData::DeleteLine(sno, seq); }))
-        return false;
-    DeleteSpreadRow(m_grid, m_grid.activeRow(), true, true);
-    afterLineDelete();
-    return true;
-}
-
-void ExpenseVoucher::afterLineDelete()
-{
-    // The shrink keeps the entry row when it holds anything (its time at
-    // least); then it stays the one entry row, with what was typed into it.
-    // Only when it went with the shrink is a new one added.
-    const int last = m_grid.maxRows();
-    if (last == 0 || GetRowSeq(last) != 0)
-        AddEmptyRow();
-}

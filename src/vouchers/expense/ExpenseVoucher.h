@@ -1,9 +1,11 @@
 #pragma once
 
 #include "vouchers/VoucherLineEngine.h"
+#include "vouchers/expense/ExpenseVoucherData.h"
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 class GridStore;
 
@@ -34,39 +36,32 @@ struct ExpenseLookups {
     std::function<QString(const QString& word)> pickRemark;
 };
 
-// The expense voucher shown in the entry window, without the window: what
-// happens to the line grid when a cell's edit ends (the handler of its
-// entry grid), over the statements of ExpenseVoucherData.
-// The grid's last row is the entry row; every row above it is a stored line
-// whose Seq column holds its line number.
+// The expense voucher shown in the entry window, without the window: its
+// header (the date) and what happens to the line grid when a cell's edit
+// ends (the handler of its entry grid), over the statements of
+// ExpenseVoucherData. The grid's last row is the entry row; every row above
+// it is a stored line whose Seq column holds its line number.
 class ExpenseVoucher : public VoucherLineEngine {
     Q_OBJECT
 public:
     // Becomes the grid's edit-ended handler.
     explicit ExpenseVoucher(EntryGrid& grid, QObject* parent = nullptr);
 
-    // The voucher date that a new header gets; the window's date box.
+    // The header's date box: its text, which a new header gets, and how a
+    // date is shown in it.
     void setDateSource(std::function<QString()> source) { m_date = std::move(source); }
+    void setDateShow(std::function<void(const QString&)> show) { m_showDate = std::move(show); }
     void setLookups(ExpenseLookups lookups) { m_lookups = std::move(lookups); }
 
     // ---- the header -------------------------------------------------------
-    // Reads voucher sno: true with its date when it exists. When it does not,
-    // the information box "여비지출 자료를 찾을 수 없습니다.(코드:n)".
-    static bool ReadMaster(long sno, QString& dealdate);
-    // Writes the date of the stored voucher; refused with a warning when the
-    // voucher is not stored.
+    // Writes the date of the stored voucher at once; false when it was not
+    // written (said why, the stored date shown again).
     bool UpdateMaster(const QString& dealdate);
-    // Deletes the stored voucher with its lines; true when a row went.
-    // "삭제도중 오류가 발생하였습니다." when it failed or removed nothing.
-    bool DeleteVoucher();
 
     // ---- the lines --------------------------------------------------------
-    // The grid gets one row per stored line in line-number order (none for a
-    // voucher that is not stored); the count of lines, or -1 when the query
-    // failed. The entry row is not added.
+    // The grid gets one row per stored line in line-number order, then the
+    // entry row; the count of lines, or -1 when the query failed.
     long DispDetail();
-    // Appends the entry row, its time column holding the current time.
-    void AddEmptyRow() override;
 
     bool UpdateDetail(long nBillNo, long nBillSEQ, int Col, const QString& vNewValue, int Row,
                       const QString& sOldValue) override;
@@ -75,27 +70,31 @@ public:
     // picker, then the store.
     EditOutcome editEnded(const CellEdit& e) override;
 
-    // Deletes the stored line of the active row (after the question was
-    // answered Yes): the row goes, and exactly one entry row stays at the end.
-    bool DeleteLine();
-
     EntryGrid& entryGrid() const { return grid(); }
 
 protected:
+    QString voucherWord() const override { return QStringLiteral("여비지출"); }
+    void clearHeader() override;
+    bool readHeader(long sno) override;
+    long deleteStoredVoucher(long sno) override;
     // The entry row becomes a line once vehicle, driver and route are set.
     bool entryRowComplete(int row) const override;
     long InsertMaster() override;
     LineWrite InsertLine(long sno, int row, long& seq) override;
-    bool showStoredLine(int row, long seq) override;
-    void reloadLines() override;
+    LineWrite deleteStoredLine(long sno, long seq) override;
+    int readStoredLines() override;
+    void showLine(int row, int i) override;
+    // Its time column holds the current time.
+    void startEntryRow(int row) override;
 
 private:
     bool lookupCell(int col, int row, const QString& text);
-    void afterLineDelete();
 
     GridStore& m_grid;
     std::function<QString()> m_date;
+    std::function<void(const QString&)> m_showDate;
     ExpenseLookups m_lookups;
+    std::vector<ExpenseVoucherData::LineValues> m_lines;
 };
 
 // The route's code3 from a route lookup's display text (csname NUL code3):

@@ -4,8 +4,7 @@
 
 #include <QString>
 #include <QVariant>
-
-class Recordset;
+#include <vector>
 
 // The statements of the expense voucher (expense_m and its lines
 // expense_d) on the main connection, with every value bound. A line's
@@ -25,22 +24,24 @@ struct LineValues {
     QString remarks;
     qint64 total = 0;
     QString code3;   // read only: the route's code3, "" when the route is gone
+    long seq = 0;    // read only: the line number
 };
 
-// The header's date: 1, or 0 when there is no such voucher, -1 after the
-// data layer's message.
-long ReadHeader(long sno, QString& dealdate);
-// Inserts the header; its new sno, or 0 after the data layer's message.
+// The header's date: true, or false when there is no such voucher. Throws
+// AppError.
+bool ReadHeader(long sno, QString& dealdate);
+// Inserts the header; its new sno, or 0 when no row was inserted. Throws
+// AppError.
 long InsertHeader(const QString& writer, const QString& dealdate, const QString& regdate);
-// One header field of a saved voucher; false when nothing was written.
-bool UpdateMaster(long sno, HeaderField field, const QVariant& value);
-// Deletes the voucher with its lines (the database's cascade); the rows
-// deleted, or -1 after the data layer's message.
+// One header field of a saved voucher; VoucherGone when there is no such
+// voucher. Throws AppError.
+LineWrite UpdateMaster(long sno, HeaderField field, const QVariant& value);
+// Deletes the voucher with its lines (the database's cascade): the rows
+// deleted, 0 when it was not there. Throws AppError.
 long DeleteVoucher(long sno);
 
-// The lines in line-number order into rs: cacode, dvcode, code3, csno,
-// stime, remarks, total, seq. Their count, or -1 after the data layer's message.
-long Lines(long sno, Recordset& rs);
+// The voucher's lines as stored, in line-number order. Throws AppError.
+std::vector<LineValues> ReadLines(long sno);
 // Inserts the voucher's next line (its number in seq), in one transaction.
 // Throws AppError, keeping nothing.
 LineWrite InsertLine(long sno, const LineValues& line, long& seq);
@@ -48,6 +49,4 @@ LineWrite InsertLine(long sno, const LineValues& line, long& seq);
 LineWrite UpdateLine(long sno, long seq, LineField field, const LineValues& line);
 // Deletes a line. Throws AppError.
 LineWrite DeleteLine(long sno, long seq);
-// The line as stored; false when there is none. Throws AppError.
-bool ReadLine(long sno, long seq, LineValues& line);
 }

@@ -3,7 +3,6 @@
 #include "core/AppContext.h"
 #include "core/Messages.h"
 #include "core/forms/FormHelpers.h"
-#include "core/notice/TransientNotice.h"
 #include "core/text/TextHelpers.h"
 #include "controls/FocusValidation.h"
 #include "controls/HCDate.h"
@@ -68,6 +67,8 @@ FSExp_save::FSExp_save(QWidget* parent)
     m_entry = new EntryGrid(*spList, this);
     m_voucher = std::make_unique<ExpenseVoucher>(*m_entry);
     m_voucher->setDateSource([this] { return hdField0->text(); });
+    m_voucher->setDateShow([this](const QString& date) { hdField0->setText(date); });
+    ConnectVoucherEngine(this, *m_voucher, hdField0);
     m_voucher->setLookups(gridLookups());
     connect(m_voucher.get(), &ExpenseVoucher::voucherNoChanged, this, [this](long sno) {
         ShowVoucherNo(sno, lblCode, btnNew, btnDel);
@@ -183,70 +184,21 @@ void FSExp_save::focusGrid()
     m_entry->focusGrid();
 }
 
-void FSExp_save::ClearMaster()
-{
-    // The number goes first, so that the date change writes nothing.
-    m_voucher->setVoucherNo(0);
-    lblCode->setText(QString());
-    hdField0->ToDay();
-}
-
 void FSExp_save::newVoucher()
 {
-    ClearMaster();
-    spList->store().setMaxRows(0);
-    m_voucher->AddEmptyRow();
-    spList->store().setActiveCell(ExpCol::Car, 1);
-    FocusVoucherDate(this, hdField0);
-}
-
-bool FSExp_save::DispMaster(long ncode)
-{
-    ClearMaster();
-    if (ncode == 0)
-        return false;
-    QString dealdate;
-    if (!ExpenseVoucher::ReadMaster(ncode, dealdate))
-        return false;
-    // The date before the number, so that loading the date is not written back.
-    hdField0->setText(dealdate);
-    m_voucher->setVoucherNo(ncode);
-    return true;
-}
-
-void FSExp_save::DispDetail()
-{
-    GridStore& g = spList->store();
-    const long n = m_voucher->DispDetail();
-    if (n == 0 && isVisible())
-        ShowTransientNotice(QStringLiteral("검색된 결과가 없습니다."), 500);
-    m_voucher->AddEmptyRow();
-    g.setActiveCell(ExpCol::Car, g.maxRows());
+    m_voucher->newVoucher();
     FocusVoucherDate(this, hdField0);
 }
 
 void FSExp_save::DispData(long ncode)
 {
-    if (!DispMaster(ncode)) {
-        // A voucher that is gone leaves a new voucher to work on.
-        newVoucher();
-        return;
-    }
-    DispDetail();
-}
-
-bool FSExp_save::UpdateDetail(long nBillNo, long nBillSEQ, int Col, const QString& vNewValue,
-                              int Row, const QString& sOldValue)
-{
-    return m_voucher->UpdateDetail(nBillNo, nBillSEQ, Col, vNewValue, Row, sOldValue);
+    ShowVoucherInWindow(this, *m_voucher, hdField0, ncode);
 }
 
 void FSExp_save::dateChanged()
 {
     const QString t = hdField0->text();
-    if (!ShowWeekdayOfDate(t, lblWeek))
-        return;
-    if (m_voucher->isStored())
+    if (ShowWeekdayOfDate(t, lblWeek))
         m_voucher->UpdateMaster(t);
 }
 
@@ -256,7 +208,7 @@ void FSExp_save::deleteVoucher()
                               QStringLiteral("여비지출 삭제"), *m_entry))
         return;
     if (m_voucher->DeleteVoucher())
-        newVoucher();
+        FocusVoucherDate(this, hdField0);
 }
 
 void FSExp_save::deleteLine()

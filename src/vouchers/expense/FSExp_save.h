@@ -26,9 +26,6 @@ public:
 
     // Shows voucher ncode: its header, then its lines.
     void DispData(long ncode) override;
-    // Stores one edited cell of a stored line.
-    bool UpdateDetail(long nBillNo, long nBillSEQ, int Col, const QString& vNewValue, int Row,
-                      const QString& sOldValue);
 
     ExpenseVoucher& voucher() const { return *m_voucher; }
     EntryGrid& entryGrid() const { return *m_entry; }
@@ -54,9 +51,6 @@ private:
     void buildControls();
     void designGrid();
     void newVoucher();
-    void ClearMaster();
-    bool DispMaster(long ncode);
-    void DispDetail();
     void dateChanged();
     void deleteVoucher();
     void deleteLine();

@@ -58,6 +58,7 @@ FSSale_save::FSSale_save(QWidget* parent)
     m_engine = std::make_unique<TripLineEngine>(*m_grid, header);
     connect(m_engine.get(), &VoucherLineEngine::voucherNoChanged, this,
             [this](long sno) { ShowVoucherNo(sno, lblCode, btnNew, btnDel); });
+    ConnectVoucherEngine(this, *m_engine, hdField0);
     ShowVoucherNo(0, lblCode, btnNew, btnDel);
     m_engine->designGrid();
     m_engine->setSumsStrip(*spTotal);
@@ -185,9 +186,8 @@ QString FSSale_save::dealDate() const
     return hdField0->text();
 }
 
-void FSSale_save::ClearMaster()
+void FSSale_save::clearHeader()
 {
-    m_engine->setVoucherNo(0);
     lblUser->setText(app().gUserName);
     hdField0->ToDay();
     ufRute->setText(QString());
@@ -195,22 +195,9 @@ void FSSale_save::ClearMaster()
     ufDriv->setText(QString());
 }
 
-void FSSale_save::newVoucher()
+void FSSale_save::showHeader(const TripVoucherData::Header& h)
 {
-    ClearMaster();
-    m_engine->clearLines();
-    FocusVoucherDate(this, hdField0);
-}
-
-void FSSale_save::DispData(long ncode)
-{
-    DispMaster(ncode);
-    m_engine->DispDetail(isVisible());
-    FocusVoucherDate(this, hdField0);
-}
-
-void FSSale_save::DispMaster(long ncode)
-{
+    // A failing step is told and the next one follows.
     auto step = [](auto&& f) {
         try {
             f();
@@ -218,53 +205,29 @@ void FSSale_save::DispMaster(long ncode)
             ShowUnexpectedError(e, QStringLiteral("DispMaster"), OwnerKind::Form, kName);
         }
     };
-    step([&] { ClearMaster(); });
-    if (ncode == 0)
-        return;
-    Recordset rs;
-    if (OpenRecordset(rs, QStringLiteral("SELECT * FROM sale_m WHERE sno = ?"), SqlParams{qint64(ncode)})
-        <= 0) {
-        CloseAdoObject(rs);
-        MsgInfo(QStringLiteral("운행전표 자료를 찾을 수 없습니다.(코드:") + QString::number(ncode)
-                + QLatin1Char(')'));
-        return;
-    }
-    // The number comes last, so that nothing shown here is written back.
-    step([&] { hdField0->setText(NullToStr(rs.field(QStringLiteral("dealdate")))); });
-    step([&] {
-        const QString writer = NullToStr(rs.field(QStringLiteral("writer")));
-        lblUser->setText(writer == app().gUserCode ? app().gUserName
-                                                  : GetUserName(writer));
-    });
-    step([&] { ufRute->FindName(NullToStr(rs.field(QStringLiteral("csno")))); });
-    step([&] { ufCar->FindName(NullToStr(rs.field(QStringLiteral("cacode")))); });
-    step([&] { ufDriv->FindName(NullToStr(rs.field(QStringLiteral("dvcode")))); });
-    step([&] { m_engine->setVoucherNo(long(rs.field(QStringLiteral("sno")).toLongLong())); });
-    CloseAdoObject(rs);
+    step([&] { hdField0->setText(h.dealdate); });
+    step([&] { lblUser->setText(h.writer == app().gUserCode ? app().gUserName : GetUserName(h.writer)); });
+    step([&] { ufRute->FindName(QString::number(h.csno)); });
+    step([&] { ufCar->FindName(h.cacode); });
+    step([&] { ufDriv->FindName(h.dvcode); });
 }
 
-bool FSSale_save::UpdateMaster(TripVoucherData::HeaderField field, const QVariant& value)
+void FSSale_save::newVoucher()
 {
-    if (voucherNo() == 0) {
-        MsgWarn(QStringLiteral("전표코드 정의 오류입니다."));
-        return false;
-    }
-    return TripVoucherData::UpdateMaster(voucherNo(), field, value);
+    m_engine->newVoucher();
+    FocusVoucherDate(this, hdField0);
 }
 
-bool FSSale_save::UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue,
-                               int row, const QString& sOldValue)
+void FSSale_save::DispData(long ncode)
 {
-    return m_engine->UpdateDetail(nBillNo, nBillSEQ, col, vNewValue, row, sOldValue);
+    ShowVoucherInWindow(this, *m_engine, hdField0, ncode);
 }
 
 void FSSale_save::dateChanged()
 {
     const QString text = hdField0->text();
-    if (!ShowWeekdayOfDate(text, lblWeek))
-        return;
-    if (voucherNo() != 0)
-        UpdateMaster(TripVoucherData::HeaderField::DealDate, text);
+    if (ShowWeekdayOfDate(text, lblWeek))
+        m_engine->UpdateMaster(TripVoucherData::HeaderField::DealDate, text);
 }
 
 void FSSale_save::routeChosen(bool succ)
@@ -272,15 +235,7 @@ void FSSale_save::routeChosen(bool succ)
     if (!succ)
         return;
     m_engine->CheckFirstRow();
-    if (voucherNo() == 0)
-        return;
-    try {
-        const long sn = routeKey().toLong();
-        UpdateMaster(TripVoucherData::HeaderField::Route, qint64(sn));
-        UpdateMaster(TripVoucherData::HeaderField::Distance, TripVoucherData::RouteDistance(sn));
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e, QStringLiteral("ufRute_AfterFind"), OwnerKind::Form, kName);
-    }
+    m_engine->UpdateMaster(TripVoucherData::HeaderField::Route, qint64(routeKey().toLong()));
 }
 
 void FSSale_save::carChosen(bool succ)
@@ -299,11 +254,8 @@ void FSSale_save::carChosen(bool succ)
         usual.clear();
     }
     m_engine->CheckFirstRow();
-    if (voucherNo() == 0)
-        return;
-    UpdateMaster(TripVoucherData::HeaderField::Car, carKey());
-    if (!usual.isEmpty())
-        UpdateMaster(TripVoucherData::HeaderField::Driver, usual);
+    if (m_engine->UpdateMaster(TripVoucherData::HeaderField::Car, carKey()) && !usual.isEmpty())
+        m_engine->UpdateMaster(TripVoucherData::HeaderField::Driver, usual);
 }
 
 void FSSale_save::driverChosen(bool succ)
@@ -311,8 +263,7 @@ void FSSale_save::driverChosen(bool succ)
     if (!succ)
         return;
     m_engine->CheckFirstRow();
-    if (voucherNo() != 0)
-        UpdateMaster(TripVoucherData::HeaderField::Driver, driverKey());
+    m_engine->UpdateMaster(TripVoucherData::HeaderField::Driver, driverKey());
 }
 
 void FSSale_save::deleteVoucher()
@@ -321,10 +272,8 @@ void FSSale_save::deleteVoucher()
     if (!ConfirmVoucherDelete(sno != 0, QStringLiteral("운행전표를"), QStringLiteral("운행전표 삭제"),
                               *m_grid))
         return;
-    if (TripVoucherData::DeleteVoucher(sno) > 0)
-        newVoucher();
-    else
-        MsgInfo(QStringLiteral("삭제도중 오류가 발생하였습니다."));
+    if (m_engine->DeleteVoucher())
+        FocusVoucherDate(this, hdField0);
 }
 
 // ---- layout ----------------------------------------------------------------

@@ -31,8 +31,6 @@ public:
     // Shows voucher ncode (its header, then its lines); the voucher list
     // calls it when a voucher is chosen.
     void DispData(long ncode) override;
-    Q_INVOKABLE bool UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue,
-                                  int row, const QString& sOldValue);
 
     TripLineEngine& engine() const { return *m_engine; }
 
@@ -65,12 +63,11 @@ private:
     QString carKey() const override;
     QString driverKey() const override;
     QString dealDate() const override;
+    void clearHeader() override;
+    void showHeader(const TripVoucherData::Header& h) override;
 
     void buildControls();
     void newVoucher();
-    void ClearMaster();
-    void DispMaster(long ncode);
-    bool UpdateMaster(TripVoucherData::HeaderField field, const QVariant& value);
     void dateChanged();
     void routeChosen(bool succ);
     void carChosen(bool succ);

@@ -3,7 +3,6 @@
 #include "core/AppContext.h"
 #include "core/Messages.h"
 #include "core/db/DataAccess.h"
-#include "core/notice/TransientNotice.h"
 #include "core/text/TextHelpers.h"
 #include "gridservices/GridLook.h"
 #include "gridservices/GridTotals.h"
@@ -43,7 +42,7 @@ constexpr ColumnField kColumnFields[] = {
 }
 
 TripLineEngine::TripLineEngine(EntryGrid& grid, TripVoucherHeader& header, QObject* parent)
-    : VoucherLineEngine(grid, TripCol::Seq, parent), m_header(header)
+    : VoucherLineEngine(grid, TripCol::Seq, TripCol::Stop, parent), m_header(header)
 {
 }
 
@@ -126,6 +125,14 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
     const bool force = e.text.isEmpty() && e.enter && col == TripCol::Stop;
     if (!e.changed && !force)
         return EditOutcome::Kept;
+    // A line begins with its stop: nothing else of the entry row is taken
+    // before it.
+    if (col != TripCol::Stop && grid().isEntryRow(row) && s.text(TripCol::Stop, row).isEmpty()) {
+        MsgInfo(QStringLiteral("정류장코드를 먼저 입력하세요."));
+        s.setActiveCell(TripCol::Stop, row);
+        grid().focusGrid();
+        return EditOutcome::Refused;
+    }
     try {
         if (col == TripCol::Stop) {
             QString code;
@@ -159,12 +166,39 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
         return EditOutcome::Refused;
     }
 
-    const EditOutcome outcome = storeEdit(e, s.text(col, row));
+    return storeEdit(e, s.text(col, row));
+}
+
+void TripLineEngine::afterInsert(int col, int row)
+{
     // Only once the line is stored does the fare take the edit: a cell put
     // in edit earlier would take the row's refusal as its own.
-    if (col == TripCol::Stop && outcome == EditOutcome::Kept)
-        s.setActiveCell(TripCol::Price, row);
-    return outcome;
+    if (col == TripCol::Stop)
+        sp().setActiveCell(TripCol::Price, row);
+}
+
+void TripLineEngine::clearHeader()
+{
+    m_header.clearHeader();
+}
+
+bool TripLineEngine::readHeader(long sno)
+{
+    TripVoucherData::Header h;
+    if (!TripVoucherData::ReadHeader(sno, h))
+        return false;
+    m_header.showHeader(h);
+    return true;
+}
+
+long TripLineEngine::deleteStoredVoucher(long sno)
+{
+    return TripVoucherData::DeleteVoucher(sno);
+}
+
+bool TripLineEngine::UpdateMaster(TripVoucherData::HeaderField field, const QVariant& value)
+{
+    return writeHeader([&] { return TripVoucherData::UpdateMaster(voucherNo(), field, value); });
 }
 
 bool TripLineEngine::CanInsertMaster()
@@ -229,18 +263,26 @@ bool TripLineEngine::UpdateDetail(long nBillNo, long nBillSEQ, int col, const QS
         break;
     }
     try {
-        return finishUpdate(TripVoucherData::UpdateLine(nBillNo, nBillSEQ, write->field, line), row,
-                            nBillSEQ);
+        return finishUpdate(TripVoucherData::UpdateLine(nBillNo, nBillSEQ, write->field, line));
     } catch (const AppError& ex) {
-        return failedUpdate(ex, row, nBillSEQ);
+        return failedUpdate(ex);
     }
 }
 
-bool TripLineEngine::showStoredLine(int row, long seq)
+LineWrite TripLineEngine::deleteStoredLine(long sno, long seq)
 {
-    TripVoucherData::LineValues l;
-    if (!TripVoucherData::ReadLine(voucherNo(), seq, l))
-        return false;
+    return TripVoucherData::DeleteLine(sno, seq);
+}
+
+int TripLineEngine::readStoredLines()
+{
+    m_lines = TripVoucherData::ReadLines(voucherNo());
+    return int(m_lines.size());
+}
+
+void TripLineEngine::showLine(int row, int i)
+{
+    const TripVoucherData::LineValues& l = m_lines[size_t(i)];
     GridStore& s = sp();
     s.setText(TripCol::Stop, row, l.stcode);
     s.setText(TripCol::StopName, row, l.stname);
@@ -248,33 +290,26 @@ bool TripLineEngine::showStoredLine(int row, long seq)
     s.setText(TripCol::Price, row, QString::number(l.price));
     s.setText(TripCol::Qnt, row, QString::number(l.qnt));
     s.setText(TripCol::Cash, row, QString::number(l.cash));
-    s.recalc();
-    if (m_strip)
-        m_strip->refresh();
-    return true;
+    s.setText(TripCol::Seq, row, QString::number(l.seq));
 }
 
-void TripLineEngine::reloadLines()
+bool TripLineEngine::wantsEntryRow() const
 {
-    DispDetail(grid().view().isVisible());
+    return m_header.isMasterReady();
+}
+
+void TripLineEngine::linesChanged()
+{
+    SetTotalFormulas();
+    sp().recalc();
+    if (m_strip)
+        m_strip->refresh();
 }
 
 void TripLineEngine::deleteActiveLine()
 {
-    GridStore& s = sp();
-    if (!ConfirmLineDelete())
-        return;
-    const long sno = voucherNo();
-    const long seq = GetRowSeq(GridAddr::Active);
-    if (runLineDelete([&] { return TripVoucherData::DeleteLine(sno, seq); })) {
-        DeleteSpreadRow(s, s.activeRow(), true, true);
-        // Exactly one entry row follows the saved lines.
-        while (s.maxRows() > 0 && GetRowSeq(s.maxRows()) == 0)
-            s.setMaxRows(s.maxRows() - 1);
-        AddEmptyRow();
-    } else {
-        grid().focusGrid();
-    }
+    if (ConfirmLineDelete())
+        DeleteLine();
 }
 
 void TripLineEngine::clearLines()
@@ -286,59 +321,15 @@ void TripLineEngine::clearLines()
 
 void TripLineEngine::DispDetail(bool visible)
 {
-    GridStore& s = sp();
-    clearLines();
-    const long sno = voucherNo();
-    if (sno == 0)
-        return;
-    s.setReDraw(false);
-    Recordset rs;
-    const long n = OpenRecordset(
-        rs,
-        QStringLiteral("SELECT d.*, ifnull(st.stname, '') AS stname "
-                       "FROM sale_d AS d LEFT JOIN station AS st ON d.stcode = st.code"
-                       " WHERE mno = ? ORDER BY seq"),
-        SqlParams{qint64(sno)});
-    if (n > 0) {
-        s.setMaxRows(int(n));
-        const int fStop = rs.fieldIndex(QStringLiteral("stcode"));
-        const int fName = rs.fieldIndex(QStringLiteral("stname"));
-        const int fTime = rs.fieldIndex(QStringLiteral("stime"));
-        const int fPrice = rs.fieldIndex(QStringLiteral("price"));
-        const int fQnt = rs.fieldIndex(QStringLiteral("qnt"));
-        const int fCash = rs.fieldIndex(QStringLiteral("cash"));
-        const int fSeq = rs.fieldIndex(QStringLiteral("seq"));
-        for (int i = 0; i < int(n); ++i) {
-            const int row = i + 1;
-            s.setText(TripCol::Stop, row, NullToStr(rs.valueAt(i, fStop)));
-            s.setText(TripCol::StopName, row, NullToStr(rs.valueAt(i, fName)));
-            s.setText(TripCol::Time, row, NullToStr(rs.valueAt(i, fTime)));
-            s.setText(TripCol::Price, row, NullToStr(rs.valueAt(i, fPrice)));
-            s.setText(TripCol::Qnt, row, NullToStr(rs.valueAt(i, fQnt)));
-            s.setText(TripCol::Cash, row, NullToStr(rs.valueAt(i, fCash)));
-            s.setText(TripCol::Seq, row, NullToStr(rs.valueAt(i, fSeq)));
-        }
-    } else if (n == 0 && visible) {
-        ShowTransientNotice(QStringLiteral("검색된 결과가 없습니다."), 500);
-    }
-    CloseAdoObject(rs);
-    AddEmptyRow();
-    s.setReDraw(true);
-    s.setActiveCell(TripCol::StopName, s.maxRows());
-    if (visible)
-        grid().focusGrid();
+    showStoredVoucherLines(visible);
 }
 
 void TripLineEngine::CheckFirstRow()
 {
-    if (sp().maxRows() == 0 && m_header.isMasterReady())
+    if (sp().maxRows() == 0 && m_header.isMasterReady()) {
         AddEmptyRow();
-}
-
-void TripLineEngine::AddEmptyRow()
-{
-    sp().setMaxRows(sp().maxRows() + 1);
-    SetTotalFormulas();
+        activateEntryRow();
+    }
 }
 
 void TripLineEngine::SetTotalFormulas()
@@ -350,6 +341,4 @@ void TripLineEngine::SetTotalFormulas()
     SetColSumFormula(s, TripCol::Amount, TripCol::SumAmount);
     SetColSumFormula(s, TripCol::Cash, TripCol::SumCash);
     SetColSumFormula(s, TripCol::Total, TripCol::SumTotal);
-    if (m_strip)
-        m_strip->refresh();
 }

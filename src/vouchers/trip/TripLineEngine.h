@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class GridStore;
 class GridView;
@@ -30,7 +31,7 @@ enum : int {
 };
 }
 
-// The header keys the line engine reads: the window's boxes, or a plain
+// The header the engine reads and shows: the window's boxes, or a plain
 // state in tests and benchmarks.
 class TripVoucherHeader {
 public:
@@ -39,6 +40,10 @@ public:
     virtual QString carKey() const = 0;
     virtual QString driverKey() const = 0;
     virtual QString dealDate() const = 0;
+    // A new voucher's header: today's date, nothing chosen.
+    virtual void clearHeader() {}
+    // The header as stored.
+    virtual void showHeader(const TripVoucherData::Header& /*h*/) {}
     // True when route, vehicle and driver are all chosen.
     bool isMasterReady() const
     {
@@ -50,10 +55,10 @@ public:
 // in code; an empty code when nothing was chosen.
 using StopLookup = std::function<QString(const QString& word, QString& code)>;
 
-// The line grid of the trip voucher (spList) without its window: the
-// columns, the display of a voucher's lines and the engine that stores
-// every cell the moment its edit ends, keeping the header sums equal to the
-// lines and the grid equal to the database.
+// The trip voucher (spList and its header) without its window: the
+// columns, the display of a voucher and the engine that stores every cell
+// the moment its edit ends, keeping the header sums equal to the lines and
+// the grid equal to the database.
 class TripLineEngine : public VoucherLineEngine {
     Q_OBJECT
 public:
@@ -75,29 +80,39 @@ public:
 
     bool UpdateDetail(long nBillNo, long nBillSEQ, int col, const QString& vNewValue, int row,
                       const QString& sOldValue) override;
+    // Writes one header field of the stored voucher at once (nothing for a
+    // voucher not stored); false when it was not written.
+    bool UpdateMaster(TripVoucherData::HeaderField field, const QVariant& value);
     // F4: deletes the active row's line after the question.
     void deleteActiveLine();
 
     // The lines of the shown voucher (none for an unsaved one), then the
     // entry row. A line whose stop is empty or unknown is shown with an
-    // empty stop name.
+    // empty stop name; "검색된 결과가 없습니다." for none, when visible.
     void DispDetail(bool visible);
     void clearLines();
     // Adds the entry row once route, vehicle and driver are chosen.
     void CheckFirstRow();
-    void AddEmptyRow() override;
     void SetTotalFormulas();
 
     // The values of a row as the statements take them.
     TripVoucherData::LineValues rowValues(int row) const;
 
 protected:
+    QString voucherWord() const override { return QStringLiteral("운행전표"); }
+    void clearHeader() override;
+    bool readHeader(long sno) override;
+    long deleteStoredVoucher(long sno) override;
     // A header needs route, vehicle and driver.
     bool CanInsertMaster() override;
     long InsertMaster() override;
     LineWrite InsertLine(long sno, int row, long& seq) override;
-    bool showStoredLine(int row, long seq) override;
-    void reloadLines() override;
+    LineWrite deleteStoredLine(long sno, long seq) override;
+    int readStoredLines() override;
+    void showLine(int row, int i) override;
+    bool wantsEntryRow() const override;
+    void linesChanged() override;
+    void afterInsert(int col, int row) override;
 
 private:
     GridStore& sp() const { return store(); }
@@ -105,4 +120,5 @@ private:
     TripVoucherHeader& m_header;
     StopLookup m_findStop;
     std::unique_ptr<SumsStrip> m_strip;
+    std::vector<TripVoucherData::LineValues> m_lines;
 };

@@ -7,8 +7,7 @@
 namespace TripVoucherData {
 
 namespace {
-// Raised inside a transaction whose amounts do not fit: it rolls back.
-struct OutOfRangeAbort {};
+const QString kHeaderTable = QStringLiteral("sale_m");
 
 bool fits(const QVariant& v)
 {
@@ -26,18 +25,7 @@ void setSums(long sno, long seq)
                                        SqlParams{qint64(sno)});
     for (const QueryResult* r : {&line, &sums})
         if (!r->isEmpty() && (!fits(r->value(0, 0)) || !fits(r->value(0, 1))))
-            throw OutOfRangeAbort{};
-}
-
-LineWrite runLineWrite(const std::function<bool()>& body)
-{
-    bool present = true;
-    try {
-        RunInTransaction([&] { present = body(); });
-    } catch (const OutOfRangeAbort&) {
-        return LineWrite::OutOfRange;
-    }
-    return present ? LineWrite::Done : LineWrite::LineGone;
+            throw AmountOutOfRange{};
 }
 }
 
@@ -54,15 +42,32 @@ long InsertHeader(const Header& h)
                                           " ( writer, dealdate, bigo, csno, cacode, dvcode, totkm, regdate)"
                                           " VALUES (?, ?, '', ?, ?, ?, ?, ?)"),
                            SqlParams{h.writer, h.dealdate, qint64(h.csno), h.cacode, h.dvcode, h.totkm,
-                            h.regdate});
+                            h.regdate}, true, true);
     return n > 0 ? GetIdentity() : 0;
+}
+
+bool ReadHeader(long sno, Header& h)
+{
+    const QueryResult r = QueryRows(
+        QStringLiteral("SELECT writer, dealdate, csno, cacode, dvcode, totkm, regdate FROM sale_m WHERE sno = ?"),
+        SqlParams{qint64(sno)});
+    if (r.isEmpty())
+        return false;
+    h.writer = r.value(0, 0).toString();
+    h.dealdate = r.value(0, 1).toString();
+    h.csno = long(r.value(0, 2).toLongLong());
+    h.cacode = r.value(0, 3).toString();
+    h.dvcode = r.value(0, 4).toString();
+    h.totkm = r.value(0, 5).toDouble();
+    h.regdate = r.value(0, 6).toString();
+    return true;
 }
 
 LineWrite InsertLine(long sno, const LineValues& l, long& seq)
 {
     seq = 0;
     long next = 0;
-    const LineWrite result = runLineWrite([&] {
+    const LineWrite result = RunLineWrite(kHeaderTable, sno, [&] {
         // The number is taken inside the transaction: no other computer can
         // take the same one meanwhile.
         next = GetNextNo(QStringLiteral("sale_d"), QStringLiteral("seq"), QStringLiteral("mno = ?"),
@@ -108,7 +113,7 @@ LineWrite UpdateLine(long sno, long seq, LineField field, const LineValues& l)
         break;
     }
     }
-    return runLineWrite([&] {
+    return RunLineWrite(kHeaderTable, sno, [&] {
         const long changed = ExecSQL(QStringLiteral("UPDATE sale_d SET ") + set
                                          + QStringLiteral(" WHERE mno = ?3 AND seq = ?4"),
                                      SqlParams{first, second, qint64(sno), qint64(seq)}, true, true);
@@ -121,7 +126,7 @@ LineWrite UpdateLine(long sno, long seq, LineField field, const LineValues& l)
 
 LineWrite DeleteLine(long sno, long seq)
 {
-    return runLineWrite([&] {
+    return RunLineWrite(kHeaderTable, sno, [&] {
         const long deleted = ExecSQL(QStringLiteral("DELETE FROM sale_d where mno = ? AND seq = ?"),
                                      SqlParams{qint64(sno), qint64(seq)}, true, true);
         RecalcMasterSum(sno);
@@ -129,25 +134,28 @@ LineWrite DeleteLine(long sno, long seq)
     });
 }
 
-bool ReadLine(long sno, long seq, LineValues& l)
+std::vector<LineValues> ReadLines(long sno)
 {
     const QueryResult r = QueryRows(
         QStringLiteral("SELECT d.stcode, d.stime, d.price, d.qnt, d.subtot, d.cash, d.total,"
-                       " ifnull(st.stname, '')"
+                       " ifnull(st.stname, ''), d.seq"
                        " FROM sale_d AS d LEFT JOIN station AS st ON d.stcode = st.code"
-                       " WHERE d.mno = ? AND d.seq = ?"),
-        SqlParams{qint64(sno), qint64(seq)});
-    if (r.isEmpty())
-        return false;
-    l.stcode = r.value(0, 0).toString();
-    l.stime = r.value(0, 1).toString();
-    l.price = r.value(0, 2).toLongLong();
-    l.qnt = r.value(0, 3).toLongLong();
-    l.subtot = r.value(0, 4).toLongLong();
-    l.cash = r.value(0, 5).toLongLong();
-    l.total = r.value(0, 6).toLongLong();
-    l.stname = r.value(0, 7).toString();
-    return true;
+                       " WHERE d.mno = ? ORDER BY d.seq"),
+        SqlParams{qint64(sno)});
+    std::vector<LineValues> lines(size_t(r.rowCount()));
+    for (int i = 0; i < r.rowCount(); ++i) {
+        LineValues& l = lines[size_t(i)];
+        l.stcode = r.value(i, 0).toString();
+        l.stime = r.value(i, 1).toString();
+        l.price = r.value(i, 2).toLongLong();
+        l.qnt = r.value(i, 3).toLongLong();
+        l.subtot = r.value(i, 4).toLongLong();
+        l.cash = r.value(i, 5).toLongLong();
+        l.total = r.value(i, 6).toLongLong();
+        l.stname = r.value(i, 7).toString();
+        l.seq = long(r.value(i, 8).toLongLong());
+    }
+    return lines;
 }
 
 void RecalcMasterSum(long sno)
@@ -175,24 +183,26 @@ bool GetCourseStopTime(long routeSn, const QString& stcode, QString& time)
     return found;
 }
 
-bool UpdateMaster(long sno, HeaderField field, const QVariant& value)
+LineWrite UpdateMaster(long sno, HeaderField field, const QVariant& value)
 {
-    const char* column = "";
+    QString set;
     switch (field) {
-    case HeaderField::DealDate: column = "dealdate"; break;
-    case HeaderField::Route: column = "csno"; break;
-    case HeaderField::Distance: column = "totkm"; break;
-    case HeaderField::Car: column = "cacode"; break;
-    case HeaderField::Driver: column = "dvcode"; break;
+    case HeaderField::DealDate: set = QStringLiteral("dealdate = ?1"); break;
+    case HeaderField::Route:
+        // The route and its distance change together.
+        set = QStringLiteral("csno = ?1, totkm = ifnull((SELECT totkm FROM course_m WHERE sn = ?1), 0)");
+        break;
+    case HeaderField::Distance: set = QStringLiteral("totkm = ?1"); break;
+    case HeaderField::Car: set = QStringLiteral("cacode = ?1"); break;
+    case HeaderField::Driver: set = QStringLiteral("dvcode = ?1"); break;
     }
-    return ExecSQL(QStringLiteral("UPDATE sale_m SET %1 = ? WHERE sno = ?").arg(QLatin1String(column)),
-                   SqlParams{value, qint64(sno)})
-           > 0;
+    return HeaderWritten(ExecSQL(QStringLiteral("UPDATE sale_m SET ") + set + QStringLiteral(" WHERE sno = ?2"),
+                                 SqlParams{value, qint64(sno)}, true, true));
 }
 
 long DeleteVoucher(long sno)
 {
-    return ExecSQL(QStringLiteral("DELETE FROM sale_m WHERE sno = ?"), SqlParams{qint64(sno)});
+    return ExecSQL(QStringLiteral("DELETE FROM sale_m WHERE sno = ?"), SqlParams{qint64(sno)}, true, true);
 }
 
 QString CarDriver(const QString& carCode)

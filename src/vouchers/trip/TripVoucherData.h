@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 // The statements of the trip voucher (sale_m and its lines sale_d) on the
 // main connection, with every value bound. A line's write and its header's
@@ -27,6 +28,7 @@ struct LineValues {
     qint64 cash = 0;
     qint64 total = 0;
     QString stname;   // read only: the stop's name, "" when unknown
+    long seq = 0;     // read only: the line number
 };
 
 struct Header {
@@ -41,9 +43,11 @@ struct Header {
 
 // The route's distance (0 when there is no such route). Throws AppError.
 double RouteDistance(long routeSn);
-// Inserts the header; its new sno, or 0 when the database refused it.
-// Throws AppError when the number cannot be read back.
+// Inserts the header; its new sno, or 0 when no row was inserted. Throws
+// AppError.
 long InsertHeader(const Header& h);
+// The stored header of voucher sno; false when there is none. Throws AppError.
+bool ReadHeader(long sno, Header& h);
 
 // Inserts the voucher's next line (its number in seq) and sets the header
 // sums from the lines, in one transaction. Throws AppError, keeping nothing.
@@ -54,8 +58,8 @@ LineWrite InsertLine(long sno, const LineValues& line, long& seq);
 LineWrite UpdateLine(long sno, long seq, LineField field, const LineValues& line);
 // Deletes a line and sets the header sums, in one transaction. Throws AppError.
 LineWrite DeleteLine(long sno, long seq);
-// The line as stored; false when there is none. Throws AppError.
-bool ReadLine(long sno, long seq, LineValues& line);
+// The voucher's lines as stored, in line-number order. Throws AppError.
+std::vector<LineValues> ReadLines(long sno);
 // Sets the header sums to the sums over the voucher's lines (0 without lines).
 // Throws AppError.
 void RecalcMasterSum(long sno);
@@ -64,9 +68,12 @@ void RecalcMasterSum(long sno);
 // rows for that stop by line order. False when the route has no such stop.
 bool GetCourseStopTime(long routeSn, const QString& stcode, QString& time);
 
-// One header field of a saved voucher. False after the data layer's message.
-bool UpdateMaster(long sno, HeaderField field, const QVariant& value);
+// One header field of a saved voucher; a route is written with its
+// distance. VoucherGone when there is no such voucher. Throws AppError.
+LineWrite UpdateMaster(long sno, HeaderField field, const QVariant& value);
 
+// Deletes the voucher with its lines (the database's cascade): the rows
+// deleted, 0 when it was not there. Throws AppError.
 long DeleteVoucher(long sno);
 
 // The vehicle's usual driver ("" when none). Throws AppError.
