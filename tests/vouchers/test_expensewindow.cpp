@@ -269,6 +269,59 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->hdField0->meDate());
         QCOMPARE(f->t->messages().count(), 1);
     }
+
+    void everyStartPutsTheClerkAtTheDateAndTheEntryRow_data()
+    {
+        QTest::addColumn<QString>("start");
+        for (const char* start : {"opened from the menu", "새전표 from the grid", "shown from its list",
+                                  "deleted from the grid's focus", "a line deleted with F4"})
+            QTest::newRow(start) << QString(start);
+    }
+
+    // Wherever the clerk starts, the grid's active cell is the entry row's
+    // vehicle, and (but after a line delete) the date box has the focus with
+    // its text selected: eight digits typed at once are that date.
+    void everyStartPutsTheClerkAtTheDateAndTheEntryRow()
+    {
+        QFETCH(QString, start);
+        FSExp_save* w = f->openExpense();
+        long sno = 0;
+        if (start != "opened from the menu") {
+            enterLine(w, "C01", "식대", "1000");
+            enterLine(w, "C02");
+            sno = w->lblCode->text().toLong();
+            typeInto(w, ExpCol::Amount, 2, "2500", Qt::Key_Tab);
+        }
+        if (start == "새전표 from the grid") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+            QTRY_COMPARE(w->lblCode->text(), QString());
+        } else if (start == "shown from its list") {
+            ShowVoucherInEntryForm("FSExp_save", sno);
+        } else if (start == "deleted from the grid's focus") {
+            f->t->messages().queueAnswer(MsgYes);
+            QTest::mouseClick(w->btnDel, Qt::LeftButton);
+            QCOMPARE(w->lblCode->text(), QString());
+        } else if (start == "a line deleted with F4") {
+            w->spList->store().setActiveCell(ExpCol::Remark, 1);
+            QCoreApplication::processEvents();
+            f->t->messages().queueAnswer(MsgYes);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+            QCOMPARE(GetRecordCount("expense_d"), 1L);
+        }
+        QCoreApplication::processEvents();
+        GridStore& g = w->spList->store();
+        QCOMPARE(g.activeCol(), int(ExpCol::Car));
+        QCOMPARE(g.activeRow(), g.maxRows());
+        QCOMPARE(w->voucher().GetRowSeq(g.maxRows()), 0L);
+        if (start == "a line deleted with F4")
+            return;
+        QCOMPARE(QApplication::focusWidget(), w->hdField0->meDate());
+        for (QChar ch : QString("20261213"))
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        QCOMPARE(w->hdField0->text(), QString("2026-12-13"));
+        if (start == "shown from its list")
+            QCOMPARE(GetSQLValue("SELECT dealdate FROM expense_m").toString(), QString("2026-12-13"));
+    }
 };
 
 QTEST_MAIN(TestExpenseWindow)

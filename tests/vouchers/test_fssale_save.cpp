@@ -12,6 +12,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/widgets/PictureButton.h"
 #include "vouchers/VoucherForms.h"
+#include "vouchers/lists/VoucherLists.h"
 #include "vouchers/trip/FSSale_save.h"
 
 #include "core/db/DataAccess.h"
@@ -54,6 +55,10 @@ private slots:
     void newVoucherKeyKeepsTheValueBeingTyped();
     void newVoucherKeyWaitsForARefusedNumber();
     void dateBoxHasTheFocusAfterShowingAndDeleting();
+    void eightDigitsAtEveryStartGiveThatDate_data();
+    void eightDigitsAtEveryStartGiveThatDate();
+    void tabFromTheDriverLandsOnTheStop();
+    void refusedHeaderWriteShowsTheStoredValue();
 
 private:
     void open();
@@ -470,6 +475,101 @@ void TestFSSaleSave::dateBoxHasTheFocusAfterShowingAndDeleting()
     m_w->btnDel->click();
     QCOMPARE(m_w->lblCode->text(), QString());
     QCOMPARE(QApplication::focusWidget(), m_w->hdField0->meDate());
+}
+
+void TestFSSaleSave::eightDigitsAtEveryStartGiveThatDate_data()
+{
+    QTest::addColumn<QString>("start");
+    for (const char* start : {"opened from the menu", "새전표 from the grid", "shown from its list",
+                              "deleted from the grid's focus"})
+        QTest::newRow(start) << QString(start);
+}
+
+// Wherever the clerk starts a voucher, the date box has the focus with its
+// text selected: eight digits typed at once are that date.
+void TestFSSaleSave::eightDigitsAtEveryStartGiveThatDate()
+{
+    QFETCH(QString, start);
+    long sno = 0;
+    if (start == "opened from the menu") {
+        UnloadForm(m_w);
+        QCoreApplication::processEvents();
+        m_w = openForm<FSSale_save>("FSSale_save");
+        QVERIFY(m_w);
+    } else if (start == "새전표 from the grid") {
+        typeFirstStop();
+        QVERIFY(editor());
+        QTest::keyClick(editor(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(m_w->lblCode->text(), QString());
+    } else if (start == "shown from its list") {
+        sno = typeFirstStop();
+        ShowVoucherInEntryForm("FSSale_save", sno);
+        QCOMPARE(m_w->lblCode->text(), QString::number(sno));
+    } else {
+        typeFirstStop();
+        m_app->messages().queueAnswer(MsgYes);
+        QTest::mouseClick(m_w->btnDel, Qt::LeftButton);
+        QCOMPARE(m_w->lblCode->text(), QString());
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), m_w->hdField0->meDate());
+    for (QChar ch : QString("20261213"))
+        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    QCOMPARE(m_w->hdField0->text(), QString("2026-12-13"));
+    QCOMPARE(m_w->lblWeek->text(), QString("일요일"));
+    if (sno)   // a stored voucher's date is written at once
+        QCOMPARE(row(QString("SELECT dealdate FROM sale_m WHERE sno = %1").arg(sno)), QString("2026-12-13"));
+}
+
+// Route, vehicle and driver chosen, Tab goes into the grid: the clerk is on
+// the entry row's stop, also after another voucher was shown before.
+void TestFSSaleSave::tabFromTheDriverLandsOnTheStop()
+{
+    const long sno = typeFirstStop();
+    typeInGrid("1000", Qt::Key_Return);
+    QTest::keyClick(editor(), Qt::Key_N, Qt::AltModifier);
+    GridStore& s = m_w->spList->store();
+    QTRY_COMPARE(s.maxRows(), 0);
+    chooseHeader();
+    m_w->ufDriv->txtName->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(m_w->spList->hasFocus() || m_w->spList->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(s.activeCol(), int(C::Stop));
+    QCOMPARE(s.activeRow(), 1);
+    // The clerk types a fare here at once: refused, nothing stored.
+    m_app->messages().clear();
+    s.setActiveCell(C::Price, 1);
+    QCoreApplication::processEvents();
+    typeInGrid("5", Qt::Key_Return);
+    QCOMPARE(m_app->messages().count(), 1);
+    QCOMPARE(m_app->messages().last().text, QString("정류장코드를 먼저 입력하세요."));
+    QCOMPARE(GetRecordCount("sale_m"), 1L);
+    QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 1000 0 0 0 0"});
+    QCOMPARE(s.activeCol(), int(C::Stop));
+    typeInGrid("s2", Qt::Key_Return);
+    QCOMPARE(GetRecordCount("sale_m"), 2L);
+}
+
+// The database held by another computer: a header change is refused, and
+// the box shows the stored value again.
+void TestFSSaleSave::refusedHeaderWriteShowsTheStoredValue()
+{
+    const long sno = typeFirstStop();
+    OtherComputer other(m_app->mainDbPath());
+    other.conn().exec("BEGIN IMMEDIATE");
+    app().conn()->setBusyTimeout(100);
+    Connection::setBusyPause([](int) {});
+    m_app->messages().clear();
+    m_w->hdField0->setText("2026-12-13");
+    QCOMPARE(m_app->messages().count(), 1);
+    QVERIFY(m_app->messages().last().text.contains("다른 컴퓨터가 데이터베이스를 사용하고"));
+    QCOMPARE(m_w->hdField0->text(), QString("2026-12-14"));
+    other.conn().exec("ROLLBACK");
+    Connection::setBusyPause({});
+    QCOMPARE(row(QString("SELECT dealdate FROM sale_m WHERE sno = %1").arg(sno)), QString("2026-12-14"));
+    QCOMPARE(m_app->messages().count(), 1);   // nothing wrote it later
+    choose(m_w->ufCar->txtName, "C2");
+    QCOMPARE(row(QString("SELECT dealdate, cacode FROM sale_m WHERE sno = %1").arg(sno)), QString("2026-12-14|C2"));
 }
 
 QTEST_MAIN(TestFSSaleSave)
