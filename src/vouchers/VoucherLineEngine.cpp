@@ -209,6 +209,20 @@ int VoucherLineEngine::rowOfSeq(long seq) const
     return m_entry.entryRow();
 }
 
+void VoucherLineEngine::showCell(int col, int row, const QString& text)
+{
+    GridStore& s = store();
+    if (s.text(col, row) != text)
+        s.setText(col, row, text);
+}
+
+void VoucherLineEngine::showNumber(int col, int row, double value)
+{
+    GridStore& s = store();
+    if (s.text(col, row).isEmpty() || s.number(col, row) != value)
+        s.setValue(col, row, value);
+}
+
 void VoucherLineEngine::showRows(int n, const std::vector<QString>* entryTexts, bool anew)
 {
     GridStore& s = store();

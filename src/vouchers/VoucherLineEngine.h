@@ -151,6 +151,10 @@ protected:
     // Whether the grid has an entry row now (the trip voucher's waits for
     // route, vehicle and driver).
     virtual bool wantsEntryRow() const { return true; }
+    // A cell of a line shown as stored: written only when it shows
+    // something else, so that re-reading an unchanged voucher costs little.
+    void showCell(int col, int row, const QString& text);
+    void showNumber(int col, int row, double value);
     // After the rows changed: sums and derived cells.
     virtual void linesChanged() {}
 

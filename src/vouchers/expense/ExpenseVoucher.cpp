@@ -164,14 +164,14 @@ int ExpenseVoucher::readStoredLines()
 void ExpenseVoucher::showLine(int row, int i)
 {
     const ExpenseVoucherData::LineValues& l = m_lines[size_t(i)];
-    m_grid.setText(ExpCol::Car, row, l.cacode);
-    m_grid.setText(ExpCol::Driver, row, l.dvcode);
-    m_grid.setText(ExpCol::Route, row, l.code3);
-    m_grid.setText(ExpCol::RouteKey, row, QString::number(l.csno));
-    m_grid.setText(ExpCol::Time, row, l.stime);
-    m_grid.setText(ExpCol::Remark, row, l.remarks);
-    m_grid.setValue(ExpCol::Amount, row, double(l.total));
-    m_grid.setText(ExpCol::Seq, row, QString::number(l.seq));
+    showCell(ExpCol::Car, row, l.cacode);
+    showCell(ExpCol::Driver, row, l.dvcode);
+    showCell(ExpCol::Route, row, l.code3);
+    showCell(ExpCol::RouteKey, row, QString::number(l.csno));
+    showCell(ExpCol::Time, row, l.stime);
+    showCell(ExpCol::Remark, row, l.remarks);
+    showNumber(ExpCol::Amount, row, double(l.total));
+    showCell(ExpCol::Seq, row, QString::number(l.seq));
 }
 
 bool ExpenseVoucher::lookupCell(int col, int row, const QString& text)

@@ -283,14 +283,13 @@ int TripLineEngine::readStoredLines()
 void TripLineEngine::showLine(int row, int i)
 {
     const TripVoucherData::LineValues& l = m_lines[size_t(i)];
-    GridStore& s = sp();
-    s.setText(TripCol::Stop, row, l.stcode);
-    s.setText(TripCol::StopName, row, l.stname);
-    s.setText(TripCol::Time, row, l.stime);
-    s.setText(TripCol::Price, row, QString::number(l.price));
-    s.setText(TripCol::Qnt, row, QString::number(l.qnt));
-    s.setText(TripCol::Cash, row, QString::number(l.cash));
-    s.setText(TripCol::Seq, row, QString::number(l.seq));
+    showCell(TripCol::Stop, row, l.stcode);
+    showCell(TripCol::StopName, row, l.stname);
+    showCell(TripCol::Time, row, l.stime);
+    showCell(TripCol::Price, row, QString::number(l.price));
+    showCell(TripCol::Qnt, row, QString::number(l.qnt));
+    showCell(TripCol::Cash, row, QString::number(l.cash));
+    showCell(TripCol::Seq, row, QString::number(l.seq));
 }
 
 bool TripLineEngine::wantsEntryRow() const
@@ -300,7 +299,12 @@ bool TripLineEngine::wantsEntryRow() const
 
 void TripLineEngine::linesChanged()
 {
-    SetTotalFormulas();
+    // The sum formulas span the rows: set again only when the rows changed.
+    GridStore& s = sp();
+    if (s.maxRows() != m_sumRows || (s.maxRows() > 0 && !s.hasFormula(TripCol::SumQnt, 1))) {
+        SetTotalFormulas();
+        m_sumRows = s.maxRows();
+    }
     sp().recalc();
     if (m_strip)
         m_strip->refresh();

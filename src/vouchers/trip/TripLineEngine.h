@@ -121,4 +121,5 @@ private:
     StopLookup m_findStop;
     std::unique_ptr<SumsStrip> m_strip;
     std::vector<TripVoucherData::LineValues> m_lines;
+    int m_sumRows = -1;   // the rows the sum formulas were set for
 };
