@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 
 // Chooses 붙여넣기 in the edit's right-button menu, as the clerk does with
 // the mouse. False when no menu with a paste came up.
@@ -20,9 +21,10 @@ inline bool pasteFromEditMenu(QLineEdit* edit)
     for (QAction* a : menu->actions())
         if (a->text().startsWith(QLatin1String("&Paste")))
             paste = a;
-    menu->close();
-    if (!paste)
+    if (!paste) {
+        menu->close();
         return false;
-    paste->trigger();
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
     return true;
 }

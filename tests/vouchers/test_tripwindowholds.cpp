@@ -1,3 +1,4 @@
+#include "support/EditMenu.h"
 #include "support/MainWindowHost.h"
 #include "support/TestApp.h"
 #include "vouchers/TripFixture.h"
@@ -11,6 +12,7 @@
 #include "vouchers/VoucherForms.h"
 #include "vouchers/trip/FSSale_save.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -38,6 +40,7 @@ private slots:
     void refusedValueHoldsEveryCommand();
     void typedFractionIsRefused_data();
     void typedFractionIsRefused();
+    void menuPasteStaysInTheCell();
     void keysTypedWhileTheDatabaseIsHeldAreRefused();
 
 private:
@@ -246,6 +249,31 @@ void TestTripWindowHolds::typedFractionIsRefused()
     QCOMPARE(QApplication::focusWidget(), ed);
     QCOMPARE(ed->selectedText(), typed);
     QCOMPARE(storedLines(sno), stored);
+}
+
+// The editor's own right-button menu acts within the edit: its paste neither
+// ends the edit nor stores anything before the clerk does.
+void TestTripWindowHolds::menuPasteStaysInTheCell()
+{
+    const long sno = typeFirstStop();
+    typeIntoCell(C::Price, 1, "0");
+    QLineEdit* ed = editor();
+    QVERIFY(ed);
+    ed->selectAll();
+    m_app->messages().clear();
+    QApplication::clipboard()->setText("9000.7");
+    QVERIFY(pasteFromEditMenu(ed));
+    QCOMPARE(m_app->messages().count(), 1);
+    QCOMPARE(m_app->messages().last().text, QString("단가는 소수점 없이 정수로 입력하세요."));
+    QApplication::clipboard()->setText(" 9000\r\n");
+    QVERIFY(pasteFromEditMenu(ed));
+    QCOMPARE(editor(), ed);
+    QCOMPARE(ed->text(), QString("9000"));
+    QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 0 0 0 0 0"});
+    QTest::keyClick(ed, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(storedLines(sno).value(0).section(' ', 3, 3), QString("9000"));
+    QCOMPARE(m_app->messages().count(), 1);
 }
 
 void TestTripWindowHolds::keysTypedWhileTheDatabaseIsHeldAreRefused()

@@ -105,9 +105,9 @@ protected:
                 m_swallowRelease = nullptr;
                 return true;
             }
-            return menuCommand(menuActionAt(obj, static_cast<QMouseEvent*>(event)));
+            return menuCommand(obj, menuActionAt(obj, static_cast<QMouseEvent*>(event)));
         case QEvent::KeyPress:
-            return menuCommand(menuActionFor(obj, static_cast<QKeyEvent*>(event)));
+            return menuCommand(obj, menuActionFor(obj, static_cast<QKeyEvent*>(event)));
         case QEvent::Close:
             // Closing ends a grid's edit (its write happens) but skips a
             // box's check, so that a typed value never traps the clerk; a
@@ -143,7 +143,7 @@ private:
         if (auto* bar = qobject_cast<QMenuBar*>(obj)) {
             for (QAction* a : bar->actions())
                 if (isCommand(a) && QKeySequence::mnemonic(a->text()) == e->key())
-                    return menuCommand(a);
+                    return menuCommand(bar, a);
         }
         return false;
     }
@@ -190,11 +190,15 @@ private:
     // A command chosen in the menu while a control is being edited: the menus
     // close as for any command, the edit ends (unchecked, as the focus never
     // left the control) and the command runs only when the edit was taken.
-    // True: the event that chose it has been dealt with.
-    bool menuCommand(QAction* a)
+    // The edit's own menu (its paste, say) acts within the edit. True: the
+    // event that chose it has been dealt with.
+    bool menuCommand(QObject* source, QAction* a)
     {
         QWidget* focus = QApplication::focusWidget();
         if (!a || m_ending || !focus || !enderOf(focus))
+            return false;
+        const QWidget* owner = qobject_cast<QMenu*>(source) ? static_cast<QWidget*>(source)->parentWidget() : nullptr;
+        if (owner && (owner == focus || focus->isAncestorOf(owner)))
             return false;
         const QPointer<QAction> command(a);
         while (QWidget* popup = QApplication::activePopupWidget())
