@@ -297,7 +297,8 @@ void TestVoucherContract::contract()
         QVERIFY(!edit(v.numberCol(), 1, "5000"));
         QVERIFY(waits > 0);
         QCOMPARE(messages.last().text,
-                 QString("Error 3261: 다른 컴퓨터가 데이터베이스를 사용하고 있습니다. 잠시 후 다시 시도하세요."));
+                 QString("다른 컴퓨터가 데이터베이스를 사용하고 있어 입력한 값을 저장하지 못했습니다.\r\n"
+                         "잠시 후 다시 입력하세요."));
         QCOMPARE(rowTexts(1), before);
         other.conn().exec("ROLLBACK");
         checkStep("after the wait");
