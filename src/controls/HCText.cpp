@@ -6,16 +6,16 @@
 #include "controls/ByteLength.h"
 #include "core/text/TextFormat.h"
 #include "platform/Twips.h"
+#include "platform/grid/NumberEntry.h"
+#include "platform/widgets/NumberEditMenu.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProxyStyle>
-#include <QRegularExpression>
 #include <QStyleFactory>
 
 namespace {
@@ -61,6 +61,8 @@ HCText::HCText(QWidget* parent) : QWidget(parent), m_box(new QLineEdit(this))
     m_box->installEventFilter(this);
     connect(m_box, &QLineEdit::textChanged, this, &HCText::onTextChanged);
     FocusValidation::setCheck(m_box, [this] {
+        if (refuseFraction())
+            return false;
         bool cancel = false;
         emit Validate(cancel);
         return !cancel;
@@ -108,6 +110,7 @@ void HCText::readProperties(const HCTextDesign& d)
     m_focusEffectParam = d.focusEffectParam;
     setBorderStyle(d.borderStyle);
     setTopMagin(d.topMagin);
+    m_caption = d.caption;
     m_bChanged = false;
 }
 
@@ -131,6 +134,10 @@ void HCText::setForeColor(const QColor& color)
 
 QString HCText::text() const
 {
+    // A fraction still being typed in a whole-number box reads as typed,
+    // never rounded to a number the clerk did not enter.
+    if (wholeNumbers() && m_box->text().contains(QLatin1Char('.')))
+        return QString(m_box->text()).remove(QLatin1Char(','));
     if (isNumber() && m_showSeparate)
         return formatNumber(m_box->text(), {false, m_decPlace});
     return m_box->text();
@@ -362,39 +369,54 @@ void HCText::pasteNumber()
 {
     if (m_box->isReadOnly())
         return;
-    const QString pasted = QApplication::clipboard()->text().trimmed();
-    if (!readsAsNumber(pasted)) {
-        Beep();
-        return;
-    }
-    // Digits are never joined across a decimal point the box does not take.
-    const qsizetype dot = pasted.indexOf(QLatin1Char('.'));
-    if (m_decPlace == 0 && dot >= 0 && pasted.mid(dot + 1).contains(QRegularExpression(QStringLiteral("[1-9]")))) {
-        MsgInfo(QStringLiteral("소수점 없이 정수로 입력하세요."));
+    const NumberEntry::Pasted p = NumberEntry::pasted(QApplication::clipboard()->text(), m_decPlace);
+    if (p.fault == NumberEntry::Fault::Fraction) {
+        MsgInfo(fractionRefusal());
         m_box->setFocus();
         return;
     }
-    m_box->insert(m_decPlace == 0 && dot >= 0 ? pasted.left(dot) : pasted);
+    if (p.fault != NumberEntry::Fault::None) {
+        Beep();
+        return;
+    }
+    m_box->insert(p.text);
+}
+
+QString HCText::fractionRefusal() const
+{
+    const QString text = QStringLiteral("소수점 없이 정수로 입력하세요.");
+    if (m_caption.isEmpty())
+        return text;
+    return m_caption + NumberEntry::topicParticle(m_caption) + QLatin1Char(' ') + text;
+}
+
+bool HCText::refuseFraction()
+{
+    if (!wholeNumbers() || m_box->isReadOnly()
+        || NumberEntry::pasted(m_box->text(), 0).fault != NumberEntry::Fault::Fraction)
+        return false;
+    MsgInfo(fractionRefusal());
+    m_box->setFocus();
+    m_box->selectAll();
+    return true;
 }
 
 void HCText::numberContextMenu(QContextMenuEvent* e)
 {
     // The menu's paste goes through the same check as Ctrl+V.
-    QMenu* menu = m_box->createStandardContextMenu();
-    for (QAction* a : menu->actions()) {
-        if (a->objectName() == QLatin1String("edit-paste")) {
-            disconnect(a, &QAction::triggered, nullptr, nullptr);
-            connect(a, &QAction::triggered, this, &HCText::pasteNumber);
-        }
-    }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(e->globalPos());
+    ShowNumberEditMenu(m_box, e->globalPos(), [this] { pasteNumber(); });
 }
 
 // Filter and case of a typed character; false when it is refused.
 bool HCText::acceptChar(int& key)
 {
-    const bool always = key == 8 || key == 13 || (key == '-' && isNumber());
+    // One decimal point in a whole-number box: a fraction is refused with
+    // its reason when the edit ends, never joined into a larger number.
+    QString kept = m_box->text();
+    if (m_box->hasSelectedText())
+        kept.remove(m_box->selectionStart(), m_box->selectedText().size());
+    const bool point = key == '.' && wholeNumbers() && !kept.contains(QLatin1Char('.'));
+    const bool always = key == 8 || key == 13 || (key == '-' && isNumber()) || point;
     if (filtersKeys()) {
         bool ok = always;
         if (!ok && key > 0 && key < 128) {
@@ -500,6 +522,8 @@ void HCText::onTextChanged()
             next = formatNumber(shown.left(shown.size() - surplus), pattern);
         else if (shown == QLatin1String("-") || shown == QLatin1String("-0"))
             next = shown;   // a negative number being begun
+        else if (m_decPlace == 0 && dot >= 0)
+            next = formatNumber(shown.left(dot), pattern) + shown.mid(dot);   // groups before the point
         else
             next = formatNumber(shown, pattern);
         if (next != shown) {
@@ -530,6 +554,8 @@ void HCText::gotFocus()
 bool HCText::endEdit(bool checked)
 {
     if (checked) {
+        if (refuseFraction())
+            return false;
         bool cancel = false;
         emit Validate(cancel);
         if (cancel)
@@ -552,6 +578,10 @@ void HCText::lostFocus()
     if (t != m_box->text())
         m_box->setText(t);
     if (isNumber()) {
+        // A whole number typed with its point ("15.0", "2.") keeps its digits.
+        const NumberEntry::Pasted whole = NumberEntry::pasted(m_box->text(), m_decPlace);
+        if (wholeNumbers() && whole.fault == NumberEntry::Fault::None && m_box->text().contains(QLatin1Char('.')))
+            setText(whole.text);
         if (leadingNumberIsZero(m_box->text()) && m_box->text() != QLatin1String("0"))
             m_box->setText(QStringLiteral("0"));
     } else if (!m_box->text().isEmpty()) {

@@ -34,6 +34,7 @@ struct HCTextDesign {
     QColor focusEffectParam = QColor(255, 224, 192);
     int borderStyle = 1;
     int topMagin = 0;                  // twips
+    QString caption;                   // names the box in its messages
 };
 
 // The program's one-line text box: input kinds with a key filter and a
@@ -97,6 +98,9 @@ public:
     void setBorderStyle(int value);
     int topMagin() const { return m_topMagin; }
     void setTopMagin(int twips);
+    // What the box's messages call it ("코스"); empty: they name nothing.
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& caption) { m_caption = caption; }
 
     // A typed time as "HH:MM"; "" (after a message when it had a shape but
     // is no time of day) otherwise.
@@ -128,6 +132,12 @@ private:
     bool acceptChar(int& key);
     void inputMethod(class QInputMethodEvent* e);
     void pasteNumber();
+    // A whole-number box takes a decimal point while typing and refuses a
+    // fraction when the edit ends: the reason told, the text selected. True
+    // when refused.
+    bool refuseFraction();
+    QString fractionRefusal() const;
+    bool wholeNumbers() const { return isNumber() && m_decPlace == 0; }
     void numberContextMenu(class QContextMenuEvent* e);
     void keyRelease(QKeyEvent* e);
     void onTextChanged();
@@ -158,5 +168,6 @@ private:
     int m_appearance = 1;
     int m_borderStyle = 1;
     QString m_passwordChar;
+    QString m_caption;
     FocusValidation::FocusMoves m_focusMoves;
 };

@@ -1,7 +1,9 @@
 #include "controls/Beep.h"
 #include "controls/HCText.h"
 #include "core/forms/FormHelpers.h"
+#include "core/forms/OpenEdit.h"
 #include "ControlWindow.h"
+#include "support/EditMenu.h"
 #include "support/TestApp.h"
 
 #include <QClipboard>
@@ -86,6 +88,10 @@ private slots:
     void keyFilterOfTheKinds();
     void clipboardKeysRefusedInFilteredKinds();
     void pastedFractionRefusedInAWholeNumberBox();
+    void typedFractionRefusedWhenTheEditEnds_data();
+    void typedFractionRefusedWhenTheEditEnds();
+    void typedFractionBeforeACommand();
+    void menuPasteTakesTheNumberCheck();
     void keyPressHandlerChangesOrCancelsTheKey();
     void keyDownComesAfterTheBoxMovedOn();
     void hangulFromTheInputMethod();
@@ -433,6 +439,100 @@ void TestHCText::pastedFractionRefusedInAWholeNumberBox()
     QApplication::clipboard()->setText(QStringLiteral("1.5"));
     QTest::keyClick(g.box(), Qt::Key_Insert, Qt::ShiftModifier);
     QCOMPARE(g.text->text(), QStringLiteral("1.50"));
+}
+
+void TestHCText::typedFractionRefusedWhenTheEditEnds_data()
+{
+    QTest::addColumn<bool>("separators");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("whileTyping");
+    QTest::addColumn<QString>("message");   // empty: taken
+    QTest::addColumn<QString>("left");
+    QTest::newRow("fare, separators") << true << "" << "9000.7" << "9,000.7"
+                                      << "소수점 없이 정수로 입력하세요." << "";
+    QTest::newRow("course number, named") << false << "코스" << "1.5" << "1.5"
+                                          << "코스는 소수점 없이 정수로 입력하세요." << "";
+    QTest::newRow("a whole number with its point") << true << "" << "1500.0" << "1,500.0" << ""
+                                                   << "1,500";
+    QTest::newRow("a point at the end") << false << "" << "15." << "15." << "" << "15";
+}
+
+void TestHCText::typedFractionRefusedWhenTheEditEnds()
+{
+    QFETCH(bool, separators);
+    QFETCH(QString, caption);
+    QFETCH(QString, typed);
+    QFETCH(QString, whileTyping);
+    QFETCH(QString, message);
+    QFETCH(QString, left);
+    HCTextDesign d = numberDesign(separators, 0);
+    d.caption = caption;
+    Form f(d);
+    QVERIFY(f.show());
+    f.box()->selectAll();
+    f.type(typed);
+    QCOMPARE(f.box()->text(), whileTyping);
+    QCOMPARE(m_beeps, 0);
+    f.leave();
+    if (message.isEmpty()) {
+        QVERIFY(f.after->hasFocus());
+        QCOMPARE(f.box()->text(), left);
+        QCOMPARE(m_app->messages().count(), 0);
+        return;
+    }
+    QCOMPARE(m_app->messages().count(), 1);
+    QCOMPARE(m_app->messages().last().text, message);
+    QVERIFY(f.box()->hasFocus());
+    QCOMPARE(f.box()->text(), whileTyping);
+    QCOMPARE(f.box()->selectedText(), whileTyping);
+    // Never joined into another number while it waits.
+    QCOMPARE(f.text->text(), QString(typed));
+    // A second point is refused as typed.
+    QTest::keyClick(f.box(), Qt::Key_End);
+    QTest::keyClick(f.box(), Qt::Key_Period);
+    QCOMPARE(m_beeps, 1);
+}
+
+void TestHCText::typedFractionBeforeACommand()
+{
+    // A command ends the edit as leaving would and holds on the fraction; a
+    // close (unchecked) lets the window go.
+    Form f(numberDesign(false, 0));
+    QVERIFY(f.show());
+    f.box()->selectAll();
+    f.type(QStringLiteral("2.5"));
+    QVERIFY(!OpenEdit::end(&f.window));
+    QCOMPARE(m_app->messages().count(), 1);
+    QVERIFY(f.box()->hasFocus());
+    QVERIFY(OpenEdit::end(&f.window, false));
+    QCOMPARE(m_app->messages().count(), 1);
+    // A box with decimals takes the fraction.
+    Form g(numberDesign(true, 2));
+    QVERIFY(g.show());
+    g.box()->selectAll();
+    g.type(QStringLiteral("2.5"));
+    QVERIFY(OpenEdit::end(&g.window));
+    QCOMPARE(g.text->text(), QStringLiteral("2.50"));
+    QCOMPARE(m_app->messages().count(), 1);
+}
+
+void TestHCText::menuPasteTakesTheNumberCheck()
+{
+    HCTextDesign d = numberDesign(true, 0);
+    d.caption = QStringLiteral("단가");
+    Form f(d);
+    QVERIFY(f.show());
+    f.box()->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("9000.7"));
+    QVERIFY(pasteFromEditMenu(f.box()));
+    QCOMPARE(m_app->messages().count(), 1);
+    QCOMPARE(m_app->messages().last().text, QStringLiteral("단가는 소수점 없이 정수로 입력하세요."));
+    QCOMPARE(f.text->text(), QStringLiteral("0"));
+    QApplication::clipboard()->setText(QStringLiteral(" 9000\r\n"));
+    QVERIFY(pasteFromEditMenu(f.box()));
+    QCOMPARE(f.text->text(), QStringLiteral("9000"));
+    QCOMPARE(m_app->messages().count(), 1);
 }
 
 void TestHCText::keyPressHandlerChangesOrCancelsTheKey()

@@ -3,14 +3,36 @@
 #include "core/UserPassword.h"
 #include "platform/Launcher.h"
 #include "platform/PasswordHash.h"
+#include "platform/UserNotice.h"
 #include "support/TestApp.h"
 
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <sqlite3.h>
 #include <sys/stat.h>
+
+namespace {
+const QString busyWriteText = QStringLiteral(
+    "다른 컴퓨터가 데이터베이스를 사용하고 있어 입력한 값을 저장하지 못했습니다.\r\n잠시 후 다시 입력하세요.");
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* w, int& count) : m_count(count) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int& m_count;
+};
+}
 
 class TestDataAccess : public QObject {
     Q_OBJECT
@@ -141,7 +163,11 @@ private slots:
         QCOMPARE(OpenRecordset(rs, "SELECT * FROM driver"), -1L);
         QCOMPARE(t->messages().last().title, QString("MDB 오류"));
         QCOMPARE(ExecSQL("DELETE FROM driver"), 0L);
-        QVERIFY(t->messages().last().text.startsWith("Error 3261: "));
+        QCOMPARE(t->messages().last().text, busyWriteText);
+        QCOMPARE(t->messages().last().icon, MsgIcon::Exclamation);
+        // Other failures keep their number and description.
+        QCOMPARE(ExecSQL("INSERT INTO nosuchtable VALUES (1)"), 0L);
+        QVERIFY(t->messages().last().text.startsWith("Error 1: no such table"));
         other->exec("ROLLBACK");
     }
 
@@ -169,9 +195,52 @@ private slots:
         QCOMPARE(ExecSQL("DELETE FROM driver"), 0L);
         QCOMPARE(shapes.size(), 20);   // 1 s in pauses of 50 ms
         QVERIFY(!QGuiApplication::overrideCursor());
-        QCOMPARE(t->messages().last().text,
-                 QString("Error 3261: 다른 컴퓨터가 데이터베이스를 사용하고 있습니다. 잠시 후 다시 시도하세요."));
+        QCOMPARE(t->messages().last().text, busyWriteText);
         other->exec("ROLLBACK");
+    }
+
+    // While it waits the window repaints, and what the user types or clicks
+    // is refused with a beep: nothing reaches a control, nothing is left to
+    // answer the message that follows.
+    void inputDuringTheWaitIsRefusedWhileTheWindowRepaints()
+    {
+        QWidget window;
+        auto* box = new QLineEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->setFocus();
+        int paints = 0;
+        PaintCounter counter(box, paints);
+        int beeps = 0;
+        setRefusedKeyBeepHook([&] { ++beeps; });
+        auto other = Connection::open(t->mainDbPath());
+        other->exec("BEGIN IMMEDIATE");
+        app().conn()->setBusyTimeout(200);
+        int pauses = 0;
+        int paintsInWait = -1;
+        Connection::setBusyPause([&](int) {
+            if (++pauses == 1) {
+                box->setText("stale");   // a change made before the wait is shown during it
+                QTest::keyClicks(box, "600");
+                QTest::keyClick(box, Qt::Key_Return);
+                QTest::mouseClick(box, Qt::LeftButton);
+                paints = 0;
+            } else if (pauses == 3) {
+                paintsInWait = paints;
+            }
+        });
+        t->messages().clear();
+        QCOMPARE(ExecSQL("UPDATE driver SET name = 'x'"), 0L);
+        setRefusedKeyBeepHook({});
+        QVERIFY(paintsInWait > 0);
+        QCOMPARE(box->text(), QString("stale"));
+        QCOMPARE(beeps, 5);   // 6, 0, 0, Enter and the click
+        QCOMPARE(t->messages().count(), 1);
+        other->exec("ROLLBACK");
+
+        // Afterwards the window takes input again.
+        QTest::keyClicks(box, "7");
+        QCOMPARE(box->text(), QString("stale7"));
     }
 
     void recordsetNavigation()

@@ -26,6 +26,7 @@ private slots:
 
     void newDialogRequiresTheCourse();
     void courseProposesTheRouteNumber();
+    void fractionInTheCourseBoxIsRefused();
     void stopsAreTypedAndSavedWithContinueAdding();
     void rowWithoutStopKeepsTheDialogOpen();
     void failedStopRowKeepsTheDialogOpen();
@@ -134,6 +135,26 @@ void TestRoutesDialog::newDialogRequiresTheCourse()
     QTest::mouseClick(d->btnSave, Qt::LeftButton);
     QCOMPARE(m_app->messages().last().text, QString("정류장은 최소 한곳이상 있어야 합니다."));
     QVERIFY(d->isVisible());
+    QCOMPARE(GetRecordCount("course_m"), 4L);
+}
+
+void TestRoutesDialog::fractionInTheCourseBoxIsRefused()
+{
+    // 1.5 is never course 15: the box says why and keeps the focus, and
+    // nothing is proposed from it.
+    FBRute_save* d = open(1);
+    typeInBox(FBRute_save::Course, "1.5");
+    QLineEdit* box = d->htField(FBRute_save::Course)->txtBox();
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(m_app->messages().count(), 1);
+    QCOMPARE(m_app->messages().last().text, QString("코스는 소수점 없이 정수로 입력하세요."));
+    QVERIFY(box->hasFocus());
+    QCOMPARE(box->text(), QString("1.5"));
+    QCOMPARE(d->FieldText(FBRute_save::Route), QString("0"));
+    // F2 holds on it as well, before the required check reads the box.
+    QTest::keyClick(box, Qt::Key_F2);
+    QCOMPARE(m_app->messages().count(), 2);
+    QCOMPARE(m_app->messages().last().text, QString("코스는 소수점 없이 정수로 입력하세요."));
     QCOMPARE(GetRecordCount("course_m"), 4L);
 }
 

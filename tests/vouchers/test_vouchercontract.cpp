@@ -362,8 +362,12 @@ void TestVoucherContract::contract()
         const QStringList before = rowTexts(1);
         QVERIFY(!edit(v.numberCol(), 1, "5000"));
         QVERIFY(waits > 0);
+        // One box: the value was not stored, and why.
         QCOMPARE(messages.count(), 1);
-        QVERIFY(messages.last().text.contains("다른 컴퓨터가 데이터베이스를 사용하고"));
+        QCOMPARE(messages.last().text,
+                 QString("다른 컴퓨터가 데이터베이스를 사용하고 있어 입력한 값을 저장하지 못했습니다.\r\n"
+                         "잠시 후 다시 입력하세요."));
+        QCOMPARE(messages.last().icon, MsgIcon::Warning);
         QCOMPARE(rowTexts(1), before);
         other.conn().exec("ROLLBACK");
         checkStep("after the wait");

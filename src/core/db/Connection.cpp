@@ -1,9 +1,11 @@
 #include "core/db/Connection.h"
 
 #include "core/db/JetFunctions.h"
+#include "platform/UserNotice.h"
 
 #include <QFileInfo>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QThread>
 #include <cstring>
@@ -17,6 +19,57 @@ std::function<void(int)>& busyPause()
 {
     static std::function<void(int)> pause;
     return pause;
+}
+
+// While a statement waits for another computer's lock, the windows repaint
+// but take no input: a key or click is refused with a beep (the busy pointer
+// says why), so that nothing typed meanwhile is lost without a sign, acts
+// half-way through a write, or answers the message that may follow.
+class InputDuringWait : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+            refusedKeyBeep();
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        case QEvent::Close:
+            // The window manager's close box: the window stays while the
+            // statement waits.
+            if (e->spontaneous()) {
+                e->ignore();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+// Repaints the windows and refuses what the user does meanwhile. Never
+// within itself: an event that waits on a lock again only pauses.
+void serveWindowsDuringWait(const QObject* guard)
+{
+    static bool serving = false;
+    if (!guard || serving)
+        return;
+    serving = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+    serving = false;
 }
 
 int bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
@@ -281,6 +334,8 @@ int Connection::busyWait(void* self, int count)
         if (!c->m_busyPointer && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             c->m_busyPointer = true;
+            c->m_inputGuard = std::make_unique<InputDuringWait>();
+            qApp->installEventFilter(c->m_inputGuard.get());
         }
     }
     if (c->m_waitedMs >= c->m_busyTimeoutMs)
@@ -291,6 +346,7 @@ int Connection::busyWait(void* self, int count)
     else
         QThread::msleep(ms);
     c->m_waitedMs += ms;
+    serveWindowsDuringWait(c->m_inputGuard.get());
     return 1;
 }
 
@@ -298,6 +354,10 @@ void Connection::endBusyWait()
 {
     if (!m_busyPointer)
         return;
+    // What was typed during the last pause is refused too, before anything
+    // (a message box) could take it.
+    serveWindowsDuringWait(m_inputGuard.get());
+    m_inputGuard.reset();
     m_busyPointer = false;
     QGuiApplication::restoreOverrideCursor();
 }

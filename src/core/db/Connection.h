@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -149,4 +150,6 @@ private:
     int m_busyTimeoutMs = 30000;
     int m_waitedMs = 0;
     bool m_busyPointer = false;
+    // Refuses the user's input while the busy pointer shows.
+    std::unique_ptr<QObject> m_inputGuard;
 };

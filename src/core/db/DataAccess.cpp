@@ -255,6 +255,12 @@ long ExecSQL(const QString& sql, const SqlParams& params, bool silent, bool rera
 
 void ShowExecError(const AppError& e)
 {
+    // The clerk's value waited for another computer and was not stored.
+    if (e.number() == DbErrorNumber::Busy) {
+        MsgWarn(QStringLiteral("다른 컴퓨터가 데이터베이스를 사용하고 있어 입력한 값을 저장하지 못했습니다.\r\n"
+                               "잠시 후 다시 입력하세요."));
+        return;
+    }
     const bool readOnly = (e.number() & 0xff) == SQLITE_READONLY;
     MsgBox(readOnly ? QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
                     : QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(": ")

@@ -6,7 +6,9 @@
 #include <QCloseEvent>
 #include <QHash>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
@@ -52,22 +54,41 @@ public:
         if (m_ending)
             return true;
         QWidget* focus = QApplication::focusWidget();
-        if (!focus || (form && windowOf(form) != windowOf(focus)))
+        if (!focus || !commands(form, focus))
             return true;
-        // The control that owns the focus widget (a grid owns its cell editor).
+        const OpenEdit::Ender ender = enderOf(focus);
+        if (!ender)
+            return true;
+        m_ending = true;
+        const bool ok = ender(checked);
+        m_ending = false;
+        return ok;
+    }
+
+private:
+    // Whether a command of form's window concerns the focus: the focus lies
+    // in that window, or in a child window inside it (the main window's
+    // toolbar and menu act on the child window being edited).
+    static bool commands(const QWidget* form, const QWidget* focus)
+    {
+        if (!form)
+            return true;
+        const QWidget* w = windowOf(form);
+        return w == windowOf(focus) || (w && w->isAncestorOf(focus));
+    }
+
+    // The ender of the control that owns the focus widget (a grid owns its
+    // cell editor); none when the focus is in no such control.
+    OpenEdit::Ender enderOf(QWidget* focus) const
+    {
         for (QWidget* w = focus; w; w = w->parentWidget()) {
             const auto it = m_enders.constFind(w);
-            if (it != m_enders.cend()) {
-                const OpenEdit::Ender ender = it.value();
-                m_ending = true;
-                const bool ok = ender(checked);
-                m_ending = false;
-                return ok;
-            }
+            if (it != m_enders.cend())
+                return it.value();
             if (w->isWindow())
                 break;
         }
-        return true;
+        return {};
     }
 
 protected:
@@ -75,7 +96,7 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Shortcut:
-            return shortcut(obj);
+            return shortcut(obj, static_cast<QShortcutEvent*>(event));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             return buttonPress(obj, static_cast<QMouseEvent*>(event));
@@ -84,19 +105,19 @@ protected:
                 m_swallowRelease = nullptr;
                 return true;
             }
-            menuCommand(obj);
-            return false;
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                menuCommand(obj);
-            return false;
-        }
+            return menuCommand(obj, menuActionAt(obj, static_cast<QMouseEvent*>(event)));
+        case QEvent::KeyPress:
+            return menuCommand(obj, menuActionFor(obj, static_cast<QKeyEvent*>(event)));
         case QEvent::Close:
+            // Closing ends a grid's edit (its write happens) but skips a
+            // box's check, so that a typed value never traps the clerk; a
+            // value the grid cell itself refuses keeps the window open.
             if (obj->isWidgetType()) {
                 auto* w = static_cast<QWidget*>(obj);
-                if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w))
-                    end(w, false);
+                if ((w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) && !end(w, false)) {
+                    event->ignore();
+                    return true;
+                }
             }
             return false;
         default:
@@ -108,8 +129,10 @@ private:
     // An access key, a window's shortcut or a menu command's key: the edit
     // ends first, and a refused edit keeps the command from acting.
     // (A button's access key and click run the control's own check through
-    // the focus validation already, before the focus would move.)
-    bool shortcut(QObject* obj)
+    // the focus validation already, before the focus would move.) A menu
+    // bar's access key that opens a menu is no command yet; one that names a
+    // command of the bar itself is.
+    bool shortcut(QObject* obj, QShortcutEvent* e)
     {
         if (auto* b = qobject_cast<QAbstractButton*>(obj))
             return !end(b, false);
@@ -117,17 +140,72 @@ private:
             return !end(s->parentWidget(), true);
         if (qobject_cast<QAction*>(obj))
             return !end(nullptr, true);
+        if (auto* bar = qobject_cast<QMenuBar*>(obj)) {
+            for (QAction* a : bar->actions())
+                if (isCommand(a) && QKeySequence::mnemonic(a->text()) == e->key())
+                    return menuCommand(bar, a);
+        }
         return false;
     }
 
-    // A command chosen in a menu: the edit ends, unchecked, as the focus
-    // never left the control (a menu takes none).
-    void menuCommand(QObject* obj)
+    static bool isCommand(const QAction* a)
+    {
+        return a && a->isEnabled() && a->isVisible() && !a->menu() && !a->isSeparator();
+    }
+
+    // The command a click in a menu or on the menu bar chooses.
+    static QAction* menuActionAt(QObject* obj, QMouseEvent* e)
+    {
+        QAction* a = nullptr;
+        if (auto* menu = qobject_cast<QMenu*>(obj))
+            a = menu->actionAt(e->position().toPoint());
+        else if (auto* bar = qobject_cast<QMenuBar*>(obj))
+            a = bar->actionAt(e->position().toPoint());
+        return e->button() == Qt::LeftButton && isCommand(a) ? a : nullptr;
+    }
+
+    // The command a key in an open menu chooses: Enter the highlighted one,
+    // a letter the one command it is the access key of.
+    static QAction* menuActionFor(QObject* obj, QKeyEvent* e)
     {
         auto* menu = qobject_cast<QMenu*>(obj);
-        QAction* a = menu ? menu->activeAction() : nullptr;
-        if (a && a->isEnabled() && !a->menu() && !a->isSeparator())
-            end(nullptr, false);
+        if (!menu || (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+            return nullptr;
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            return isCommand(menu->activeAction()) ? menu->activeAction() : nullptr;
+        if (e->text().isEmpty() || !e->text().at(0).isLetterOrNumber())
+            return nullptr;
+        const QKeySequence key(QKeyCombination(Qt::AltModifier, Qt::Key(e->text().at(0).toUpper().unicode())));
+        QAction* found = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->isVisible() && QKeySequence::mnemonic(a->text()) == key) {
+                if (found)
+                    return nullptr;   // several: the key only moves the highlight
+                found = a;
+            }
+        }
+        return isCommand(found) ? found : nullptr;
+    }
+
+    // A command chosen in the menu while a control is being edited: the menus
+    // close as for any command, the edit ends (unchecked, as the focus never
+    // left the control) and the command runs only when the edit was taken.
+    // The edit's own menu (its paste, say) acts within the edit. True: the
+    // event that chose it has been dealt with.
+    bool menuCommand(QObject* source, QAction* a)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (!a || m_ending || !focus || !enderOf(focus))
+            return false;
+        const QWidget* owner = qobject_cast<QMenu*>(source) ? static_cast<QWidget*>(source)->parentWidget() : nullptr;
+        if (owner && (owner == focus || focus->isAncestorOf(owner)))
+            return false;
+        const QPointer<QAction> command(a);
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (end(nullptr, false) && command)
+            command->trigger();
+        return true;
     }
 
     // A button that takes no focus acts on a click with the focus still in

@@ -103,8 +103,8 @@ void FBRute_save::buildControls()
     korean.maxLength = 50;
 
     m_labels.insert(0, labelPanel(QStringLiteral("*코스노선"), pnlMain, QRect(225, 135, 1515, 330)));
-    box(Course, QRect(1800, 135, 690, 330), number);
-    box(Route, QRect(2520, 135, 690, 330), number);
+    box(Course, QRect(1800, 135, 690, 330), number)->setCaption(QStringLiteral("코스"));
+    box(Route, QRect(2520, 135, 690, 330), number)->setCaption(QStringLiteral("노선"));
     m_labels.insert(1, labelPanel(QStringLiteral(" 주행거리"), pnlMain, QRect(3600, 135, 1515, 330)));
     box(Distance, QRect(5175, 135, 1365, 330), distance);
     Label2 = new QLabel(QStringLiteral("Km"), pnlMain);

@@ -5,9 +5,11 @@
 #include "platform/grid/GridUnits.h"
 #include "platform/grid/NumberEntry.h"
 #include "platform/UserNotice.h"
+#include "platform/widgets/NumberEditMenu.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -99,8 +101,11 @@ public:
         le->setPalette(pal);
         if (lk.type == CellType::Number || lk.type == CellType::Integer) {
             const int dec = lk.type == CellType::Integer ? 0 : lk.number.decPlaces;
+            // A whole-number cell takes the point while typing, so that the
+            // digits after it are never joined to those before; a fraction is
+            // refused when the edit ends.
             const QString pattern = dec > 0 ? QStringLiteral("-?[0-9,]*(\\.[0-9]{0,%1})?").arg(dec)
-                                            : QStringLiteral("-?[0-9,]*");
+                                            : QStringLiteral("-?[0-9,]*(\\.[0-9]*)?");
             le->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), le));
         } else if (lk.maxLength > 0) {
             le->setMaxLength(lk.maxLength);
@@ -459,36 +464,60 @@ QString GridView::openEditRefusal() const
     return entryRefusal(m_editIndex, le->text());
 }
 
+int GridView::editDecimals() const
+{
+    if (!m_editIndex.isValid())
+        return -1;
+    const CellLook lk = m_store->look(m_editIndex.column() + 1, m_editIndex.row() + 1);
+    if (!isNumberCell(lk.type))
+        return -1;
+    return lk.type == CellType::Integer ? 0 : lk.number.decPlaces;
+}
+
 bool GridView::refuseNumberKey(QLineEdit* le, QKeyEvent* e)
 {
-    if (!m_editIndex.isValid() || !le->validator()
-        || !isNumberCell(m_store->look(m_editIndex.column() + 1, m_editIndex.row() + 1).type))
+    if (!le->validator() || editDecimals() < 0)
         return false;
-    const bool paste = e->matches(QKeySequence::Paste);
-    QString typed;
-    if (paste) {
-        typed = QGuiApplication::clipboard()->text().trimmed();
-    } else {
-        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
-        typed = e->text();
-        if (typed.isEmpty() || !std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isPrint(); }))
-            return false;
+    if (e->matches(QKeySequence::Paste)) {
+        pasteNumber(le);
+        e->accept();
+        return true;
     }
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString typed = e->text();
+    if (typed.isEmpty() || !std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isPrint(); }))
+        return false;
+    if (acceptsInsert(le, typed))
+        return false;
+    refusedKeyBeep();
+    e->accept();
+    return true;
+}
+
+bool GridView::acceptsInsert(QLineEdit* le, const QString& text) const
+{
     QString next = le->text();
     if (le->hasSelectedText())
-        next.replace(le->selectionStart(), le->selectedText().size(), typed);
+        next.replace(le->selectionStart(), le->selectedText().size(), text);
     else
-        next.insert(le->cursorPosition(), typed);
+        next.insert(le->cursorPosition(), text);
     int pos = 0;
-    if (le->validator()->validate(next, pos) != QValidator::Invalid)
-        return false;
+    return le->validator()->validate(next, pos) != QValidator::Invalid;
+}
+
+void GridView::pasteNumber(QLineEdit* le)
+{
+    if (le->isReadOnly() || editDecimals() < 0)
+        return;
     // A pasted fraction is explained (the digits are never joined); any
-    // other refused key or paste beeps, as the text box's keys do.
-    const CellLook lk = m_store->look(m_editIndex.column() + 1, m_editIndex.row() + 1);
-    const int dec = lk.type == CellType::Integer ? 0 : lk.number.decPlaces;
-    const bool fraction = paste && NumberEntry::check(typed, dec, lk.number) == NumberEntry::Fault::Fraction;
-    if (fraction && !m_refusing) {
+    // other number the cell cannot take beeps, as a refused key does.
+    const int dec = editDecimals();
+    const NumberEntry::Pasted p = NumberEntry::pasted(QGuiApplication::clipboard()->text(), dec);
+    if (p.fault == NumberEntry::Fault::Fraction) {
+        if (m_refusing)
+            return;
+        const CellLook lk = m_store->look(m_editIndex.column() + 1, m_editIndex.row() + 1);
         const QString reason = NumberEntry::refusal(NumberEntry::Fault::Fraction,
                                                     m_store->text(m_editIndex.column() + 1, 0), dec,
                                                     lk.number);
@@ -496,11 +525,19 @@ bool GridView::refuseNumberKey(QLineEdit* le, QKeyEvent* e)
         explainRefusal(reason);
         m_refusing = false;
         le->setFocus();
-    } else {
-        refusedKeyBeep();
+        return;
     }
-    e->accept();
-    return true;
+    if (p.fault != NumberEntry::Fault::None || !acceptsInsert(le, p.text)) {
+        refusedKeyBeep();
+        return;
+    }
+    le->insert(p.text);
+}
+
+void GridView::numberContextMenu(QLineEdit* le, QContextMenuEvent* e)
+{
+    // The menu's paste takes the same check as Ctrl+V.
+    ShowNumberEditMenu(le, e->globalPos(), [this, le] { pasteNumber(le); });
 }
 
 void GridView::keepRefusedEdit(const QString& reason)
@@ -750,6 +787,12 @@ bool GridView::eventFilter(QObject* watched, QEvent* e)
             return true;
         if (refuseNumberKey(static_cast<QLineEdit*>(watched), ke))
             return true;
+    }
+    if (e->type() == QEvent::ContextMenu && watched == m_editor && editDecimals() >= 0) {
+        if (auto* le = qobject_cast<QLineEdit*>(watched); le && le->validator()) {
+            numberContextMenu(le, static_cast<QContextMenuEvent*>(e));
+            return true;
+        }
     }
     return QTableView::eventFilter(watched, e);
 }

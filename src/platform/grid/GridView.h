@@ -108,9 +108,17 @@ private:
     // Why the cell at index does not take text as its value; empty when it does.
     QString entryRefusal(const QModelIndex& index, const QString& text) const;
     QString openEditRefusal() const;
-    // A key the cell's number rule refuses beeps (a pasted fraction is
-    // explained) and goes no further.
+    // The decimals of the number cell being edited; -1 for another cell.
+    int editDecimals() const;
+    // A key the cell's number rule refuses beeps and goes no further; a
+    // paste goes through pasteNumber.
     bool refuseNumberKey(QLineEdit* editor, QKeyEvent* e);
+    // Whether the editor's rule takes text typed or pasted where the caret is.
+    bool acceptsInsert(QLineEdit* editor, const QString& text) const;
+    // The clipboard's number into a number cell's editor, trimmed as the
+    // text boxes trim it; a fraction a whole-number cell refuses is explained.
+    void pasteNumber(QLineEdit* editor);
+    void numberContextMenu(QLineEdit* editor, class QContextMenuEvent* e);
     // The edit stays open with the typed text selected, after the reason.
     void keepRefusedEdit(const QString& reason);
 

@@ -2,6 +2,8 @@
 
 #include "platform/grid/GridStore.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace NumberEntry {
@@ -19,6 +21,23 @@ Fault check(const QString& text, int decimals, const NumberFormat& format)
     if (v < format.min || v > format.max)
         return Fault::OutOfRange;
     return Fault::None;
+}
+
+Pasted pasted(const QString& clipboard, int decimals)
+{
+    // A sign, digits with their separators, a point and its digits; no blanks
+    // within, no exponent.
+    static const QRegularExpression shape(QStringLiteral("^-?[0-9,]*(\\.[0-9]*)?$"));
+    const QString t = clipboard.trimmed();
+    double v = 0;
+    if (!shape.match(t).hasMatch() || !GridStore::parseNumber(t, v))
+        return {Fault::NotANumber, QString()};
+    if (decimals > 0)
+        return {Fault::None, t};
+    if (v != std::trunc(v))
+        return {Fault::Fraction, QString()};
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    return {Fault::None, dot >= 0 ? t.left(dot) : t};
 }
 
 QString topicParticle(const QString& word)

@@ -1,3 +1,4 @@
+#include "support/EditMenu.h"
 #include "support/TestApp.h"
 
 #include "controls/Beep.h"
@@ -15,9 +16,9 @@
 #include <QTest>
 #include <QToolTip>
 
-// Number cells with real keys: a decimal point a whole-number cell does not
-// take, a pasted fraction, a value out of the cell's range, and numbers too
-// wide for their cell on screen and on paper.
+// Number cells with real keys: a fraction typed or pasted where whole numbers
+// are wanted, pasted numbers with blanks and line ends, a value out of the
+// cell's range, and numbers too wide for their cell on screen and on paper.
 class TestNumberCells : public QObject {
     Q_OBJECT
 private slots:
@@ -26,8 +27,12 @@ private slots:
 
     void refusalTexts_data();
     void refusalTexts();
-    void decimalPointIsRefusedWithABeep();
+    void typedFractionIsRefusedWhenTheEditEnds_data();
+    void typedFractionIsRefusedWhenTheEditEnds();
     void pastedFractionIsExplained();
+    void pastedNumberIsTrimmed_data();
+    void pastedNumberIsTrimmed();
+    void menuPasteTakesTheSameCheck();
     void valueOutOfRangeKeepsTheEdit_data();
     void valueOutOfRangeKeepsTheEdit();
     void tooWideNumberShowsHashesWithTheValueInItsTooltip();
@@ -144,23 +149,51 @@ void TestNumberCells::refusalTexts()
              refusal);
 }
 
-void TestNumberCells::decimalPointIsRefusedWithABeep()
+void TestNumberCells::typedFractionIsRefusedWhenTheEditEnds_data()
 {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fare") << 2 << "9000.7" << "1000" << "단가는 소수점 없이 정수로 입력하세요.";
+    QTest::newRow("tickets") << 3 << "2.5" << "2" << "매수는 소수점 없이 정수로 입력하세요.";
+    QTest::newRow("point first") << 3 << ".5" << "2" << "매수는 소수점 없이 정수로 입력하세요.";
+    QTest::newRow("a whole number with its point") << 3 << "12.0" << "12" << "";
+    QTest::newRow("a point at the end") << 2 << "9000." << "9000" << "";
+}
+
+void TestNumberCells::typedFractionIsRefusedWhenTheEditEnds()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
     GridView* g = makeGrid();
-    g->store().setActiveCell(2, 2);
-    type("9000");
-    QVERIFY(editor());
-    QTest::keyClick(editor(), Qt::Key_Period);
-    QCOMPARE(m_beeps, 1);
-    QCOMPARE(editor()->text(), QString("9000"));
-    // The keypad's decimal point and a letter are refused alike.
-    QTest::keyClick(editor(), Qt::Key_Period, Qt::KeypadModifier);
-    QTest::keyClick(editor(), Qt::Key_A);
-    QCOMPARE(m_beeps, 3);
-    QTest::keyClick(editor(), Qt::Key_Return);
+    GridStore& st = g->store();
+    st.setActiveCell(col, 1);
+    type(typed);
+    QLineEdit* ed = editor();
+    QVERIFY(ed);
+    // The point is taken as typed: the digits after it are never joined.
+    QCOMPARE(ed->text(), typed);
+    QCOMPARE(m_beeps, 0);
+    QTest::keyClick(ed, Qt::Key_Return);
     QCoreApplication::processEvents();
-    QCOMPARE(g->store().text(2, 2), QString("9000"));
-    QCOMPARE(m_app->messages().count(), 0);
+    QCOMPARE(st.number(col, 1), stored.toDouble());
+    if (message.isEmpty()) {
+        QCOMPARE(m_app->messages().count(), 0);
+        return;
+    }
+    QCOMPARE(m_app->messages().count(), 1);
+    QCOMPARE(m_app->messages().last().text, message);
+    QCOMPARE(QApplication::focusWidget(), ed);
+    QCOMPARE(ed->selectedText(), typed);
+    // A second point and a letter are still refused as typed.
+    QTest::keyClick(ed, Qt::Key_End);
+    QTest::keyClick(ed, Qt::Key_Period);
+    QTest::keyClick(ed, Qt::Key_A);
+    QCOMPARE(m_beeps, 2);
+    QCOMPARE(ed->text(), typed);
 }
 
 void TestNumberCells::pastedFractionIsExplained()
@@ -181,6 +214,58 @@ void TestNumberCells::pastedFractionIsExplained()
     QApplication::clipboard()->setText("abc");
     QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(editor()->text(), QString("512"));
+    QCOMPARE(m_beeps, 1);
+    QCOMPARE(m_app->messages().count(), 1);
+}
+
+void TestNumberCells::pastedNumberIsTrimmed_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a spreadsheet cell") << "1234\n" << "1234";
+    QTest::newRow("a spreadsheet cell, CR LF") << "1234\r\n" << "1234";
+    QTest::newRow("blanks") << " 1234 " << "1234";
+    QTest::newRow("a tab and separators") << "\t1,234\t" << "1,234";
+    QTest::newRow("blanks within") << "12 34" << "";
+    QTest::newRow("two numbers") << "12\n34" << "";
+}
+
+void TestNumberCells::pastedNumberIsTrimmed()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, shown);
+    GridView* g = makeGrid();
+    g->store().setActiveCell(2, 2);
+    type("0");
+    QVERIFY(editor());
+    editor()->selectAll();
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor()->text(), shown.isEmpty() ? QString("0") : shown);
+    QCOMPARE(m_beeps, shown.isEmpty() ? 1 : 0);
+    QCOMPARE(m_app->messages().count(), 0);
+}
+
+void TestNumberCells::menuPasteTakesTheSameCheck()
+{
+    GridView* g = makeGrid();
+    g->store().setActiveCell(2, 2);
+    type("5");
+    QLineEdit* ed = editor();
+    QVERIFY(ed);
+    const auto menuPaste = [&](const QString& clip) {
+        QApplication::clipboard()->setText(clip);
+        QVERIFY(pasteFromEditMenu(ed));
+    };
+    menuPaste("9000.7");
+    QCOMPARE(m_app->messages().count(), 1);
+    QCOMPARE(m_app->messages().last().text, QString("단가는 소수점 없이 정수로 입력하세요."));
+    QCOMPARE(ed->text(), QString("5"));
+    QCOMPARE(QApplication::focusWidget(), ed);
+    menuPaste("12\r\n");
+    QCOMPARE(ed->text(), QString("512"));
+    menuPaste("abc");
+    QCOMPARE(ed->text(), QString("512"));
     QCOMPARE(m_beeps, 1);
     QCOMPARE(m_app->messages().count(), 1);
 }

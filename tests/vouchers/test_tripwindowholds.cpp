@@ -1,0 +1,322 @@
+#include "support/EditMenu.h"
+#include "support/MainWindowHost.h"
+#include "support/TestApp.h"
+#include "vouchers/TripFixture.h"
+
+#include "core/forms/FormRegistry.h"
+#include "masterdata/MasterDataForms.h"
+#include "masterdata/lookupboxes/ucFindBox.h"
+#include "masterdata/lookupboxes/ucRuteBox.h"
+#include "platform/UserNotice.h"
+#include "platform/grid/GridView.h"
+#include "vouchers/VoucherForms.h"
+#include "vouchers/trip/FSSale_save.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace C = TripCol;
+
+// The trip voucher window in the main window, with keys from where the focus
+// really is: a value its cell refuses holds every command, from the window
+// and from the main window alike; a fraction typed where whole numbers are
+// wanted is refused; and while another computer holds the database the
+// window takes no keys, and says afterwards that the value was not stored.
+class TestTripWindowHolds : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void refusedValueHoldsEveryCommand_data();
+    void refusedValueHoldsEveryCommand();
+    void typedFractionIsRefused_data();
+    void typedFractionIsRefused();
+    void menuPasteStaysInTheCell();
+    void keysTypedWhileTheDatabaseIsHeldAreRefused();
+
+private:
+    void choose(QLineEdit* box, const QString& word);
+    // A voucher with stop S1 in its first line, typed by keys; its number.
+    long typeFirstStop();
+    // The cell's editor opened by typing into it, as the clerk does.
+    void typeIntoCell(int col, int row, const QString& text);
+    QLineEdit* editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<MainWindowHost> m_main;
+    QPointer<FSSale_save> m_w;
+    // The main window's own commands: each counts that it ran.
+    int m_commandsRun = 0;
+    QAction* m_toolbarCommand = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QAction* m_closeAll = nullptr;
+};
+
+void TestTripWindowHolds::init()
+{
+    m_app = std::make_unique<TestApp>();
+    QVERIFY(m_app->openMainDb());
+    addTripMasters();
+    app().gUserCode = QStringLiteral("01");
+    app().gUserName = QStringLiteral("김직원");
+    writeFile(m_app->path(QStringLiteral("Nimbrel.exe")));
+    RegisterMasterDataForms();
+    RegisterVoucherForms();
+    m_main = std::make_unique<MainWindowHost>(QSize(1280, 960));
+    QVERIFY(QTest::qWaitForWindowActive(&m_main->window()));
+    m_commandsRun = 0;
+    const auto count = [this] { ++m_commandsRun; };
+    QMainWindow& main = m_main->window();
+    m_toolbarCommand = main.findChild<QToolBar*>()->addAction(QStringLiteral("운행일보"));
+    connect(m_toolbarCommand, &QAction::triggered, this, count);
+    m_windowMenu = main.menuBar()->addMenu(QStringLiteral("창(&W)"));
+    connect(m_windowMenu->addAction(QStringLiteral("다른 창(&O)")), &QAction::triggered, this, count);
+    m_closeAll = m_windowMenu->addAction(QStringLiteral("모든 창 닫기(&C)"));
+    connect(m_closeAll, &QAction::triggered, this, [] { UnloadFormsExcept(QStringLiteral("frmMain")); });
+    connect(main.menuBar()->addAction(QStringLiteral("종료(&X)")), &QAction::triggered, this, count);
+    m_w = qobject_cast<FSSale_save*>(FormRegistry::instance().load("FSSale_save"));
+    QVERIFY(m_w);
+    QVERIFY(FormFocus(m_w));
+    QCoreApplication::processEvents();
+}
+
+void TestTripWindowHolds::cleanup()
+{
+    Connection::setBusyPause({});
+    setRefusedKeyBeepHook({});
+    // An edit the case left open is given up, so that the window may go.
+    if (QLineEdit* ed = editor(); ed && m_w && m_w->spList->isAncestorOf(ed))
+        QTest::keyClick(ed, Qt::Key_Escape);
+    if (m_w)
+        UnloadForm(m_w);
+    QCoreApplication::processEvents();
+    m_main.reset();
+    m_app.reset();
+}
+
+void TestTripWindowHolds::choose(QLineEdit* box, const QString& word)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, word);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+long TestTripWindowHolds::typeFirstStop()
+{
+    choose(m_w->ufRute->ufRoute->txtName, "01-1");
+    choose(m_w->ufCar->txtName, "C1");
+    typeIntoCell(C::Stop, 1, "s1");
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    return m_w->lblCode->text().toLong();
+}
+
+void TestTripWindowHolds::typeIntoCell(int col, int row, const QString& text)
+{
+    m_w->spList->setFocus();
+    m_w->spList->store().setActiveCell(col, row);
+    QCoreApplication::processEvents();
+    for (QChar c : text)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+
+void TestTripWindowHolds::refusedValueHoldsEveryCommand_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("main toolbar button") << "toolbar";
+    QTest::newRow("main menu item, mouse") << "menu mouse";
+    QTest::newRow("main menu: Alt+letter, Down, Enter") << "menu keys";
+    QTest::newRow("main menu: Alt+letter, the item's letter") << "menu letter";
+    QTest::newRow("menu bar command: Alt+letter") << "bar key";
+    QTest::newRow("모든 창 닫기") << "close all";
+    QTest::newRow("the child window's close box") << "close box";
+}
+
+void TestTripWindowHolds::refusedValueHoldsEveryCommand()
+{
+    QFETCH(QString, path);
+    const long sno = typeFirstStop();
+    QVERIFY(sno > 0);
+    const QStringList stored = storedLines(sno);
+    QCOMPARE(stored, QStringList{"1 S1 08:00 0 0 0 0 0"});
+    typeIntoCell(C::Qnt, 1, "100");
+    QLineEdit* ed = editor();
+    QVERIFY(ed);
+    QCOMPARE(ed->text(), QString("100"));
+    m_app->messages().clear();
+
+    QMainWindow& main = m_main->window();
+    // The window menu opened with Alt+W; it is the popup the keys then go to.
+    const auto openMenuByKeys = [&]() -> QWidget* {
+        QTest::keyClick(ed, Qt::Key_W, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        return menu ? menu : ed;
+    };
+    if (path == "toolbar") {
+        QWidget* button = main.findChild<QToolBar*>()->widgetForAction(m_toolbarCommand);
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (path == "menu mouse") {
+        QMenuBar* bar = main.menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m_windowMenu->menuAction()).center());
+        QTRY_VERIFY(m_windowMenu->isVisible());
+        QTest::mouseClick(m_windowMenu, Qt::LeftButton, {},
+                          m_windowMenu->actionGeometry(m_windowMenu->actions().first()).center());
+    } else if (path == "menu keys") {
+        QWidget* menu = openMenuByKeys();
+        QCOMPARE(menu, m_windowMenu);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QVERIFY(m_windowMenu->activeAction());
+        QTest::keyClick(menu, Qt::Key_Return);
+    } else if (path == "menu letter") {
+        QWidget* menu = openMenuByKeys();
+        QCOMPARE(menu, m_windowMenu);
+        QTest::keyClick(menu, Qt::Key_C);
+    } else if (path == "bar key") {
+        QTest::keyClick(ed, Qt::Key_X, Qt::AltModifier);
+    } else if (path == "close all") {
+        m_closeAll->trigger();
+    } else {
+        QVERIFY(qobject_cast<QMdiSubWindow*>(m_w->parentWidget()));
+        m_w->parentWidget()->close();
+    }
+    QCOMPARE(QApplication::focusWidget(), ed);
+    QCoreApplication::processEvents();
+    // The offscreen platform makes a popup the active window once it is
+    // gone, where a desktop gives the main window back.
+    if (QApplication::activeWindow() != &main) {
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+    }
+
+    QCOMPARE(m_app->messages().count(), 1);
+    QCOMPARE(m_app->messages().last().text, QString("매수는 -99 ~ 99 사이로 입력하세요."));
+    QCOMPARE(m_commandsRun, 0);
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(m_w);
+    QVERIFY(IsFormLoaded("FSSale_save"));
+    QVERIFY(ed->isVisible());
+    QCOMPARE(ed->text(), QString("100"));
+    QCOMPARE(storedLines(sno), stored);
+    QCOMPARE(storedSums(sno), lineSums(sno));
+
+    // A value the cell takes lets the same command go on, after its write.
+    ed->setText("3");
+    if (path == "toolbar" || path == "bar key") {
+        if (path == "toolbar")
+            QTest::mouseClick(main.findChild<QToolBar*>()->widgetForAction(m_toolbarCommand), Qt::LeftButton);
+        else
+            QTest::keyClick(ed, Qt::Key_X, Qt::AltModifier);
+        QCOMPARE(m_commandsRun, 1);
+        QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 0 3 0 0 0"});
+    }
+}
+
+void TestTripWindowHolds::typedFractionIsRefused_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fare") << int(C::Price) << "9000.7" << "단가는 소수점 없이 정수로 입력하세요.";
+    QTest::newRow("tickets") << int(C::Qnt) << "2.5" << "매수는 소수점 없이 정수로 입력하세요.";
+}
+
+void TestTripWindowHolds::typedFractionIsRefused()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    const long sno = typeFirstStop();
+    const QStringList stored = storedLines(sno);
+    typeIntoCell(col, 1, typed);
+    QLineEdit* ed = editor();
+    QVERIFY(ed);
+    m_app->messages().clear();
+    QTest::keyClick(ed, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_app->messages().count(), 1);
+    QCOMPARE(m_app->messages().last().text, message);
+    QCOMPARE(QApplication::focusWidget(), ed);
+    QCOMPARE(ed->selectedText(), typed);
+    QCOMPARE(storedLines(sno), stored);
+}
+
+// The editor's own right-button menu acts within the edit: its paste neither
+// ends the edit nor stores anything before the clerk does.
+void TestTripWindowHolds::menuPasteStaysInTheCell()
+{
+    const long sno = typeFirstStop();
+    typeIntoCell(C::Price, 1, "0");
+    QLineEdit* ed = editor();
+    QVERIFY(ed);
+    ed->selectAll();
+    m_app->messages().clear();
+    QApplication::clipboard()->setText("9000.7");
+    QVERIFY(pasteFromEditMenu(ed));
+    QCOMPARE(m_app->messages().count(), 1);
+    QCOMPARE(m_app->messages().last().text, QString("단가는 소수점 없이 정수로 입력하세요."));
+    QApplication::clipboard()->setText(" 9000\r\n");
+    QVERIFY(pasteFromEditMenu(ed));
+    QCOMPARE(editor(), ed);
+    QCOMPARE(ed->text(), QString("9000"));
+    QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 0 0 0 0 0"});
+    QTest::keyClick(ed, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(storedLines(sno).value(0).section(' ', 3, 3), QString("9000"));
+    QCOMPARE(m_app->messages().count(), 1);
+}
+
+void TestTripWindowHolds::keysTypedWhileTheDatabaseIsHeldAreRefused()
+{
+    const long sno = typeFirstStop();
+    const QStringList stored = storedLines(sno);
+    int beeps = 0;
+    setRefusedKeyBeepHook([&] { ++beeps; });
+    auto other = Connection::open(m_app->mainDbPath());
+    other->exec("BEGIN IMMEDIATE");
+    app().conn()->setBusyTimeout(250);
+    int pauses = 0;
+    bool waitPointer = false;
+    Connection::setBusyPause([&](int) {
+        if (++pauses != 2)
+            return;
+        // Down, 600, Enter typed while the write waits.
+        QWidget* focus = QApplication::focusWidget();
+        waitPointer = QGuiApplication::overrideCursor()
+                      && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        QTest::keyClick(focus, Qt::Key_Down);
+        QTest::keyClicks(focus, "600");
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    typeIntoCell(C::Price, 1, "500");
+    m_app->messages().clear();
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    other->exec("ROLLBACK");
+
+    QVERIFY(waitPointer);
+    QCOMPARE(beeps, 5);
+    QVERIFY(m_app->messages().count() >= 1);
+    const MessageRequest box = m_app->messages().shown().first();
+    QCOMPARE(box.text, QString("다른 컴퓨터가 데이터베이스를 사용하고 있어 입력한 값을 저장하지 못했습니다.\r\n"
+                               "잠시 후 다시 입력하세요."));
+    QCOMPARE(box.icon, MsgIcon::Exclamation);
+    QCOMPARE(storedLines(sno), stored);
+    // Nothing typed during the wait moved the cell or went into the grid.
+    GridStore& s = m_w->spList->store();
+    QCOMPARE(s.activeRow(), 1);
+    QCOMPARE(tripGridLines(s, m_w->engine()), stored);
+}
+
+QTEST_MAIN(TestTripWindowHolds)
+#include "test_tripwindowholds.moc"
