@@ -367,7 +367,7 @@ void TestVoucherContract::contract()
         QCOMPARE(messages.last().text,
                  QString("다른 컴퓨터가 데이터베이스를 사용하고 있어 입력한 값을 저장하지 못했습니다.\r\n"
                          "잠시 후 다시 입력하세요."));
-        QCOMPARE(messages.last().icon, MsgIcon::Warning);
+        QCOMPARE(messages.last().icon, MsgIcon::Exclamation);
         QCOMPARE(rowTexts(1), before);
         other.conn().exec("ROLLBACK");
         checkStep("after the wait");
