@@ -112,6 +112,8 @@ int ScriptedMessageService::ask(const MessageRequest& request)
                                  ? QGuiApplication::overrideCursor()
                                  : nullptr;
     m_pointers.append(pointer ? pointer->shape() : Qt::ArrowCursor);
+    if (m_whenShown)
+        m_whenShown(request);
     if (m_answers.empty())
         return defaultAnswer(request);
     const int answer = m_answers.front();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QList>
 #include <qnamespace.h>
@@ -62,6 +64,8 @@ public:
     int pendingAnswers() const { return int(m_answers.size()); }
     // The pointer each box was shown under.
     const QList<Qt::CursorShape>& pointers() const { return m_pointers; }
+    // Runs as each box shows: what a test sees of the screen under it.
+    void whenShown(std::function<void(const MessageRequest&)> look) { m_whenShown = std::move(look); }
 
 protected:
     int ask(const MessageRequest& request) override;
@@ -70,4 +74,5 @@ private:
     std::deque<int> m_answers;
     QList<MessageRequest> m_shown;
     QList<Qt::CursorShape> m_pointers;
+    std::function<void(const MessageRequest&)> m_whenShown;
 };

@@ -164,17 +164,18 @@ bool VoucherLineEngine::writeHeader(const std::function<LineWrite()>& write)
     try {
         result = write();
     } catch (const AppError& ex) {
-        ShowExecError(ex);
-        // The boxes show what is stored again: nothing writes the refused
-        // value later.
+        // The boxes show what is stored again, before the reason is said:
+        // nothing writes the refused value later.
+        bool stored = true;
         try {
             QScopedValueRollback<bool> showing(m_showingHeader, true);
-            if (readHeader(voucherNo()))
-                return false;
+            stored = readHeader(voucherNo());
         } catch (const AppError&) {
-            return false;   // unreadable now: the boxes keep what they show
+            // unreadable now: the boxes keep what they show
         }
-        startOverAfterGone();
+        ShowExecError(ex);
+        if (!stored)
+            startOverAfterGone();
         return false;
     }
     if (result == LineWrite::VoucherGone) {
@@ -389,30 +390,35 @@ EditOutcome VoucherLineEngine::storeEdit(const CellEdit& e, const QString& text)
 
 bool VoucherLineEngine::finishUpdate(LineWrite result)
 {
-    switch (result) {
-    case LineWrite::Done:
-        showLinesAsStored();
-        return true;
-    case LineWrite::LineGone:
-        MsgWarn(lineGoneMessage());
-        break;
-    case LineWrite::VoucherGone:
+    if (result == LineWrite::VoucherGone) {
         startOverAfterGone();
         return false;
+    }
+    // The grid shows what is stored before anything is said: the message
+    // stands over the screen as it is.
+    showLinesAsStored();
+    switch (result) {
+    case LineWrite::Done:
+        return true;
+    case LineWrite::LineGone:
+        refuseAsShown();
+        MsgWarn(lineGoneMessage());
+        break;
     case LineWrite::OutOfRange:
+        refuseAsShown();
         MsgWarn(amountRangeMessage());
         break;
+    case LineWrite::VoucherGone:
+        break;
     }
-    showLinesAsStored();
-    refuseAsShown();
     return false;
 }
 
 bool VoucherLineEngine::failedUpdate(const AppError& ex)
 {
-    ShowExecError(ex);
     showLinesAsStored();
     refuseAsShown();
+    ShowExecError(ex);
     return false;
 }
 
@@ -454,25 +460,20 @@ bool VoucherLineEngine::DeleteLine()
     try {
         result = deleteStoredLine(sno, seq);
     } catch (const AppError& ex) {
+        showLinesAsStored();
         ShowExecError(ex);
         MsgWarn(QStringLiteral("삭제도중 오류가 발생했습니다."));
-        showLinesAsStored();
         m_entry.focusGrid();
         return false;
     }
-    switch (result) {
-    case LineWrite::VoucherGone:
+    if (result == LineWrite::VoucherGone) {
         startOverAfterGone();
         return false;
-    case LineWrite::LineGone:
-        MsgWarn(lineGoneMessage());
-        break;
-    case LineWrite::Done:
-    case LineWrite::OutOfRange:
-        break;
     }
     showLinesAsStored();
     activateEntryRow();
+    if (result == LineWrite::LineGone)
+        MsgWarn(lineGoneMessage());
     m_entry.focusGrid();
     return result == LineWrite::Done;
 }

@@ -360,8 +360,13 @@ void TestVoucherContract::contract()
         int waits = 0;
         Connection::setBusyPause([&](int) { ++waits; });
         const QStringList before = rowTexts(1);
+        QStringList underTheBox;
+        messages.whenShown([&](const MessageRequest&) { underTheBox = rowTexts(1); });
         QVERIFY(!edit(v.numberCol(), 1, "5000"));
+        messages.whenShown({});
         QVERIFY(waits > 0);
+        // The box stands over the row as stored, not over the value refused.
+        QCOMPARE(underTheBox, before);
         // One box: the value was not stored, and why.
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().text,
