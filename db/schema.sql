@@ -156,6 +156,7 @@ CREATE INDEX ix_expense_d_csno ON expense_d (csno);
 -- write notes the row holding its new key before, and takes it out after:
 -- the note is made before the conflict is resolved, and only a write that
 -- went through takes it out (OR IGNORE and upserts leave the note unused).
+-- A delete trigger that does fire takes the row out itself and drops the note.
 -- This part stays at the end: the program takes it from here on to add it to
 -- older databases.
 CREATE TABLE sale_day (
