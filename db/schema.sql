@@ -284,15 +284,18 @@ CREATE TRIGGER sale_day_line_insert_note BEFORE INSERT ON sale_d BEGIN
         WHERE d.mno = NEW.mno AND d.seq = NEW.seq;
 END;
 
-CREATE TRIGGER sale_day_line_insert_replaced AFTER INSERT ON sale_d BEGIN
+CREATE TRIGGER sale_day_line_insert_replaced AFTER INSERT ON sale_d
+WHEN EXISTS (SELECT 1 FROM sale_day_replaced)
+BEGIN
     UPDATE sale_day SET qnt = sale_day.qnt - r.qnt, subtot = sale_day.subtot - r.subtot,
             cash = sale_day.cash - r.cash, total = sale_day.total - r.total,
             lines = sale_day.lines - r.lines
         FROM sale_day_replaced AS r
         WHERE r.mno = NEW.mno AND r.seq = NEW.seq AND sale_day.dealdate = r.dealdate
             AND sale_day.csno = r.csno AND sale_day.stcode = r.stcode;
-    DELETE FROM sale_day WHERE lines = 0 AND (dealdate, csno, stcode) IN
-        (SELECT dealdate, csno, stcode FROM sale_day_replaced AS r WHERE r.mno = NEW.mno AND r.seq = NEW.seq);
+    DELETE FROM sale_day WHERE lines = 0
+        AND dealdate = (SELECT dealdate FROM sale_day_replaced AS r WHERE r.mno = NEW.mno AND r.seq = NEW.seq LIMIT 1)
+        AND csno = (SELECT csno FROM sale_day_replaced AS r WHERE r.mno = NEW.mno AND r.seq = NEW.seq LIMIT 1);
     DELETE FROM sale_day_replaced;
 END;
 
@@ -307,7 +310,7 @@ BEGIN
 END;
 
 CREATE TRIGGER sale_day_line_rekey_replaced AFTER UPDATE OF mno, seq ON sale_d
-WHEN OLD.mno IS NOT NEW.mno OR OLD.seq IS NOT NEW.seq
+WHEN (OLD.mno IS NOT NEW.mno OR OLD.seq IS NOT NEW.seq) AND EXISTS (SELECT 1 FROM sale_day_replaced)
 BEGIN
     UPDATE sale_day SET qnt = sale_day.qnt - r.qnt, subtot = sale_day.subtot - r.subtot,
             cash = sale_day.cash - r.cash, total = sale_day.total - r.total,
@@ -315,8 +318,9 @@ BEGIN
         FROM sale_day_replaced AS r
         WHERE r.mno = NEW.mno AND r.seq = NEW.seq AND sale_day.dealdate = r.dealdate
             AND sale_day.csno = r.csno AND sale_day.stcode = r.stcode;
-    DELETE FROM sale_day WHERE lines = 0 AND (dealdate, csno, stcode) IN
-        (SELECT dealdate, csno, stcode FROM sale_day_replaced AS r WHERE r.mno = NEW.mno AND r.seq = NEW.seq);
+    DELETE FROM sale_day WHERE lines = 0
+        AND dealdate = (SELECT dealdate FROM sale_day_replaced AS r WHERE r.mno = NEW.mno AND r.seq = NEW.seq LIMIT 1)
+        AND csno = (SELECT csno FROM sale_day_replaced AS r WHERE r.mno = NEW.mno AND r.seq = NEW.seq LIMIT 1);
     DELETE FROM sale_day_replaced;
 END;
 
@@ -329,15 +333,18 @@ CREATE TRIGGER sale_day_voucher_insert_note BEFORE INSERT ON sale_m BEGIN
         WHERE m.sno = NEW.sno GROUP BY d.stcode;
 END;
 
-CREATE TRIGGER sale_day_voucher_insert_replaced AFTER INSERT ON sale_m BEGIN
+CREATE TRIGGER sale_day_voucher_insert_replaced AFTER INSERT ON sale_m
+WHEN EXISTS (SELECT 1 FROM sale_day_replaced)
+BEGIN
     UPDATE sale_day SET qnt = sale_day.qnt - r.qnt, subtot = sale_day.subtot - r.subtot,
             cash = sale_day.cash - r.cash, total = sale_day.total - r.total,
             lines = sale_day.lines - r.lines
         FROM sale_day_replaced AS r
         WHERE r.mno = NEW.sno AND r.seq IS NULL AND sale_day.dealdate = r.dealdate
             AND sale_day.csno = r.csno AND sale_day.stcode = r.stcode;
-    DELETE FROM sale_day WHERE lines = 0 AND (dealdate, csno, stcode) IN
-        (SELECT dealdate, csno, stcode FROM sale_day_replaced AS r WHERE r.mno = NEW.sno AND r.seq IS NULL);
+    DELETE FROM sale_day WHERE lines = 0
+        AND dealdate = (SELECT dealdate FROM sale_day_replaced AS r WHERE r.mno = NEW.sno AND r.seq IS NULL LIMIT 1)
+        AND csno = (SELECT csno FROM sale_day_replaced AS r WHERE r.mno = NEW.sno AND r.seq IS NULL LIMIT 1);
     DELETE FROM sale_day_replaced;
 END;
 
@@ -353,7 +360,7 @@ BEGIN
 END;
 
 CREATE TRIGGER sale_day_voucher_renumber_replaced AFTER UPDATE OF sno ON sale_m
-WHEN OLD.sno IS NOT NEW.sno
+WHEN (OLD.sno IS NOT NEW.sno) AND EXISTS (SELECT 1 FROM sale_day_replaced)
 BEGIN
     UPDATE sale_day SET qnt = sale_day.qnt - r.qnt, subtot = sale_day.subtot - r.subtot,
             cash = sale_day.cash - r.cash, total = sale_day.total - r.total,
@@ -361,7 +368,8 @@ BEGIN
         FROM sale_day_replaced AS r
         WHERE r.mno = NEW.sno AND r.seq IS NULL AND sale_day.dealdate = r.dealdate
             AND sale_day.csno = r.csno AND sale_day.stcode = r.stcode;
-    DELETE FROM sale_day WHERE lines = 0 AND (dealdate, csno, stcode) IN
-        (SELECT dealdate, csno, stcode FROM sale_day_replaced AS r WHERE r.mno = NEW.sno AND r.seq IS NULL);
+    DELETE FROM sale_day WHERE lines = 0
+        AND dealdate = (SELECT dealdate FROM sale_day_replaced AS r WHERE r.mno = NEW.sno AND r.seq IS NULL LIMIT 1)
+        AND csno = (SELECT csno FROM sale_day_replaced AS r WHERE r.mno = NEW.sno AND r.seq IS NULL LIMIT 1);
     DELETE FROM sale_day_replaced;
 END;
