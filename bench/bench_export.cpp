@@ -2,8 +2,9 @@
 // and stop texts, nine number columns with separators, a merged key column,
 // a total row) to an Excel workbook, beside the time to fill that grid and
 // beside the floor: libxlsxwriter itself in constant-memory mode writing the
-// same cells, looks and merges from plain arrays read out of the grid
-// beforehand. The first run of each in a process is shown apart, with the
+// same workbook (cells, formats, merges, column and row settings) from plain
+// arrays read out of the grid beforehand. The two workbooks' sizes are
+// compared at the end. The first run of each in a process is shown apart, with the
 // growth of the peak resident memory it caused.
 #include "BenchWorld.h"
 #include "gridservices/export/ExcelExport.h"
@@ -18,6 +19,9 @@
 #include <sys/resource.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -71,84 +75,257 @@ double peakResidentMB()
     return double(u.ru_maxrss) / 1024.0;
 }
 
-// The grid's cells as plain values, for the floor: each row's texts (UTF-8)
-// and numbers, with the key column's merged runs.
-struct PlainSheet {
-    int cols = 0;
-    std::vector<QByteArray> headers;   // two rows
-    std::vector<QByteArray> texts;     // row by row, columns 1-4
-    std::vector<double> numbers;       // row by row, columns 5-13
-    std::vector<bool> hasNumber;
-    std::vector<int> runEnd;           // by row: the key run's last row, 0 inside a run
-
-    explicit PlainSheet(const GridStore& g) : cols(g.maxCols())
-    {
-        for (int n = 0; n < 2; ++n)
-            for (int c = 1; c <= cols; ++c)
-                headers.push_back(g.text(c, GridAddr::headerRow(n)).toUtf8());
-        const int rows = g.maxRows();
-        runEnd.assign(size_t(rows) + 1, 0);
-        for (int r = 1; r <= rows; ++r) {
-            for (int c = 1; c <= 4; ++c)
-                texts.push_back(g.displayText(c, r).toUtf8());
-            for (int c = 5; c <= cols; ++c) {
-                numbers.push_back(g.number(c, r));
-                hasNumber.push_back(!g.text(c, r).isEmpty());
-            }
-            const auto [first, last] = g.mergeRange(1, r);
-            if (first == r)
-                runEnd[size_t(r)] = last;
-        }
-    }
-    int rows() const { return int(runEnd.size()) - 1; }
+// One cell format as the export makes it from a cell's look.
+struct FormatSpec {
+    bool bold = false;
+    HAlign h = HAlign::Left;
+    VAlign v = VAlign::Top;
+    bool numeric = false;
+    int decimals = 0;
+    bool separators = false;
+    bool negRed = false;
+    double size = 0;
+    bool operator==(const FormatSpec&) const = default;
 };
 
-// The floor: the same cells written straight through the library.
+// The grid's cells, looks, merges and column settings as plain values, for
+// the floor, read out of the grid beforehand: every cell with the index of
+// its format, the formats in the order the export makes them, so that the
+// floor's workbook is the export's.
+struct PlainSheet {
+    // A text is an offset into the text pool, where it ends with a zero.
+    struct Cell {
+        enum Kind : uint8_t { None, Text, Number, Blank };
+        Kind kind = None;
+        int format = 0;
+        union {
+            double number = 0;
+            size_t text;
+        };
+    };
+    struct RowGeometry {
+        int row;   // sheet row
+        double height;
+        bool hidden;
+    };
+    struct Run {
+        int first, last;   // sheet rows of a merged key run
+        int format;
+    };
+
+    QByteArray fontName;
+    double baseSize = 0;
+    double defaultHeight = 0;
+    int cols = 0;
+    int headerRows = 0;
+    std::vector<FormatSpec> formats;
+    std::vector<double> widths;
+    std::vector<bool> hiddenCols;
+    std::vector<RowGeometry> geometry;
+    std::vector<Cell> cells;   // sheet row by sheet row
+    QByteArray textPool;
+    std::vector<Run> runs;     // by last row
+
+    explicit PlainSheet(const GridStore& g)
+        : fontName(g.fontName().toUtf8()), baseSize(g.baseFontSize()),
+          defaultHeight(g.rowHeight(GridAddr::All)), cols(g.maxCols()),
+          headerRows(g.colHeaderRows())
+    {
+        for (int c = 1; c <= cols; ++c) {
+            widths.push_back(g.colWidth(c));
+            hiddenCols.push_back(g.colHidden(c));
+        }
+        // Header rows: bold and centred texts.
+        for (int n = 0; n < headerRows; ++n) {
+            const int row = GridAddr::headerRow(n);
+            addGeometry(n, g.rowHeight(row), false);
+            for (int c = 1; c <= cols; ++c) {
+                Cell cell;
+                const QString text = g.text(c, row);
+                if (!text.isEmpty()) {
+                    cell.kind = Cell::Text;
+                    cell.text = pooled(text);
+                    cell.format = formatOf(g.look(c, row), false, true, HAlign::Center, VAlign::Center);
+                }
+                cells.push_back(cell);
+            }
+        }
+        // The key column's runs, in the look of their first cell.
+        const int rows = g.maxRows();
+        std::vector<int> runAt(size_t(rows) + 1, -1);   // by grid row: the run covering it
+        for (int r = 1; r <= rows;) {
+            const auto [first, last] = g.mergeRange(1, r);
+            const int end = std::min(std::max(last, r), rows);
+            if (end > r && first == r) {
+                const CellLook lk = g.look(1, r);
+                runs.push_back({headerRows + r - 1, headerRows + end - 1,
+                                formatOf(lk, false, lk.bold, lk.hAlign, lk.vAlign)});
+                for (int i = r; i <= end; ++i)
+                    runAt[size_t(i)] = int(runs.size()) - 1;
+            }
+            r = end + 1;
+        }
+        // Data rows: a column's look unless the row has its own.
+        std::vector<int> columnFormat(size_t(cols) + 1, -1);
+        std::vector<bool> columnNumeric(size_t(cols) + 1, false);
+        std::vector<GridStore::HeldValue> values(static_cast<size_t>(cols));
+        for (int r = 1; r <= rows; ++r) {
+            addGeometry(headerRows + r - 1, g.rowHeight(r), g.rowHidden(r));
+            g.readRow(r, values.data(), cols);
+            const bool own = g.rowHasOwnLook(r);
+            for (int c = 1; c <= cols; ++c) {
+                const GridStore::HeldValue& v = values[size_t(c - 1)];
+                Cell cell;
+                const bool shows = v.kind == GridStore::HeldValue::Number
+                                   || (v.kind == GridStore::HeldValue::Text && !v.text.isEmpty());
+                const int run = c == 1 ? runAt[size_t(r)] : -1;
+                const bool covered = run >= 0 && runs[size_t(run)].first != headerRows + r - 1;
+                int format = columnFormat[size_t(c)];
+                bool numeric = columnNumeric[size_t(c)];
+                if (shows && !covered && (own || format < 0)) {
+                    const CellLook lk = g.look(c, r);
+                    numeric = lk.type == CellType::Number || lk.type == CellType::Integer;
+                    format = formatOf(lk, numeric, lk.bold, lk.hAlign, lk.vAlign);
+                    if (!own) {
+                        columnFormat[size_t(c)] = format;
+                        columnNumeric[size_t(c)] = numeric;
+                    }
+                }
+                if (covered) {
+                    cell.kind = Cell::Blank;
+                    cell.format = runs[size_t(run)].format;
+                } else if (shows && numeric) {
+                    cell.kind = Cell::Number;
+                    cell.format = format;
+                    cell.number = v.number;
+                    if (v.kind == GridStore::HeldValue::Text
+                        && !GridStore::parseNumber(v.text, cell.number))
+                        cell.number = 0;
+                } else if (shows) {
+                    cell.kind = Cell::Text;
+                    cell.format = format;
+                    cell.text = pooled(v.kind == GridStore::HeldValue::Text
+                                           ? v.text
+                                           : GridStore::plainNumber(v.number, -1));
+                } else if (run >= 0) {
+                    cell.kind = Cell::Blank;
+                    cell.format = runs[size_t(run)].format;
+                }
+                cells.push_back(cell);
+            }
+        }
+    }
+    int sheetRows() const { return int(cells.size()) / cols; }
+
+private:
+    size_t pooled(const QString& text)
+    {
+        const size_t at = size_t(textPool.size());
+        textPool += text.toUtf8();
+        textPool += '\0';
+        return at;
+    }
+    void addGeometry(int row, double height, bool hidden)
+    {
+        if (hidden || height != defaultHeight)
+            geometry.push_back({row, height, hidden});
+    }
+    int formatOf(const CellLook& lk, bool numeric, bool bold, HAlign h, VAlign v)
+    {
+        FormatSpec f;
+        f.bold = bold;
+        f.h = h;
+        f.v = v;
+        f.numeric = numeric;
+        f.decimals = numeric ? std::clamp(lk.number.decPlaces, 0, 15) : 0;
+        f.separators = numeric && lk.number.showSep;
+        f.negRed = numeric && lk.number.negRed;
+        f.size = lk.fontSize > 0 ? lk.fontSize : baseSize;
+        const auto it = std::find(formats.begin(), formats.end(), f);
+        if (it != formats.end())
+            return int(it - formats.begin());
+        formats.push_back(f);
+        return int(formats.size()) - 1;
+    }
+};
+
+lxw_format* makeFormat(lxw_workbook* book, const QByteArray& fontName, const FormatSpec& s)
+{
+    lxw_format* f = workbook_add_format(book);
+    format_set_font_name(f, fontName.constData());
+    format_set_font_size(f, s.size);
+    if (s.bold)
+        format_set_bold(f);
+    static const uint8_t h[] = {LXW_ALIGN_LEFT, LXW_ALIGN_RIGHT, LXW_ALIGN_CENTER};
+    static const uint8_t v[] = {LXW_ALIGN_VERTICAL_TOP, LXW_ALIGN_VERTICAL_BOTTOM,
+                                LXW_ALIGN_VERTICAL_CENTER};
+    format_set_align(f, h[int(s.h)]);
+    format_set_align(f, v[int(s.v)]);
+    if (s.numeric) {
+        QByteArray n = s.separators ? "#,##0" : "0";
+        if (s.decimals > 0)
+            n += '.' + QByteArray(s.decimals, '0');
+        if (s.negRed)
+            n = n + ";[Red]-" + n;
+        format_set_num_format(f, n.constData());
+    }
+    return f;
+}
+
+// The floor: the same workbook written straight through the library.
 bool writePlainSheet(const PlainSheet& s, const QByteArray& path)
 {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     lxw_workbook* book = workbook_new_opt(path.constData(), &options);
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet1");
-    lxw_format* header = workbook_add_format(book);
-    format_set_bold(header);
-    format_set_align(header, LXW_ALIGN_CENTER);
-    lxw_format* text = workbook_add_format(book);
-    lxw_format* whole = workbook_add_format(book);
-    format_set_num_format(whole, "#,##0");
-    lxw_format* decimals = workbook_add_format(book);
-    format_set_num_format(decimals, "#,##0.00");
+    std::vector<lxw_format*> formats;
+    for (const FormatSpec& f : s.formats)
+        formats.push_back(makeFormat(book, s.fontName, f));
+    lxw_row_col_options hidden{};
+    hidden.hidden = 1;
     for (int c = 0; c < s.cols; ++c)
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), 10, nullptr);
-    for (int n = 0; n < 2; ++n)
-        for (int c = 0; c < s.cols; ++c)
-            worksheet_write_string(sheet, lxw_row_t(n), lxw_col_t(c),
-                                   s.headers[size_t(n * s.cols + c)].constData(), header);
-    int runFirst = 1, runLast = 0;
-    for (int r = 1; r <= s.rows(); ++r) {
-        const lxw_row_t sr = lxw_row_t(r + 1);
-        if (s.runEnd[size_t(r)] > r) {
-            runFirst = r;
-            runLast = s.runEnd[size_t(r)];
+        worksheet_set_column_opt(sheet, lxw_col_t(c), lxw_col_t(c), s.widths[size_t(c)], nullptr,
+                                 s.hiddenCols[size_t(c)] ? &hidden : nullptr);
+    worksheet_set_default_row(sheet, s.defaultHeight, LXW_FALSE);
+    auto geometry = s.geometry.begin();
+    auto run = s.runs.begin();
+    const PlainSheet::Cell* cell = s.cells.data();
+    for (int r = 0; r < s.sheetRows(); ++r) {
+        const lxw_row_t sr = lxw_row_t(r);
+        if (geometry != s.geometry.end() && geometry->row == r) {
+            lxw_row_col_options opt{};
+            opt.hidden = geometry->hidden ? 1 : 0;
+            worksheet_set_row_opt(sheet, sr, geometry->height, nullptr, &opt);
+            ++geometry;
         }
-        for (int c = 1; c <= 4; ++c) {
-            if (c == 1 && r > runFirst && r <= runLast)
-                worksheet_write_blank(sheet, sr, 0, text);
-            else
-                worksheet_write_string(sheet, sr, lxw_col_t(c - 1),
-                                       s.texts[size_t((r - 1) * 4 + c - 1)].constData(), text);
+        for (int c = 0; c < s.cols; ++c, ++cell) {
+            const lxw_col_t sc = lxw_col_t(c);
+            switch (cell->kind) {
+            case PlainSheet::Cell::Text:
+                worksheet_write_string(sheet, sr, sc, s.textPool.constData() + cell->text,
+                                       formats[size_t(cell->format)]);
+                break;
+            case PlainSheet::Cell::Number:
+                worksheet_write_number(sheet, sr, sc, cell->number, formats[size_t(cell->format)]);
+                break;
+            case PlainSheet::Cell::Blank:
+                worksheet_write_blank(sheet, sr, sc, formats[size_t(cell->format)]);
+                break;
+            case PlainSheet::Cell::None:
+                break;
+            }
         }
-        for (int c = 5; c <= s.cols; ++c) {
-            const size_t i = size_t((r - 1) * (s.cols - 4) + c - 5);
-            if (s.hasNumber[i])
-                worksheet_write_number(sheet, sr, lxw_col_t(c - 1), s.numbers[i],
-                                       c % 2 ? decimals : whole);
-        }
-        if (r == runLast)
-            worksheet_merge_range(sheet, lxw_row_t(runFirst + 1), 0, sr, 0, "", text);
+        for (; run != s.runs.end() && run->last == r; ++run)
+            worksheet_merge_range(sheet, lxw_row_t(run->first), 0, sr, 0, "",
+                                  formats[size_t(run->format)]);
     }
     return workbook_close(book) == LXW_NO_ERROR;
 }
+
+// The two workbooks' sizes, from the last run of each.
+qint64 g_exportBytes = 0;
+qint64 g_floorBytes = 0;
 
 void BM_FillReportGrid(benchmark::State& state)
 {
@@ -174,7 +351,8 @@ void BM_ExportToExcelFile(benchmark::State& state)
             state.SkipWithError("export failed");
     }
     state.counters["rows"] = kRows;
-    state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    g_exportBytes = QFileInfo(path).size();
+    state.counters["file_bytes"] = double(g_exportBytes);
     state.counters["peakRSS_MB"] = peakResidentMB();
     state.counters["peakGrowth_MB"] = peakResidentMB() - peakBefore;
 }
@@ -194,7 +372,8 @@ void BM_LibraryFloor(benchmark::State& state)
             state.SkipWithError("writing failed");
     }
     state.counters["rows"] = kRows;
-    state.counters["file_MB"] = double(QFileInfo(QFile::decodeName(path)).size()) / (1024.0 * 1024.0);
+    g_floorBytes = QFileInfo(QFile::decodeName(path)).size();
+    state.counters["file_bytes"] = double(g_floorBytes);
     state.counters["peakRSS_MB"] = peakResidentMB();
     state.counters["peakGrowth_MB"] = peakResidentMB() - peakBefore;
 }
@@ -220,5 +399,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The floor is a floor only when it writes the export's workbook.
+    if (g_exportBytes > 0 && g_floorBytes > 0) {
+        const double ratio = double(g_floorBytes) / double(g_exportBytes);
+        std::printf("workbook bytes: export %lld, floor %lld, floor/export %.4f\n",
+                    static_cast<long long>(g_exportBytes), static_cast<long long>(g_floorBytes), ratio);
+        if (std::abs(ratio - 1.0) > 0.001) {
+            std::printf("the floor does not write the export's workbook\n");
+            return 1;
+        }
+    }
     return 0;
 }

@@ -151,8 +151,14 @@ CREATE INDEX ix_expense_d_csno ON expense_d (csno);
 -- lines joined to their voucher, in the transaction of every write and for
 -- every writer; lines counts a row's lines, and the row goes with its last.
 -- A voucher's delete takes its lines out before the header goes, since the
--- cascaded line deletes no longer find the header's date. This part stays at
--- the end: the program takes it from here on to add it to older databases.
+-- cascaded line deletes no longer find the header's date. A row that REPLACE
+-- removes fires no delete trigger (unless recursive_triggers is on), so each
+-- write notes the row holding its new key before, and takes it out after:
+-- the note is made before the conflict is resolved, and only a write that
+-- went through takes it out (OR IGNORE and upserts leave the note unused).
+-- A delete trigger that does fire takes the row out itself and drops the note.
+-- This part stays at the end: the program takes it from here on to add it to
+-- older databases.
 CREATE TABLE sale_day (
     dealdate  TEXT NOT NULL COLLATE NOCASE,
     csno      INTEGER NOT NULL,
@@ -164,6 +170,22 @@ CREATE TABLE sale_day (
     lines     INTEGER NOT NULL,
     PRIMARY KEY (dealdate, csno, stcode)
 ) WITHOUT ROWID;
+
+-- What the current row's write may replace: a line (seq) or a whole voucher's
+-- lines by stop (seq Null), under the date and route they are summed under.
+-- Only the row being written has notes here; each write clears the rest.
+CREATE TABLE sale_day_replaced (
+    mno       INTEGER NOT NULL,
+    seq       INTEGER,
+    dealdate  TEXT NOT NULL COLLATE NOCASE,
+    csno      INTEGER NOT NULL,
+    stcode    TEXT NOT NULL COLLATE NOCASE,
+    qnt       INTEGER NOT NULL,
+    subtot    INTEGER NOT NULL,
+    cash      INTEGER NOT NULL,
+    total     INTEGER NOT NULL,
+    lines     INTEGER NOT NULL
+);
 
 CREATE TRIGGER sale_day_line_insert AFTER INSERT ON sale_d BEGIN
     INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
@@ -183,6 +205,7 @@ CREATE TRIGGER sale_day_line_delete AFTER DELETE ON sale_d BEGIN
     DELETE FROM sale_day WHERE lines = 0 AND stcode = OLD.stcode
         AND dealdate = (SELECT dealdate FROM sale_m WHERE sno = OLD.mno)
         AND csno = (SELECT csno FROM sale_m WHERE sno = OLD.mno);
+    DELETE FROM sale_day_replaced WHERE mno = OLD.mno AND seq = OLD.seq;
 END;
 
 CREATE TRIGGER sale_day_line_update AFTER UPDATE OF mno, stcode, qnt, subtot, cash, total ON sale_d
@@ -224,6 +247,7 @@ CREATE TRIGGER sale_day_voucher_delete BEFORE DELETE ON sale_m BEGIN
         WHERE sale_day.dealdate = OLD.dealdate AND sale_day.csno = OLD.csno
             AND sale_day.stcode = l.stcode;
     DELETE FROM sale_day WHERE lines = 0 AND dealdate = OLD.dealdate AND csno = OLD.csno;
+    DELETE FROM sale_day_replaced WHERE mno = OLD.sno AND seq IS NULL;
 END;
 
 CREATE TRIGGER sale_day_voucher_move_out BEFORE UPDATE OF sno, dealdate, csno ON sale_m
@@ -249,4 +273,103 @@ BEGIN
         ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
             subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
             total = total + excluded.total, lines = lines + excluded.lines;
+END;
+
+-- The row a write replaces: noted before the write, taken out after it.
+CREATE TRIGGER sale_day_line_insert_note BEFORE INSERT ON sale_d BEGIN
+    DELETE FROM sale_day_replaced;
+    INSERT INTO sale_day_replaced (mno, seq, dealdate, csno, stcode, qnt, subtot, cash, total, lines)
+        SELECT d.mno, d.seq, m.dealdate, m.csno, d.stcode, d.qnt, d.subtot, d.cash, d.total, 1
+        FROM sale_d AS d JOIN sale_m AS m ON m.sno = d.mno
+        WHERE d.mno = NEW.mno AND d.seq = NEW.seq;
+END;
+
+CREATE TRIGGER sale_day_line_insert_replaced AFTER INSERT ON sale_d
+WHEN EXISTS (SELECT 1 FROM sale_day_replaced)
+BEGIN
+    UPDATE sale_day SET qnt = sale_day.qnt - r.qnt, subtot = sale_day.subtot - r.subtot,
+            cash = sale_day.cash - r.cash, total = sale_day.total - r.total,
+            lines = sale_day.lines - r.lines
+        FROM sale_day_replaced AS r
+        WHERE r.mno = NEW.mno AND r.seq = NEW.seq AND sale_day.dealdate = r.dealdate
+            AND sale_day.csno = r.csno AND sale_day.stcode = r.stcode;
+    DELETE FROM sale_day WHERE lines = 0
+        AND dealdate = (SELECT dealdate FROM sale_day_replaced AS r WHERE r.mno = NEW.mno AND r.seq = NEW.seq LIMIT 1)
+        AND csno = (SELECT csno FROM sale_day_replaced AS r WHERE r.mno = NEW.mno AND r.seq = NEW.seq LIMIT 1);
+    DELETE FROM sale_day_replaced;
+END;
+
+CREATE TRIGGER sale_day_line_rekey_note BEFORE UPDATE OF mno, seq ON sale_d
+WHEN OLD.mno IS NOT NEW.mno OR OLD.seq IS NOT NEW.seq
+BEGIN
+    DELETE FROM sale_day_replaced;
+    INSERT INTO sale_day_replaced (mno, seq, dealdate, csno, stcode, qnt, subtot, cash, total, lines)
+        SELECT d.mno, d.seq, m.dealdate, m.csno, d.stcode, d.qnt, d.subtot, d.cash, d.total, 1
+        FROM sale_d AS d JOIN sale_m AS m ON m.sno = d.mno
+        WHERE d.mno = NEW.mno AND d.seq = NEW.seq;
+END;
+
+CREATE TRIGGER sale_day_line_rekey_replaced AFTER UPDATE OF mno, seq ON sale_d
+WHEN (OLD.mno IS NOT NEW.mno OR OLD.seq IS NOT NEW.seq) AND EXISTS (SELECT 1 FROM sale_day_replaced)
+BEGIN
+    UPDATE sale_day SET qnt = sale_day.qnt - r.qnt, subtot = sale_day.subtot - r.subtot,
+            cash = sale_day.cash - r.cash, total = sale_day.total - r.total,
+            lines = sale_day.lines - r.lines
+        FROM sale_day_replaced AS r
+        WHERE r.mno = NEW.mno AND r.seq = NEW.seq AND sale_day.dealdate = r.dealdate
+            AND sale_day.csno = r.csno AND sale_day.stcode = r.stcode;
+    DELETE FROM sale_day WHERE lines = 0
+        AND dealdate = (SELECT dealdate FROM sale_day_replaced AS r WHERE r.mno = NEW.mno AND r.seq = NEW.seq LIMIT 1)
+        AND csno = (SELECT csno FROM sale_day_replaced AS r WHERE r.mno = NEW.mno AND r.seq = NEW.seq LIMIT 1);
+    DELETE FROM sale_day_replaced;
+END;
+
+CREATE TRIGGER sale_day_voucher_insert_note BEFORE INSERT ON sale_m BEGIN
+    DELETE FROM sale_day_replaced;
+    INSERT INTO sale_day_replaced (mno, seq, dealdate, csno, stcode, qnt, subtot, cash, total, lines)
+        SELECT m.sno, NULL, m.dealdate, m.csno, d.stcode, SUM(d.qnt), SUM(d.subtot), SUM(d.cash),
+               SUM(d.total), COUNT(*)
+        FROM sale_m AS m JOIN sale_d AS d ON d.mno = m.sno
+        WHERE m.sno = NEW.sno GROUP BY d.stcode;
+END;
+
+CREATE TRIGGER sale_day_voucher_insert_replaced AFTER INSERT ON sale_m
+WHEN EXISTS (SELECT 1 FROM sale_day_replaced)
+BEGIN
+    UPDATE sale_day SET qnt = sale_day.qnt - r.qnt, subtot = sale_day.subtot - r.subtot,
+            cash = sale_day.cash - r.cash, total = sale_day.total - r.total,
+            lines = sale_day.lines - r.lines
+        FROM sale_day_replaced AS r
+        WHERE r.mno = NEW.sno AND r.seq IS NULL AND sale_day.dealdate = r.dealdate
+            AND sale_day.csno = r.csno AND sale_day.stcode = r.stcode;
+    DELETE FROM sale_day WHERE lines = 0
+        AND dealdate = (SELECT dealdate FROM sale_day_replaced AS r WHERE r.mno = NEW.sno AND r.seq IS NULL LIMIT 1)
+        AND csno = (SELECT csno FROM sale_day_replaced AS r WHERE r.mno = NEW.sno AND r.seq IS NULL LIMIT 1);
+    DELETE FROM sale_day_replaced;
+END;
+
+CREATE TRIGGER sale_day_voucher_renumber_note BEFORE UPDATE OF sno ON sale_m
+WHEN OLD.sno IS NOT NEW.sno
+BEGIN
+    DELETE FROM sale_day_replaced;
+    INSERT INTO sale_day_replaced (mno, seq, dealdate, csno, stcode, qnt, subtot, cash, total, lines)
+        SELECT m.sno, NULL, m.dealdate, m.csno, d.stcode, SUM(d.qnt), SUM(d.subtot), SUM(d.cash),
+               SUM(d.total), COUNT(*)
+        FROM sale_m AS m JOIN sale_d AS d ON d.mno = m.sno
+        WHERE m.sno = NEW.sno GROUP BY d.stcode;
+END;
+
+CREATE TRIGGER sale_day_voucher_renumber_replaced AFTER UPDATE OF sno ON sale_m
+WHEN (OLD.sno IS NOT NEW.sno) AND EXISTS (SELECT 1 FROM sale_day_replaced)
+BEGIN
+    UPDATE sale_day SET qnt = sale_day.qnt - r.qnt, subtot = sale_day.subtot - r.subtot,
+            cash = sale_day.cash - r.cash, total = sale_day.total - r.total,
+            lines = sale_day.lines - r.lines
+        FROM sale_day_replaced AS r
+        WHERE r.mno = NEW.sno AND r.seq IS NULL AND sale_day.dealdate = r.dealdate
+            AND sale_day.csno = r.csno AND sale_day.stcode = r.stcode;
+    DELETE FROM sale_day WHERE lines = 0
+        AND dealdate = (SELECT dealdate FROM sale_day_replaced AS r WHERE r.mno = NEW.sno AND r.seq IS NULL LIMIT 1)
+        AND csno = (SELECT csno FROM sale_day_replaced AS r WHERE r.mno = NEW.sno AND r.seq IS NULL LIMIT 1);
+    DELETE FROM sale_day_replaced;
 END;

@@ -52,10 +52,13 @@ private slots:
     }
     void cleanup() { t.reset(); }
 
-    // Random steps through three connections: the program's, a second one as
-    // another computer's, and one without foreign keys (a writer that leaves
+    // Random steps through four connections: the program's, a second one as
+    // another computer's, one without foreign keys (a writer that leaves
     // lines without their voucher, and brings vouchers back under old
-    // numbers). Every step is checked; some run in a transaction rolled back.
+    // numbers) and one with recursive triggers (REPLACE then fires the delete
+    // triggers). Rows are replaced by every form of REPLACE, and kept by
+    // OR IGNORE and upserts. Every step is checked; some run in a transaction
+    // rolled back.
     void summaryEqualsTheLinesAfterEveryStep_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -70,7 +73,9 @@ private slots:
         auto other = Connection::open(t->mainDbPath());
         auto loose = Connection::open(t->mainDbPath());
         loose->exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-        Connection* writers[] = {&program, other.get(), loose.get()};
+        auto recursive = Connection::open(t->mainDbPath());
+        recursive->exec(QStringLiteral("PRAGMA recursive_triggers=ON"));
+        Connection* writers[] = {&program, other.get(), loose.get(), recursive.get()};
 
         const QStringList days{"2026-03-01", "2026-03-02", "2026-03-09"};
         const QStringList stops{"S1", "s1", "S2", "S3"};   // S1 and s1 are one stop
@@ -94,14 +99,14 @@ private slots:
 
         int summaryRows = 0;
         bool sawOrphans = false;
-        for (int step = 0; step < 250; ++step) {
-            Connection& c = *writers[rnd.bounded(3)];
+        for (int step = 0; step < 400; ++step) {
+            Connection& c = *writers[rnd.bounded(4)];
             const bool rolledBack = rnd.bounded(10) == 0;
             QString done;
             try {
                 if (rolledBack)
                     c.exec("BEGIN");
-                switch (rnd.bounded(8)) {
+                switch (rnd.bounded(11)) {
                 case 0:
                 case 1: {
                     // A voucher, now and then under a number of one deleted.
@@ -147,9 +152,57 @@ private slots:
                     c.exec("UPDATE sale_m SET " + set + " WHERE sno = ?", {anyVoucher(c)});
                     break;
                 }
-                default:
+                case 7:
                     done = "voucher delete";
                     c.exec("DELETE FROM sale_m WHERE sno = ?", {anyVoucher(c)});
+                    break;
+                case 8: {
+                    // A line written over a key that is likely taken.
+                    static const char* const forms[] = {
+                        "INSERT OR REPLACE INTO", "REPLACE INTO", "INSERT OR IGNORE INTO",
+                        "INSERT OR FAIL INTO"};
+                    const int what = int(rnd.bounded(5));
+                    const qint64 q = number(5);
+                    const QString conflict = what == 4 ? " ON CONFLICT (mno, seq) DO UPDATE SET"
+                                                         " qnt = excluded.qnt, stcode = excluded.stcode"
+                                                       : QString();
+                    done = QString(what == 4 ? "line upsert" : forms[what]) + " sale_d";
+                    c.exec(QString(what == 4 ? "INSERT INTO" : forms[what])
+                               + " sale_d (mno, seq, stcode, qnt, subtot, cash, total)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?)" + conflict,
+                           {anyVoucher(c), 1 + number(3), pick(stops), q, q * 1500,
+                            number(3) * 500, q * 1500 + 500});
+                    break;
+                }
+                case 9: {
+                    // Lines moved onto another line's key, or kept where it is taken.
+                    const bool replace = rnd.bounded(3) != 0;
+                    const QString set = rnd.bounded(2) == 0
+                                            ? "seq = " + QString::number(1 + number(3))
+                                            : QString("mno = %1, seq = %2")
+                                                  .arg(anyVoucher(c)).arg(1 + number(3));
+                    done = QString(replace ? "UPDATE OR REPLACE" : "UPDATE OR IGNORE")
+                           + " sale_d " + set;
+                    c.exec(QString(replace ? "UPDATE OR REPLACE" : "UPDATE OR IGNORE")
+                           + " sale_d SET " + set + someLines(1 + int(rnd.bounded(2))));
+                    break;
+                }
+                default: {
+                    // A voucher written over a number in use, or renumbered onto one.
+                    const int what = int(rnd.bounded(3));
+                    const qint64 sno = anyVoucher(c);
+                    done = QString(what == 0 ? "REPLACE INTO sale_m "
+                                   : what == 1 ? "INSERT OR IGNORE INTO sale_m "
+                                               : "UPDATE OR REPLACE sale_m SET sno = ")
+                           + QString::number(sno);
+                    if (what == 2)
+                        c.exec("UPDATE OR REPLACE sale_m SET sno = ? WHERE sno = ?",
+                               {sno, anyVoucher(c)});
+                    else
+                        c.exec(QString(what == 0 ? "REPLACE" : "INSERT OR IGNORE")
+                                   + " INTO sale_m (sno, dealdate, csno) VALUES (?, ?, ?)",
+                               {sno, pick(days), 1 + number(3)});
+                }
                 }
                 if (rolledBack) {
                     QVERIFY2(difference(c).isEmpty(), qPrintable(done + " in a transaction"));
@@ -179,13 +232,29 @@ private slots:
     void openAddsAndFillsTheSummary_data()
     {
         QTest::addColumn<QStringList>("damage");
+        const QStringList replacedNotes{
+            "DROP TABLE sale_day_replaced",
+            "DROP TRIGGER sale_day_line_insert_note",
+            "DROP TRIGGER sale_day_line_insert_replaced",
+            "DROP TRIGGER sale_day_line_rekey_note",
+            "DROP TRIGGER sale_day_line_rekey_replaced",
+            "DROP TRIGGER sale_day_voucher_insert_note",
+            "DROP TRIGGER sale_day_voucher_insert_replaced",
+            "DROP TRIGGER sale_day_voucher_renumber_note",
+            "DROP TRIGGER sale_day_voucher_renumber_replaced"};
         QTest::newRow("made before it")
             << QStringList{"DROP TABLE sale_day", "DROP TRIGGER sale_day_line_insert",
                            "DROP TRIGGER sale_day_line_delete", "DROP TRIGGER sale_day_line_update",
                            "DROP TRIGGER sale_day_voucher_insert",
                            "DROP TRIGGER sale_day_voucher_delete",
                            "DROP TRIGGER sale_day_voucher_move_out",
-                           "DROP TRIGGER sale_day_voucher_move_in"};
+                           "DROP TRIGGER sale_day_voucher_move_in"}
+                   + replacedNotes;
+        // Made before replaced rows were taken out: a line written over its
+        // key counted twice until the open.
+        QTest::newRow("made before replaced rows were taken out")
+            << replacedNotes + QStringList{"INSERT OR REPLACE INTO sale_d (mno, seq, stcode, qnt,"
+                                           " subtot, cash, total) VALUES (1, 1, 'S1', 2, 3000, 0, 3000)"};
         // Without it a voucher's delete leaves its lines in the summary.
         QTest::newRow("a trigger lost")
             << QStringList{"DROP TRIGGER sale_day_voucher_delete", "DELETE FROM sale_m WHERE sno = 3"};
@@ -196,7 +265,7 @@ private slots:
         QFETCH(QStringList, damage);
         Connection& c = *app().conn();
         const QStringList made = objects(c);
-        QCOMPARE(made.size(), 8);
+        QCOMPARE(made.size(), 17);
         c.exec("INSERT INTO sale_m (sno, dealdate, csno) VALUES (1, '2026-03-01', 1),"
                " (2, '2026-03-01', 1), (3, '2026-03-02', 2)");
         c.exec("INSERT INTO sale_d (mno, seq, stcode, qnt, subtot, cash, total) VALUES"

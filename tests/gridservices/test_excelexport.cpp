@@ -27,6 +27,7 @@ private slots:
     void workbookHoldsTheGridAsShownAndGridStaysAsItWas();
     void optionsWithoutQuestionHeadersUnlockOrOpening();
     void twoExportsInOneSecondKeepBothPairs();
+    void workbookNothingOpensIsShownWithItsPath();
     void mergesOfEveryShapeWrittenRowByRow();
     void folderThatCannotBeCreatedEndsInTheFailureWarning();
     void gridLargerThanASheetIsRefusedWithItsNumbers_data();
@@ -243,6 +244,24 @@ void TestExcelExport::twoExportsInOneSecondKeepBothPairs()
 // its rows are written: runs of the key column, a block span over values it
 // hides, a span within one row, a run that clashes with a span (left out),
 // a run ending on the last row, and a total row with a look of its own.
+void TestExcelExport::workbookNothingOpensIsShownWithItsPath()
+{
+    GridStore g;
+    fillReport(g);
+    m_app->launcher().succeed = false;
+    m_app->messages().queueAnswer(MsgYes);
+    const QString path = ExportToExcelFile(g);
+    QCOMPARE(path, QDir(folder()).filePath("Exp261214_100000.xlsx"));
+    QVERIFY(XlsxReadBack(path).ok);
+    QCOMPARE(m_app->launcher().opened, QStringList{path});
+    QCOMPARE(m_app->messages().count(), 2);   // the question, then where it went
+    const MessageRequest told = m_app->messages().last();
+    QCOMPARE(told.icon, MsgIcon::Information);
+    QCOMPARE(told.text, "엑셀 파일을 열 수 없습니다.\r\n파일은 아래 위치에 저장되었습니다.\r\n\r\n"
+                            + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    QVERIFY(QDir::isAbsolutePath(told.text.section("\n", -1)));
+}
+
 void TestExcelExport::mergesOfEveryShapeWrittenRowByRow()
 {
     GridStore g;

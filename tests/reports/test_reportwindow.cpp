@@ -60,6 +60,7 @@ private slots:
     void vehicleRangeFiltersTheQuery();
     void f7PrintsWithTitleAndCentreHeader();
     void f8AsksBeforeExporting();
+    void f7AfterARefusedYearHasNothingToPrint();
     void widePrintKeepsThePrintDateInsideTheRightMargin();
     void shrinkingSnapsToTheMinimum();
     void layoutWrittenOnlyWhenMoved();
@@ -220,6 +221,42 @@ void TestReportWindow::f8AsksBeforeExporting()
             || QDir(m_env->testApp->path("ExpExcel")).isEmpty());
 }
 
+void TestReportWindow::f7AfterARefusedYearHasNothingToPrint()
+{
+    // A refused year empties the grid: F7 then says so rather than print an
+    // empty page headed with the year queried before.
+    ReportWindow* w = open("FR31410");
+    QTest::keyClick(w->spList, Qt::Key_F5);
+    QVERIFY(w->spList->store().maxRows() > 0);
+    w->txtYear->setText("20");
+    QTest::keyClick(w->spList, Qt::Key_F5);
+    QCOMPARE(w->spList->store().maxRows(), 0);
+    const int before = m_env->testApp->messages().count();
+    bool shown = false;
+    onModal<FrmSPPrint_Preview>([&](FrmSPPrint_Preview* p) {
+        shown = true;
+        p->clickButton(FrmSPPrint_Preview::ColClose);
+    });
+    w->spList->setFocus();
+    QTest::keyClick(w->spList, Qt::Key_F7);
+    QVERIFY(!shown);
+    QCOMPARE(m_env->testApp->messages().count(), before + 1);
+    const auto& said = m_env->testApp->messages().last();
+    QCOMPARE(said.text, QString("인쇄할 데이터가 없습니다.\r\n자료 검색후 인쇄하세요."));
+    QCOMPARE(said.icon, MsgIcon::Information);
+
+    // A good year again prints under that year.
+    w->txtYear->setText("2026");
+    QTest::keyClick(w->spList, Qt::Key_F5);
+    onModal<FrmSPPrint_Preview>([&](FrmSPPrint_Preview* p) {
+        shown = true;
+        QVERIFY(PrintSettingsOf(w->spList->store()).header.contains("( 기준년도: 2026"));
+        p->clickButton(FrmSPPrint_Preview::ColClose);
+    });
+    QTest::keyClick(w->spList, Qt::Key_F7);
+    QVERIFY(shown);
+}
+
 void TestReportWindow::shrinkingSnapsToTheMinimum()
 {
     ReportWindow* w = open("FR21105");
@@ -260,8 +297,10 @@ void TestReportWindow::widePrintKeepsThePrintDateInsideTheRightMargin()
         QSKIP("pdftotext is not installed");
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("FR22100.pdf"));
+    loadStatusFixture();   // December's expense lines: a grid with rows prints
     ReportWindow* w = open("FR22100");
     QTest::keyClick(w->spList, Qt::Key_F5);
+    QVERIFY(w->spList->store().dataRowCnt() > 0);
     bool shown = false;
     onModal<FrmSPPrint_Preview>([&](FrmSPPrint_Preview* p) {
         shown = true;

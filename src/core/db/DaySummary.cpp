@@ -16,17 +16,28 @@ const char* const kFromLines =
     " GROUP BY m.dealdate, m.csno, d.stcode";
 
 namespace {
-// The table and trigger names the summary's script creates.
-QStringList objectNames()
+// The tables and triggers the summary's script creates, by name, each with
+// what it is ("TABLE", "TRIGGER").
+const QList<std::pair<QString, QString>>& objects()
 {
-    static const QStringList names = [] {
-        QStringList out;
+    static const QList<std::pair<QString, QString>> made = [] {
+        QList<std::pair<QString, QString>> out;
         static const QRegularExpression create(QStringLiteral("CREATE (TABLE|TRIGGER) (\\w+)"));
         auto it = create.globalMatch(QString::fromUtf8(kDaySummarySchema));
-        while (it.hasNext())
-            out << it.next().captured(2);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            out.append({m.captured(2), m.captured(1)});
+        }
         return out;
     }();
+    return made;
+}
+
+QStringList objectNames()
+{
+    QStringList names;
+    for (const auto& object : objects())
+        names << object.first;
     return names;
 }
 
@@ -54,10 +65,9 @@ void ensure(Connection& conn)
         const QStringList found = present(conn);
         if (found.size() != objectNames().size()) {
             // A part left over is made again with the rest.
-            for (const QString& name : found) {
-                const bool table = name == objectNames().first();
-                conn.exec((table ? QStringLiteral("DROP TABLE ") : QStringLiteral("DROP TRIGGER "))
-                          + name);
+            for (const auto& [name, kind] : objects()) {
+                if (found.contains(name))
+                    conn.exec(QStringLiteral("DROP %1 %2").arg(kind, name));
             }
             conn.execScript(QString::fromUtf8(kDaySummarySchema));
             conn.exec(QStringLiteral("INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot,"

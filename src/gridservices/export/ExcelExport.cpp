@@ -166,8 +166,11 @@ QString ExportToExcelFile(const GridStore& sp, const QString& sSheetName, bool b
     step([&] {
         if (written) {
             result = book;
-            if (bOpen)
-                app().launcher().openUrl(book);
+            // Without a program for it the clerk is told where the file is.
+            if (bOpen && !app().launcher().openUrl(book))
+                MsgInfo(QStringLiteral("엑셀 파일을 열 수 없습니다.") + kCrLf
+                        + QStringLiteral("파일은 아래 위치에 저장되었습니다.") + kCrLf + kCrLf
+                        + QDir::toNativeSeparators(QFileInfo(book).absoluteFilePath()));
         } else {
             MsgWarn(QStringLiteral("엑셀로 내보내기에 실패했습니다."));
         }

@@ -7,7 +7,7 @@ class QDateTime;
 
 // Sends a grid to a new Excel workbook ExpExcel/Exp<YYMMDD_HHMMSS>.xlsx with
 // its log Exp<YYMMDD_HHMMSS>LOG.TXT beside it, after asking, and opens it
-// with the desktop's program. Returns the workbook's path, or an empty text
+// with the desktop's program (or, when none opens it, says where it is). Returns the workbook's path, or an empty text
 // when nothing was written. The grid itself is only read: it ends exactly
 // as it was, whatever happens.
 //  - bUnlock: the sheet's cells stay editable (otherwise the sheet is

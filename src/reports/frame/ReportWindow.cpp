@@ -1,6 +1,7 @@
 #include "reports/frame/ReportWindow.h"
 
 #include "core/AppContext.h"
+#include "core/Messages.h"
 #include "core/forms/FormHelpers.h"
 #include "core/forms/KeyPreview.h"
 #include "core/notice/TransientNotice.h"
@@ -201,8 +202,11 @@ void ReportWindow::Refresh_Sheet()
         WaitCursor wait;
         n = RunReport(m_def, in, spList->store());
     }
+    // A failed query has emptied the grid: no printout may name its inputs.
     if (n >= 0)
         m_queried = in;
+    else
+        m_queried.reset();
     // A refused input keeps the clerk in its box to mend it.
     if (QWidget* box = n < 0 ? refusedBox(in) : nullptr) {
         if (box->isVisible())
@@ -217,6 +221,11 @@ void ReportWindow::Refresh_Sheet()
 
 void ReportWindow::PrintReport()
 {
+    // Worded as the export's message for an empty grid.
+    if (spList->store().dataRowCnt() == 0) {
+        MsgInfo(QStringLiteral("인쇄할 데이터가 없습니다.\r\n자료 검색후 인쇄하세요."));
+        return;
+    }
     cFpPreview* preview = Preview();
     if (!preview)
         return;

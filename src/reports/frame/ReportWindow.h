@@ -33,7 +33,8 @@ public:
 
     // Runs the query and refills the grid.
     void Refresh_Sheet();
-    // The print preview of the grid, with the centre header of the filters.
+    // The print preview of the grid, with the centre header of the filters;
+    // a grid without rows is not printed.
     void PrintReport();
     // The Excel export of the grid (after its question).
     void ExportExcel();
@@ -77,7 +78,7 @@ private:
     };
     QList<Box> m_boxes;
     // What the rows on show were queried with; the printout's header says
-    // this, whatever the boxes hold by then.
+    // this, whatever the boxes hold by then. None after a failed query.
     std::optional<report::ReportInputs> m_queried;
     ChildFormLayout m_layout;
 };
