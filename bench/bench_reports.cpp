@@ -7,6 +7,7 @@
 // and compared by wall and CPU time.
 #include "BareQuery.h"
 #include "BenchWorld.h"
+#include "Measured.h"
 #include "core/db/DataAccess.h"
 #include "core/db/DatabaseCreator.h"
 #include "platform/grid/GridStore.h"
@@ -17,12 +18,10 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -87,43 +86,6 @@ ReportInputs period(const char* from, const char* to)
     in.dateFrom = from;
     in.dateTo = to;
     return in;
-}
-
-struct Times {
-    double wall = 0;   // ms
-    double cpu = 0;    // ms of this process's CPU
-};
-
-double nowMs(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-template <class F> Times timed(const char* label, F&& run)
-{
-    const bool valgrind = RUNNING_ON_VALGRIND;
-    if (valgrind) {
-        CALLGRIND_ZERO_STATS;
-        CALLGRIND_START_INSTRUMENTATION;
-    }
-    const double w0 = nowMs(CLOCK_MONOTONIC);
-    const double c0 = nowMs(CLOCK_PROCESS_CPUTIME_ID);
-    run();
-    const double c1 = nowMs(CLOCK_PROCESS_CPUTIME_ID);
-    const double w1 = nowMs(CLOCK_MONOTONIC);
-    if (valgrind) {
-        CALLGRIND_STOP_INSTRUMENTATION;
-        CALLGRIND_DUMP_STATS_AT(label);
-    }
-    return {w1 - w0, c1 - c0};
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // The report and its bare query taken in turns, so that a busy machine

@@ -1,8 +1,19 @@
 // Saving one cell of a trip-voucher line and opening a voucher, on a local
 // database holding a year of a busy office (250,000 vouchers, 2,500,000
 // lines): the engine from edit end to statements done (sums included), side
-// by side with the same statements run bare through SQLite.
+// by side with the floor of the same save: its statements prepared once and
+// run bare through SQLite, plus the read of the whole voucher as stored that
+// the window shows after it.
+//
+// --compare[=N] takes the program's save and the floor in turns, N times
+// each (default 9), and prints their medians and ratio: instructions under
+//   valgrind --tool=callgrind --instr-atstart=no bench_voucher_save --compare=3
+// (each run is one dump; give --callgrind-out=FILE when valgrind is given
+// --callgrind-out-file=FILE), times otherwise. --db=FILE keeps the year's
+// database in FILE and reuses it when it exists (building it takes minutes
+// under valgrind). Without --compare the Google benchmarks run.
 #include "BenchWorld.h"
+#include "Measured.h"
 #include "core/db/DataAccess.h"
 #include "core/db/DatabaseCreator.h"
 #include "gridservices/entrygrid/EntryGrid.h"
@@ -11,8 +22,14 @@
 #include "vouchers/trip/TripLineEngine.h"
 
 #include <QApplication>
+#include <QFile>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr int kVouchers = 250000;
@@ -29,16 +46,31 @@ struct Header : TripVoucherHeader {
 
 struct World {
     BenchWorld base;
-    QString file = base.dir.filePath("dbMain.db");
+    QString file;
     GridView view;
     EntryGrid grid{view};
     Header header;
     TripLineEngine engine{grid, header};
 
-    World()
+    // kept: where the database is kept between runs ("" for none).
+    explicit World(const QString& kept)
+        : file(kept.isEmpty() ? base.dir.filePath("dbMain.db") : kept)
     {
-        DatabaseCreator::create(file, QStringLiteral(TESSARA_SCHEMA_DIR_DEFAULT "/schema.sql"));
+        const bool built = QFile::exists(file);
+        if (!built)
+            DatabaseCreator::create(file, QStringLiteral(TESSARA_SCHEMA_DIR_DEFAULT "/schema.sql"));
         OpenDB(file, QString());
+        engine.designGrid();
+        engine.setStopLookup([](const QString& w, QString& code) {
+            code = w;
+            return QStringLiteral("정류장");
+        });
+        if (!built)
+            fill();
+    }
+
+    void fill()
+    {
         Connection& c = *app().conn();
         // Numbers 1..300 to draw stops and lines from.
         const QString upTo300 = QStringLiteral(
@@ -72,11 +104,6 @@ struct World {
             .replace(QStringLiteral("{X}"), QString::number(kLongVoucher));
         c.execScript(script);
         TripVoucherData::RecalcMasterSum(kLongVoucher);
-        engine.designGrid();
-        engine.setStopLookup([](const QString& w, QString& code) {
-            code = w;
-            return QStringLiteral("정류장");
-        });
     }
 };
 
@@ -87,18 +114,37 @@ World& world()
     return *g_world;
 }
 
-// The fare cell of a saved line: UPDATE of the line, the header's sums
-// recomputed from the lines.
+// The fare cell of a stored line of the 30-line voucher, committed as the
+// clerk's Enter commits it: UPDATE of the line, the header's sums recomputed
+// from the lines, the line shown as stored.
+class ProgramSave {
+public:
+    static constexpr int Row = 5;   // line 5 of the voucher
+
+    explicit ProgramSave(World& w) : m_world(w)
+    {
+        w.engine.setVoucherNo(kLongVoucher);
+        w.engine.DispDetail(false);
+        // Each save changes the fare: one the cell already shows is no edit.
+        m_fare = w.grid.store().text(TripCol::Price, Row).toInt();
+    }
+    void operator()()
+    {
+        m_fare = m_fare == 1000 ? 1100 : 1000;
+        m_world.grid.commitCell(TripCol::Price, Row, QString::number(m_fare));
+    }
+    int fare() const { return m_fare; }
+
+private:
+    World& m_world;
+    int m_fare = 1000;
+};
+
 void BM_SaveFareCell(benchmark::State& state)
 {
-    World& w = world();
-    w.engine.setVoucherNo(kBusyVoucher);
-    w.engine.DispDetail(false);
-    int fare = 1000;
-    for (auto _ : state) {
-        fare = fare == 1000 ? 1100 : 1000;
-        w.grid.commitCell(TripCol::Price, 5, QString::number(fare));
-    }
+    ProgramSave save(world());
+    for (auto _ : state)
+        save();
 }
 
 // The stop cell of the entry row: the stop's time read from the route, the
@@ -122,42 +168,100 @@ void BM_SaveNewLine(benchmark::State& state)
     }
 }
 
-// The statements of BM_SaveFareCell, prepared once and run bare.
-void BM_SaveFareCellBare(benchmark::State& state)
-{
-    sqlite3* db = app().conn()->handle();
-    sqlite3_stmt *upd = nullptr, *sum = nullptr, *hdr = nullptr;
-    sqlite3_prepare_v2(db, "UPDATE sale_d SET price = ?, subtot = ?, total = ? WHERE mno = ? AND seq = ?",
-                       -1, &upd, nullptr);
-    sqlite3_prepare_v2(db, "SELECT SUM(qnt), SUM(subtot), SUM(cash), SUM(total) FROM sale_d WHERE mno = ?",
-                       -1, &sum, nullptr);
-    sqlite3_prepare_v2(db, "UPDATE sale_m SET sumqnt = ?, sumsubtot = ?, sumcash = ?, sumtotal = ? WHERE sno = ?",
-                       -1, &hdr, nullptr);
-    int fare = 1000;
-    for (auto _ : state) {
-        fare = fare == 1000 ? 1100 : 1000;
-        sqlite3_bind_int64(upd, 1, fare);
-        sqlite3_bind_int64(upd, 2, fare * 3);
-        sqlite3_bind_int64(upd, 3, fare * 3);
-        sqlite3_bind_int64(upd, 4, kBusyVoucher);
-        sqlite3_bind_int64(upd, 5, 5);
-        sqlite3_step(upd);
-        sqlite3_reset(upd);
-        sqlite3_bind_int64(sum, 1, kBusyVoucher);
-        sqlite3_step(sum);
-        sqlite3_int64 v[4];
-        for (int i = 0; i < 4; ++i)
-            v[i] = sqlite3_column_int64(sum, i);
-        sqlite3_reset(sum);
-        for (int i = 0; i < 4; ++i)
-            sqlite3_bind_int64(hdr, i + 1, v[i]);
-        sqlite3_bind_int64(hdr, 5, kBusyVoucher);
-        sqlite3_step(hdr);
-        sqlite3_reset(hdr);
+// The floor of the same save, on another line of the voucher: the
+// program's statements, prepared once and kept, run bare in one
+// transaction, then the voucher read as stored (its lines and the header's
+// sums) with every column of every row touched.
+class FloorSave {
+public:
+    static constexpr int Seq = 6;
+
+    FloorSave()
+    {
+        m_begin = prepare("BEGIN IMMEDIATE");
+        m_line = prepare("UPDATE sale_d SET price = ?1, qnt = qnt, cash = cash, subtot = ?1 * qnt,"
+                         " total = ?1 * qnt + cash WHERE mno = ?3 AND seq = ?4");
+        m_sums = prepare("UPDATE sale_m SET"
+                         " sumqnt = (SELECT ifnull(SUM(qnt), 0) FROM sale_d WHERE mno = sale_m.sno),"
+                         " sumsubtot = (SELECT ifnull(SUM(subtot), 0) FROM sale_d WHERE mno = sale_m.sno),"
+                         " sumcash = (SELECT ifnull(SUM(cash), 0) FROM sale_d WHERE mno = sale_m.sno),"
+                         " sumtotal = (SELECT ifnull(SUM(total), 0) FROM sale_d WHERE mno = sale_m.sno)"
+                         " WHERE sno = ?");
+        m_lineCheck = prepare("SELECT subtot, total FROM sale_d WHERE mno = ? AND seq = ?");
+        m_sumsCheck = prepare("SELECT sumsubtot, sumtotal FROM sale_m WHERE sno = ?");
+        m_commit = prepare("COMMIT");
+        m_lines = prepare("SELECT d.*, ifnull(st.stname, '') AS stname "
+                          "FROM sale_d AS d LEFT JOIN station AS st ON d.stcode = st.code"
+                          " WHERE mno = ? ORDER BY seq");
+        m_header = prepare("SELECT sumqnt, sumsubtot, sumcash, sumtotal FROM sale_m WHERE sno = ?");
     }
-    sqlite3_finalize(upd);
-    sqlite3_finalize(sum);
-    sqlite3_finalize(hdr);
+    ~FloorSave()
+    {
+        for (sqlite3_stmt* s : m_all)
+            sqlite3_finalize(s);
+    }
+    FloorSave(const FloorSave&) = delete;
+    FloorSave& operator=(const FloorSave&) = delete;
+
+    void operator()()
+    {
+        m_fare = m_fare == 1000 ? 1100 : 1000;
+        run(m_begin);
+        sqlite3_bind_int64(m_line, 1, m_fare);
+        sqlite3_bind_int64(m_line, 3, kLongVoucher);
+        sqlite3_bind_int64(m_line, 4, Seq);
+        run(m_line);
+        sqlite3_bind_int64(m_sums, 1, kLongVoucher);
+        run(m_sums);
+        sqlite3_bind_int64(m_lineCheck, 1, kLongVoucher);
+        sqlite3_bind_int64(m_lineCheck, 2, Seq);
+        run(m_lineCheck);
+        sqlite3_bind_int64(m_sumsCheck, 1, kLongVoucher);
+        run(m_sumsCheck);
+        run(m_commit);
+        sqlite3_bind_int64(m_lines, 1, kLongVoucher);
+        run(m_lines);
+        sqlite3_bind_int64(m_header, 1, kLongVoucher);
+        run(m_header);
+    }
+    int fare() const { return m_fare; }
+    void startFrom(int fare) { m_fare = fare; }
+
+private:
+    sqlite3_stmt* prepare(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(app().conn()->handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr)
+            != SQLITE_OK)
+            std::fprintf(stderr, "floor: %s\n", sqlite3_errmsg(app().conn()->handle()));
+        m_all.push_back(s);
+        return s;
+    }
+    void run(sqlite3_stmt* s)
+    {
+        const int cols = sqlite3_column_count(s);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            for (int i = 0; i < cols; ++i)
+                m_sink += sqlite3_column_type(s, i) == SQLITE_TEXT ? sqlite3_column_bytes(s, i)
+                                                                    : sqlite3_column_int64(s, i);
+        if (rc != SQLITE_DONE)
+            std::fprintf(stderr, "floor: %s\n", sqlite3_errmsg(app().conn()->handle()));
+        sqlite3_reset(s);
+        benchmark::DoNotOptimize(m_sink);
+    }
+
+    std::vector<sqlite3_stmt*> m_all;
+    sqlite3_stmt *m_begin, *m_line, *m_sums, *m_lineCheck, *m_sumsCheck, *m_commit, *m_lines, *m_header;
+    int m_fare = 1000;
+    long long m_sink = 0;
+};
+
+void BM_SaveFareCellFloor(benchmark::State& state)
+{
+    FloorSave save;
+    for (auto _ : state)
+        save();
 }
 
 // Opening a voucher of 30 lines: its header row and its lines into the grid.
@@ -188,6 +292,48 @@ void BM_DispData30(benchmark::State& state)
     }
     state.counters["rows"] = window.spList->store().maxRows();
 }
+
+// The price a line of the voucher holds now, and its amount.
+std::pair<qint64, qint64> storedFare(int seq)
+{
+    const QueryResult r = app().conn()->query(
+        QStringLiteral("SELECT price, subtot FROM sale_d WHERE mno = ? AND seq = ?"),
+        {qint64(kLongVoucher), qint64(seq)});
+    return {r.value(0, 0).toLongLong(), r.value(0, 1).toLongLong()};
+}
+
+// The program's save and its floor taken in turns; the medians and ratio.
+void compare(int rounds)
+{
+    ProgramSave program(world());
+    FloorSave floor;
+    floor.startFrom(int(storedFare(FloorSave::Seq).first));
+    std::vector<double> programCpu, floorCpu;
+    std::vector<long long> programInstr, floorInstr;
+    for (int i = 0; i < rounds; ++i) {
+        const Times p = timed("save/program", program);
+        // Whatever the save left for the event loop (repaints of a hidden
+        // grid) is done between the runs, not measured.
+        QCoreApplication::processEvents();
+        const Times f = timed("save/floor", floor);
+        programCpu.push_back(p.cpu);
+        floorCpu.push_back(f.cpu);
+        programInstr.push_back(p.instructions);
+        floorInstr.push_back(f.instructions);
+    }
+    // Both saves must have stored what they were given.
+    const auto [pPrice, pAmount] = storedFare(ProgramSave::Row);
+    const auto [fPrice, fAmount] = storedFare(FloorSave::Seq);
+    if (pPrice != program.fare() || pAmount != pPrice * 2 || fPrice != floor.fare() || fAmount != fPrice * 2)
+        std::printf("NOT SAVED: program line %lld/%lld, floor line %lld/%lld\n", pPrice, pAmount, fPrice, fAmount);
+    const double pc = median(programCpu), fc = median(floorCpu);
+    std::printf("save fare cell, 30-line voucher, %d rounds: program %.3f ms cpu, floor %.3f ms cpu,"
+                " ratio %.2f\n", rounds, pc, fc, pc / fc);
+    const long long pi = median(programInstr), fi = median(floorInstr);
+    if (pi > 0 && fi > 0)
+        std::printf("instructions: program %lld, floor %lld, ratio %.2f\n", pi, fi, double(pi) / double(fi));
+    std::fflush(stdout);
+}
 }
 
 int main(int argc, char** argv)
@@ -195,10 +341,27 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication qapp(argc, argv);
-    auto w = std::make_unique<World>();
+    int rounds = 0;
+    QString kept;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--compare") == 0)
+            rounds = 9;
+        else if (std::strncmp(argv[i], "--compare=", 10) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 10));
+        else if (std::strncmp(argv[i], "--db=", 5) == 0)
+            kept = QString::fromLocal8Bit(argv[i] + 5);
+        else if (std::strncmp(argv[i], "--callgrind-out=", 16) == 0)
+            setCallgrindOutFile(QByteArray(argv[i] + 16));
+    }
+    auto w = std::make_unique<World>(kept);
     g_world = w.get();
+    if (rounds > 0) {
+        compare(rounds);
+        w.reset();
+        return 0;
+    }
     benchmark::RegisterBenchmark("SaveFareCell", BM_SaveFareCell)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SaveFareCellBare", BM_SaveFareCellBare)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SaveFareCellFloor", BM_SaveFareCellFloor)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SaveNewLine", BM_SaveNewLine)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("OpenVoucher30", BM_OpenVoucher30)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DispData30", BM_DispData30)->Unit(benchmark::kMillisecond);

@@ -400,7 +400,9 @@ private slots:
                                              },
                                              nullptr));
         QCOMPARE(t->messages().count(), 0);
-        QVERIFY(sqlite3_next_stmt(app().conn()->handle(), nullptr) == nullptr);
+        for (sqlite3_stmt* s = sqlite3_next_stmt(app().conn()->handle(), nullptr); s;
+             s = sqlite3_next_stmt(app().conn()->handle(), s))
+            QVERIFY(!sqlite3_stmt_busy(s));
         QCOMPARE(StepRecords("SELECT code FROM station", {}, nullptr, nullptr), 2L);
     }
 

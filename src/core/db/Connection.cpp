@@ -1,6 +1,7 @@
 #include "core/db/Connection.h"
 
 #include "core/db/JetFunctions.h"
+#include "core/db/StatementCache.h"
 #include "platform/UserNotice.h"
 
 #include <QFileInfo>
@@ -103,11 +104,28 @@ int bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
     }
 }
 
-struct StmtGuard {
-    sqlite3_stmt* stmt;
-    ~StmtGuard() { sqlite3_finalize(stmt); }
-};
 }
+
+class Connection::Run {
+public:
+    Run(Connection& c, const QString& sql) : m_conn(c), m_sql(sql)
+    {
+        if (!c.m_db)
+            throw AppError(DbErrorNumber::NoConnection, QStringLiteral("연결이 열려 있지 않습니다."));
+        stmt = c.m_statements->take(sql);
+        if (!stmt)
+            stmt = c.prepareNew(sql);
+    }
+    ~Run() { m_conn.m_statements->give(m_sql, stmt); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    sqlite3_stmt* stmt = nullptr;
+
+private:
+    Connection& m_conn;
+    const QString& m_sql;
+};
 
 namespace {
 // Writes v at out; returns the end of what it wrote (at most 10 bytes).
@@ -296,10 +314,22 @@ void QueryResult::appendRow(sqlite3_stmt* stmt)
     endRow(start, p);
 }
 
+Connection::Connection(sqlite3* db, QString file)
+    : m_db(db), m_file(std::move(file)), m_statements(std::make_unique<StatementCache>(db))
+{
+}
+
 Connection::~Connection()
 {
+    // A statement left unfinalized would keep the file open.
+    m_statements.reset();
     if (m_db)
         sqlite3_close_v2(m_db);
+}
+
+int Connection::keptStatements() const
+{
+    return m_statements->size();
 }
 
 long Connection::errorNumber(int code)
@@ -398,16 +428,19 @@ std::unique_ptr<Connection> Connection::open(const QString& file, Mode mode)
     return conn;
 }
 
-sqlite3_stmt* Connection::prepareOne(const QString& sql, const SqlParams& params)
+sqlite3_stmt* Connection::prepareNew(const QString& sql)
 {
-    if (!m_db)
-        throw AppError(DbErrorNumber::NoConnection, QStringLiteral("연결이 열려 있지 않습니다."));
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, &tail);
-    if (rc != SQLITE_OK)
-        throw lastError(rc);
+    int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        // A preparation may have waited for a lock too.
+        const AppError error = lastError(rc);
+        endBusyWait();
+        throw error;
+    }
     if (!stmt)
         throw AppError(SQLITE_MISUSE, QStringLiteral("실행할 문장이 없습니다."));
 
@@ -427,35 +460,39 @@ sqlite3_stmt* Connection::prepareOne(const QString& sql, const SqlParams& params
             break;
         tail = next;
     }
-
-    const int expected = sqlite3_bind_parameter_count(stmt);
-    if (expected != params.size()) {
-        sqlite3_finalize(stmt);
-        throw AppError(SQLITE_RANGE, QStringLiteral("매개변수의 개수가 맞지 않습니다."));
-    }
-    for (int i = 0; i < params.size(); ++i) {
-        rc = bindValue(stmt, i + 1, params[i]);
-        if (rc != SQLITE_OK) {
-            AppError e = lastError(rc);
-            sqlite3_finalize(stmt);
-            throw e;
-        }
-    }
     return stmt;
+}
+
+void Connection::bindAll(sqlite3_stmt* stmt, const SqlParams& params)
+{
+    if (sqlite3_bind_parameter_count(stmt) != params.size())
+        throw AppError(SQLITE_RANGE, QStringLiteral("매개변수의 개수가 맞지 않습니다."));
+    for (int i = 0; i < params.size(); ++i) {
+        const int rc = bindValue(stmt, i + 1, params[i]);
+        if (rc != SQLITE_OK)
+            throw lastError(rc);
+    }
+}
+
+QStringList Connection::columnNames(sqlite3_stmt* stmt)
+{
+    const int cols = sqlite3_column_count(stmt);
+    QStringList columns;
+    columns.reserve(cols);
+    for (int i = 0; i < cols; ++i)
+        columns.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+    return columns;
 }
 
 QueryResult Connection::query(const QString& sql, const SqlParams& params)
 {
-    StmtGuard g{prepareOne(sql, params)};
+    Run run(*this, sql);
+    bindAll(run.stmt, params);
     QueryResult result;
-    const int cols = sqlite3_column_count(g.stmt);
-    result.columns.reserve(cols);
-    for (int i = 0; i < cols; ++i)
-        result.columns.append(QString::fromUtf8(sqlite3_column_name(g.stmt, i)));
-    int rc;
-    while ((rc = stepOnce(g.stmt)) == SQLITE_ROW) {
-        result.appendRow(g.stmt);
-    }
+    int rc = stepOnce(run.stmt);
+    result.columns = columnNames(run.stmt);
+    for (; rc == SQLITE_ROW; rc = stepOnce(run.stmt))
+        result.appendRow(run.stmt);
     if (rc != SQLITE_DONE)
         throw lastError(rc);
     return result;
@@ -463,14 +500,15 @@ QueryResult Connection::query(const QString& sql, const SqlParams& params)
 
 long Connection::exec(const QString& sql, const SqlParams& params)
 {
-    StmtGuard g{prepareOne(sql, params)};
+    Run run(*this, sql);
+    bindAll(run.stmt, params);
     int rc;
-    while ((rc = stepOnce(g.stmt)) == SQLITE_ROW) {
+    while ((rc = stepOnce(run.stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         throw lastError(rc);
     // A statement that is no INSERT, UPDATE or DELETE changes no row.
-    return sqlite3_stmt_readonly(g.stmt) ? 0 : long(sqlite3_changes(m_db));
+    return sqlite3_stmt_readonly(run.stmt) ? 0 : long(sqlite3_changes(m_db));
 }
 
 void Connection::execScript(const QString& sql)
@@ -578,18 +616,17 @@ long Connection::step(const QString& sql, const SqlParams& params,
                       const std::function<void(const QStringList&)>& onColumns,
                       const std::function<void(const RowView&)>& onRow)
 {
-    StmtGuard g{prepareOne(sql, params)};
-    const int cols = sqlite3_column_count(g.stmt);
-    QStringList columns;
-    columns.reserve(cols);
-    for (int i = 0; i < cols; ++i)
-        columns.append(QString::fromUtf8(sqlite3_column_name(g.stmt, i)));
+    Run run(*this, sql);
+    bindAll(run.stmt, params);
+    int rc = stepOnce(run.stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw lastError(rc);
+    const QStringList columns = columnNames(run.stmt);
     if (onColumns)
         onColumns(columns);
-    const RowView row(g.stmt, cols);
+    const RowView row(run.stmt, int(columns.size()));
     long count = 0;
-    int rc;
-    while ((rc = stepOnce(g.stmt)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = stepOnce(run.stmt)) {
         ++count;
         if (onRow)
             onRow(row);

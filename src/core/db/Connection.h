@@ -13,6 +13,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class StatementCache;
 
 // Values bound to the ? placeholders of a statement, in order.
 using SqlParams = QVector<QVariant>;
@@ -137,9 +138,20 @@ public:
     // (null: sleep). Tests let the other connection act here instead.
     static void setBusyPause(std::function<void(int ms)> pause);
 
+    // How many prepared statements the connection keeps for their next run.
+    int keptStatements() const;
+
 private:
-    Connection(sqlite3* db, QString file) : m_db(db), m_file(std::move(file)) {}
-    sqlite3_stmt* prepareOne(const QString& sql, const SqlParams& params);
+    // One run of a statement: the kept one of its text or a new one, given
+    // back to the kept statements however the run ends.
+    class Run;
+    Connection(sqlite3* db, QString file);
+    // Prepares exactly one statement. Throws AppError.
+    sqlite3_stmt* prepareNew(const QString& sql);
+    void bindAll(sqlite3_stmt* stmt, const SqlParams& params);
+    // A kept statement is prepared again by its first step when the schema
+    // has changed: its columns are read after that step.
+    static QStringList columnNames(sqlite3_stmt* stmt);
     // sqlite3_step, with the busy pointer of a lock wait put away after it.
     int stepOnce(sqlite3_stmt* stmt);
     static int busyWait(void* self, int count);
@@ -147,6 +159,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_file;
+    std::unique_ptr<StatementCache> m_statements;
     int m_busyTimeoutMs = 30000;
     int m_waitedMs = 0;
     bool m_busyPointer = false;

@@ -327,7 +327,13 @@ void GridView::applySettings()
     viewport()->setAutoFillBackground(true);
     m_vHeader->setVisible(s.rowHeadersShow);
     m_hHeader->setVisible(s.colHeadersShow);
-    updateGeometries();
+    // Laying out measures every header text again: only for a setting that
+    // takes room (an entry grid switches its edit mode around every commit).
+    const RoomSettings room{s.rowHeadersShow, s.colHeadersShow, s.scrollBars, s.border};
+    if (m_laidOut != room) {
+        m_laidOut = room;
+        updateGeometries();
+    }
     viewport()->update();
     m_hHeader->viewport()->update();
     m_vHeader->viewport()->update();

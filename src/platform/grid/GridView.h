@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTableView>
 #include <memory>
+#include <optional>
 
 class GridModel;
 class QLineEdit;
@@ -142,5 +143,12 @@ private:
     bool m_refusalTold = false; // told for the event under way
     bool m_closing = false;
     int m_activeCellSets = 0;   // the store's active cell set (by anyone), counted
+    // The settings that take room (headers, scroll bars, frame) as the view
+    // was last laid out with them; a change of any other lays out nothing.
+    struct RoomSettings {
+        bool rowHeaders, colHeaders, scrollBars, border;
+        bool operator==(const RoomSettings&) const = default;
+    };
+    std::optional<RoomSettings> m_laidOut;
     bool m_tabLeavesAtEnds = false;
 };

@@ -22,6 +22,8 @@ private slots:
 
     void modelStaysConsistentThroughEveryChange();
     void viewFollowsTheStoresGeometry();
+    void settingsThatTakeRoomLayTheViewOut_data();
+    void settingsThatTakeRoomLayTheViewOut();
     void keysReachTheWindowFirst();
     void typingOnALockedCellLeavesTheActiveCell();
     void editModeReportsTheChange();
@@ -136,6 +138,56 @@ void TestGridView::viewFollowsTheStoresGeometry()
     QCOMPARE(g->verticalHeader()->width(), GridUnits::colWidthToPixels(6, font, g->logicalDpiX()));
     st.setRowHeadersShow(false);
     QVERIFY(g->verticalHeader()->isHidden());
+}
+
+// Headers, scroll bars and the frame take room from the cells; the other
+// settings (edit mode, colours) leave the cells where they are.
+void TestGridView::settingsThatTakeRoomLayTheViewOut_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<bool>("takesRoom");
+    QTest::newRow("row headers") << 0 << true;
+    QTest::newRow("column headers") << 1 << true;
+    QTest::newRow("scroll bars") << 2 << true;
+    QTest::newRow("border") << 3 << true;
+    QTest::newRow("edit mode") << 4 << false;
+    QTest::newRow("selection colour") << 5 << false;
+}
+
+void TestGridView::settingsThatTakeRoomLayTheViewOut()
+{
+    QFETCH(int, setting);
+    QFETCH(bool, takesRoom);
+    GridView* g = makeGrid(20, 60, true);   // more than fits: scroll bars show
+    GridStore& st = g->store();
+    const auto set = [&](bool on) {
+        switch (setting) {
+        case 0: st.setRowHeadersShow(on); break;
+        case 1: {
+            GridSettings s = st.settings();
+            s.colHeadersShow = on;
+            st.setSettings(s);
+            break;
+        }
+        case 2:
+        case 3: {
+            GridSettings s = st.settings();
+            (setting == 2 ? s.scrollBars : s.border) = on;
+            st.setSettings(s);
+            break;
+        }
+        case 4: st.setEditModePermanent(!on); break;
+        case 5: st.setSelBackColor(on ? QColor(0, 120, 215) : QColor(200, 0, 0)); break;
+        }
+    };
+    set(true);
+    const QRect before = g->viewport()->geometry();
+    set(false);
+    QCOMPARE(g->viewport()->geometry() != before, takesRoom);
+    if (takesRoom)
+        QVERIFY(g->viewport()->geometry().contains(before));
+    set(true);
+    QCOMPARE(g->viewport()->geometry(), before);
 }
 
 void TestGridView::keysReachTheWindowFirst()
