@@ -1,7 +1,5 @@
-#include "support/MainWindowHost.h"
-#include "support/TestApp.h"
 #include "vouchers/OtherComputer.h"
-#include "vouchers/TripFixture.h"
+#include "vouchers/TripWindowFixture.h"
 
 #include "controls/DateBox.h"
 #include "controls/HCDate.h"
@@ -36,7 +34,7 @@ public:
 
 // The trip-voucher window driven by keys: the header boxes, the line grid
 // with the database checked after every cell, the voucher commands.
-class TestFSSaleSave : public QObject {
+class TestFSSaleSave : public QObject, private TripWindowFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -60,96 +58,16 @@ private slots:
     void tabFromTheDriverLandsOnTheStop();
     void refusedHeaderWriteShowsTheStoredValue();
 
-private:
-    void open();
-    void choose(QLineEdit* box, const QString& word);
-    void chooseHeader();
-    void typeInGrid(const QString& text, Qt::Key end);
-    QLineEdit* editor() const;
-    // A voucher header chosen and stop S1 typed into the first row by keys;
-    // the voucher's number.
-    long typeFirstStop();
-
-    std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<MainWindowHost> m_main;
-    QPointer<FSSale_save> m_w;   // a child window goes when it closes
 };
 
 void TestFSSaleSave::init()
 {
-    m_app = std::make_unique<TestApp>();
-    QVERIFY(m_app->openMainDb());
-    addTripMasters();
-    app().gUserCode = QStringLiteral("01");
-    app().gUserName = QStringLiteral("김직원");
-    writeFile(m_app->path(QStringLiteral("Nimbrel.exe")));
-    RegisterMasterDataForms();
-    RegisterVoucherForms();
-    open();
+    openTripWindow();
 }
 
 void TestFSSaleSave::cleanup()
 {
-    if (m_w)
-        UnloadForm(m_w);
-    QCoreApplication::processEvents();
-    m_main.reset();
-    m_app.reset();
-}
-
-// The window as the main window opens it: a child window of its area.
-void TestFSSaleSave::open()
-{
-    if (!m_main) {
-        m_main = std::make_unique<MainWindowHost>(QSize(1280, 960));
-        QVERIFY(QTest::qWaitForWindowActive(&m_main->window()));
-    }
-    m_w = qobject_cast<FSSale_save*>(FormRegistry::instance().load("FSSale_save"));
-    QVERIFY(m_w);
-    QVERIFY(FormFocus(m_w));
-    QCoreApplication::processEvents();
-}
-
-void TestFSSaleSave::choose(QLineEdit* box, const QString& word)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, word);
-    QTest::keyClick(box, Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
-void TestFSSaleSave::chooseHeader()
-{
-    choose(m_w->ufRute->ufRoute->txtName, "01-1");
-    choose(m_w->ufCar->txtName, "C1");
-    QCOMPARE(m_w->ufDriv->code(), QString("D1"));   // the vehicle's usual driver
-}
-
-long TestFSSaleSave::typeFirstStop()
-{
-    chooseHeader();
-    m_w->spList->setFocus();
-    if (m_w->spList->store().activeCol() != C::Stop || m_w->spList->store().activeRow() != 1)
-        return 0;
-    typeInGrid("s1", Qt::Key_Return);
-    return m_w->lblCode->text().toLong();
-}
-
-QLineEdit* TestFSSaleSave::editor() const
-{
-    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
-}
-
-void TestFSSaleSave::typeInGrid(const QString& text, Qt::Key end)
-{
-    QVERIFY(QApplication::focusWidget());
-    // Each key goes where the focus is, as the clerk's keys do: the first
-    // one may open the cell's editor.
-    for (QChar ch : text)
-        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
-    QTest::keyClick(QApplication::focusWidget(), end);
-    QCoreApplication::processEvents();
+    closeTripWindow();
 }
 
 void TestFSSaleSave::opensOnANewVoucherOfToday()

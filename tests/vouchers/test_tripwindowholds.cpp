@@ -1,16 +1,7 @@
 #include "support/EditMenu.h"
-#include "support/MainWindowHost.h"
-#include "support/TestApp.h"
-#include "vouchers/TripFixture.h"
+#include "vouchers/TripWindowFixture.h"
 
-#include "core/forms/FormRegistry.h"
-#include "masterdata/MasterDataForms.h"
-#include "masterdata/lookupboxes/ucFindBox.h"
-#include "masterdata/lookupboxes/ucRuteBox.h"
 #include "platform/UserNotice.h"
-#include "platform/grid/GridView.h"
-#include "vouchers/VoucherForms.h"
-#include "vouchers/trip/FSSale_save.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -30,7 +21,7 @@ namespace C = TripCol;
 // and from the main window alike; a fraction typed where whole numbers are
 // wanted is refused; and while another computer holds the database the
 // window takes no keys, and says afterwards that the value was not stored.
-class TestTripWindowHolds : public QObject {
+class TestTripWindowHolds : public QObject, private TripWindowFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -44,16 +35,9 @@ private slots:
     void keysTypedWhileTheDatabaseIsHeldAreRefused();
 
 private:
-    void choose(QLineEdit* box, const QString& word);
-    // A voucher with stop S1 in its first line, typed by keys; its number.
-    long typeFirstStop();
     // The cell's editor opened by typing into it, as the clerk does.
     void typeIntoCell(int col, int row, const QString& text);
-    QLineEdit* editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
 
-    std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<MainWindowHost> m_main;
-    QPointer<FSSale_save> m_w;
     // The main window's own commands: each counts that it ran.
     int m_commandsRun = 0;
     QAction* m_toolbarCommand = nullptr;
@@ -63,16 +47,7 @@ private:
 
 void TestTripWindowHolds::init()
 {
-    m_app = std::make_unique<TestApp>();
-    QVERIFY(m_app->openMainDb());
-    addTripMasters();
-    app().gUserCode = QStringLiteral("01");
-    app().gUserName = QStringLiteral("김직원");
-    writeFile(m_app->path(QStringLiteral("Nimbrel.exe")));
-    RegisterMasterDataForms();
-    RegisterVoucherForms();
-    m_main = std::make_unique<MainWindowHost>(QSize(1280, 960));
-    QVERIFY(QTest::qWaitForWindowActive(&m_main->window()));
+    openTripWindow();
     m_commandsRun = 0;
     const auto count = [this] { ++m_commandsRun; };
     QMainWindow& main = m_main->window();
@@ -83,10 +58,6 @@ void TestTripWindowHolds::init()
     m_closeAll = m_windowMenu->addAction(QStringLiteral("모든 창 닫기(&C)"));
     connect(m_closeAll, &QAction::triggered, this, [] { UnloadFormsExcept(QStringLiteral("frmMain")); });
     connect(main.menuBar()->addAction(QStringLiteral("종료(&X)")), &QAction::triggered, this, count);
-    m_w = qobject_cast<FSSale_save*>(FormRegistry::instance().load("FSSale_save"));
-    QVERIFY(m_w);
-    QVERIFY(FormFocus(m_w));
-    QCoreApplication::processEvents();
 }
 
 void TestTripWindowHolds::cleanup()
@@ -96,30 +67,7 @@ void TestTripWindowHolds::cleanup()
     // An edit the case left open is given up, so that the window may go.
     if (QLineEdit* ed = editor(); ed && m_w && m_w->spList->isAncestorOf(ed))
         QTest::keyClick(ed, Qt::Key_Escape);
-    if (m_w)
-        UnloadForm(m_w);
-    QCoreApplication::processEvents();
-    m_main.reset();
-    m_app.reset();
-}
-
-void TestTripWindowHolds::choose(QLineEdit* box, const QString& word)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, word);
-    QTest::keyClick(box, Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
-long TestTripWindowHolds::typeFirstStop()
-{
-    choose(m_w->ufRute->ufRoute->txtName, "01-1");
-    choose(m_w->ufCar->txtName, "C1");
-    typeIntoCell(C::Stop, 1, "s1");
-    QTest::keyClick(editor(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-    return m_w->lblCode->text().toLong();
+    closeTripWindow();
 }
 
 void TestTripWindowHolds::typeIntoCell(int col, int row, const QString& text)
