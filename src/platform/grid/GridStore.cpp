@@ -92,11 +92,11 @@ GridStore::~GridStore()
     for (Row* r : m_header)
         r->~Row();
     for (void* b : m_rowBlocks)
-        GridMemory::release(b);
+        GridMemory::release(b, GridMemory::kBlock);
     for (uint32_t i = 0; i < m_textCount; ++i)
         textSlot(i).~QString();
     for (QString* chunk : m_textChunks)
-        GridMemory::release(chunk);
+        GridMemory::release(chunk, (size_t(1) << kTextChunkBits) * sizeof(QString));
 }
 
 void GridStore::addListener(GridListener* l)
