@@ -248,12 +248,13 @@ bool RunningSubTotal::startsGroup(int row)
     return closes;
 }
 
+bool RunningSubTotal::closesOnChange() const
+{
+    return m_started && takesSubTotal(m_prev, m_inGroup);
+}
+
 void RunningSubTotal::closeGroupAt(int row)
 {
-    // The row held the record now written below it: emptied in one write.
-    static const QString empty;
-    m_empties.resize(size_t(m_sp.maxCols()), GridValue{GridValue::Text, 0, &empty});
-    m_sp.setRowValues(row, 1, m_empties.data(), m_sp.maxCols());
     writeGroup(row, m_sp.rowHeight(row + 1));
 }
 

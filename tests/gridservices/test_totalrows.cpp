@@ -267,14 +267,8 @@ void TestTotalRows::runningSubTotalsAsTheSecondWalk()
             running.setText(c + 1, at, cells[c]);
     };
     int at = 0;
-    for (const QString& row : rows) {
-        write(++at, row);
-        if (level.startsGroup(at)) {
-            write(++at, row);
-            level.closeGroupAt(at - 1);
-        }
-        level.add(at);
-    }
+    for (const QString& row : rows)
+        at = level.place(at, false, [&](int r) { write(r, row); });
     level.finish(int(rows.size()));
     running.setReDraw(true);
 

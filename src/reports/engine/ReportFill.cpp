@@ -6,6 +6,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cstring>
 
 namespace report {
@@ -147,10 +148,35 @@ void ColumnWriter::write(GridStore& grid, int record, int gridRow)
     writeValues(grid, gridRow);
 }
 
-void ColumnWriter::write(GridStore& grid, const RowView& row, int gridRow)
+void ColumnWriter::read(const RowView& row)
 {
     row.readRawRow(m_values.data(), int(m_values.size()));
+    if (m_keyFields.empty())
+        return;
+    m_keyBytes.clear();
+    for (int f : m_keyFields)
+        appendKey(m_keyBytes, m_values[size_t(f)]);
+    m_keyRepeats = m_hasKey && m_keyBytes == m_lastKeyBytes;
+    m_keyBytes.swap(m_lastKeyBytes);
+    m_hasKey = true;
+}
+
+void ColumnWriter::writeRead(GridStore& grid, int gridRow)
+{
     writeValues(grid, gridRow);
+}
+
+void ColumnWriter::watchKey(const std::vector<int>& cols)
+{
+    m_keyFields.clear();
+    for (const Slot& s : m_slots) {
+        if (std::find(cols.begin(), cols.end(), s.col) == cols.end())
+            continue;
+        for (int f : {s.field, s.field2})
+            if (f >= 0)
+                m_keyFields.push_back(f);
+    }
+    m_hasKey = m_keyRepeats = false;
 }
 
 void ColumnWriter::writeValues(GridStore& grid, int gridRow)

@@ -39,7 +39,15 @@ public:
     // For rows stepped from a statement with these columns.
     ColumnWriter(const ReportDefinition& def, const QStringList& columns);
     void write(GridStore& grid, int record, int gridRow);
-    void write(GridStore& grid, const RowView& row, int gridRow);
+    // A stepped record: read once, then written (where it goes may take a
+    // look at it first).
+    void read(const RowView& row);
+    void writeRead(GridStore& grid, int gridRow);
+    // Watches the fields that make these grid columns' texts: after each
+    // read, keyRepeats() says whether they hold the values of the record
+    // read before (so the columns' texts are the same).
+    void watchKey(const std::vector<int>& cols);
+    bool keyRepeats() const { return m_keyRepeats; }
     // The record's value of a field by name (Null when the statement has none).
     QVariant value(int record, const QString& field) const;
 
@@ -65,6 +73,9 @@ private:
     std::vector<QueryResult::RawValue> m_values;
     std::vector<GridValue> m_cells;   // one row's values, column 1 on
     std::string m_key;                // scratch for a computed text's key
+    std::vector<int> m_keyFields;     // the watched fields
+    std::string m_keyBytes, m_lastKeyBytes;
+    bool m_hasKey = false, m_keyRepeats = false;
 };
 
 }  // namespace report
