@@ -826,12 +826,17 @@ GridStore::Cell GridStore::valueCell(const GridValue& v, CellType t, int dec)
     return Cell();
 }
 
+GridStore::PlainColumn GridStore::plainColumn(int col) const
+{
+    const CellStyle* style = col >= 1 && col <= m_maxCols ? plainRowTypeStyle(col) : nullptr;
+    const CellType t = style ? style->type : CellType::Text;
+    return {t, t == CellType::Integer ? 0 : (style ? style->number.decPlaces : 2), isNumberType(t)};
+}
+
 void GridStore::writePlainCell(Row& r, int col, const GridValue& v)
 {
-    const CellStyle* style = plainRowTypeStyle(col);
-    const CellType t = style ? style->type : CellType::Text;
-    const int dec = t == CellType::Integer ? 0 : (style ? style->number.decPlaces : 2);
-    const Cell cell = valueCell(v, t, dec);
+    const PlainColumn k = plainColumn(col);
+    const Cell cell = valueCell(v, k.type, k.dec);
     Cell& at = cellFor(r, col);
     if (at.holdsSlot())
         releaseCell(at);

@@ -165,6 +165,33 @@ public:
     void readRow(int row, HeldValue* out, int count) const;
     bool rowHasOwnLook(int row) const;
 
+    // A fill that writes many rows makes the cell of each distinct value
+    // once and writes rows as cells (8 bytes each): the cell that writing
+    // the value into a plain row (no look, tag or formula of its own) of
+    // the column stores. A held text cell keeps its text in the pool until
+    // dropped. Cells are made for the columns' types as they are; a fill
+    // changes none.
+    struct PlainColumn {
+        CellType type = CellType::Text;
+        int dec = 0;
+        bool number = false;   // a number type: numbers are rounded to dec
+    };
+    using HeldCell = uint64_t;
+    // In setRowCells: the cell is left as it is.
+    static constexpr HeldCell kKeepCell = uint64_t(0xFF) << 32;
+    PlainColumn plainColumn(int col) const;
+    // v is a text or a number.
+    HeldCell holdCell(const PlainColumn& col, const GridValue& v);
+    // The cell of a number, which holds nothing (no drop needed).
+    static HeldCell numberCell(const PlainColumn& col, double v);
+    void dropCell(HeldCell c);
+    // Whether setRowCells writes this row: a plain data row of a grid whose
+    // writes need no formula work.
+    bool rowTakesCells(int row) const;
+    // Writes cells into columns 1..count of such a row as setRowValues
+    // would write the values they were made from.
+    void setRowCells(int row, const HeldCell* cells, int count);
+
     // R1C1 formulas. Row -1 sets a column formula that every row follows,
     // rows added later included; a cell formula overrides it. An empty
     // formula freezes the computed value as a plain value (col -1: the whole
@@ -327,6 +354,13 @@ private:
         {
             Cell c;
             c.m_bits = uint64_t(k) << 32 | slot;
+            return c;
+        }
+        uint64_t bits() const { return m_bits; }
+        static Cell fromBits(uint64_t bits)
+        {
+            Cell c;
+            c.m_bits = bits;
             return c;
         }
 

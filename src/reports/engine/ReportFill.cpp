@@ -51,6 +51,20 @@ void appendKey(std::string& key, const Raw& v)
     }
 }
 
+// Whether key is what appendKey makes of v.
+bool sameKey(const std::string& key, const Raw& v)
+{
+    if (key.empty() || static_cast<unsigned char>(key[0]) != unsigned(v.type))
+        return false;
+    switch (v.type) {
+    case 1: return key.size() == 1 + sizeof v.integer && std::memcmp(key.data() + 1, &v.integer, sizeof v.integer) == 0;
+    case 2: return key.size() == 1 + sizeof v.real && std::memcmp(key.data() + 1, &v.real, sizeof v.real) == 0;
+    case 3:
+    case 4: return key.size() == 1 + size_t(v.size) && std::memcmp(key.data() + 1, v.bytes, size_t(v.size)) == 0;
+    default: return key.size() == 1;
+    }
+}
+
 QString computedText(ColumnSource source, const Raw& a, const Raw& b)
 {
     switch (source) {
@@ -100,6 +114,91 @@ ColumnWriter::ColumnWriter(const ReportDefinition& def, const QStringList& colum
     }
     m_values.resize(size_t(highest + 1));
     m_cells.resize(size_t(def.columns.size()));
+    m_rowCells.resize(size_t(def.columns.size()), GridStore::kKeepCell);
+}
+
+ColumnWriter::~ColumnWriter()
+{
+    dropCells();
+}
+
+void ColumnWriter::dropCells()
+{
+    if (!m_grid)
+        return;
+    for (Slot& s : m_slots) {
+        for (const auto& [key, cell] : s.cells)
+            m_grid->dropCell(cell);
+        s.cells.clear();
+        if (s.hasLastCell && s.lastCellOwned)
+            m_grid->dropCell(s.lastCell);
+        s.hasLastCell = s.lastCellOwned = false;
+    }
+    m_grid = nullptr;
+}
+
+void ColumnWriter::bind(GridStore& grid)
+{
+    if (m_grid == &grid)
+        return;
+    dropCells();
+    m_grid = &grid;
+    for (Slot& s : m_slots)
+        s.kind = grid.plainColumn(s.col);
+}
+
+GridStore::HeldCell ColumnWriter::cellFor(Slot& s, const Raw& a, const Raw& b)
+{
+    // Most cells repeat the one above them: told without making the key.
+    if (s.hasLastCell && s.field2 < 0 && sameKey(s.lastCellKey, a))
+        return s.lastCell;
+    std::string& key = m_key;
+    key.clear();
+    appendKey(key, a);
+    if (s.field2 >= 0)
+        appendKey(key, b);
+    if (s.hasLastCell && key == s.lastCellKey)
+        return s.lastCell;
+    if (s.hasLastCell && s.lastCellOwned)
+        m_grid->dropCell(s.lastCell);
+    s.lastCellKey = key;
+    s.hasLastCell = true;
+    s.lastCellOwned = false;
+    if (const auto found = s.cells.find(key); found != s.cells.end()) {
+        s.lastCell = found->second;
+        return s.lastCell;
+    }
+    const QString text = s.source == ColumnSource::Field && a.type == Raw::Text
+                             ? QString::fromUtf8(a.bytes, a.size)
+                             : computedText(s.source, a, b);
+    s.lastCell = m_grid->holdCell(s.kind, GridValue{GridValue::Text, 0, &text});
+    if (s.cells.size() < kSeenTexts)
+        s.cells.emplace(key, s.lastCell);
+    else
+        s.lastCellOwned = true;
+    return s.lastCell;
+}
+
+void ColumnWriter::writeCells(int gridRow)
+{
+    static const Raw null;
+    auto at = [&](int i) -> const Raw& { return i >= 0 ? m_values[size_t(i)] : null; };
+    for (Slot& s : m_slots) {
+        const Raw& v = at(s.field);
+        GridStore::HeldCell& cell = m_rowCells[size_t(s.col - 1)];
+        if (s.source == ColumnSource::Field) {
+            if (v.isNull()) {
+                cell = GridStore::kKeepCell;
+                continue;
+            }
+            if (s.number && (v.type == Raw::Integer || v.type == Raw::Float)) {
+                cell = GridStore::numberCell(s.kind, v.toDouble());
+                continue;
+            }
+        }
+        cell = cellFor(s, v, at(s.field2));
+    }
+    m_grid->setRowCells(gridRow, m_rowCells.data(), int(m_rowCells.size()));
 }
 
 QVariant ColumnWriter::value(int record, const QString& field) const
@@ -181,6 +280,11 @@ void ColumnWriter::watchKey(const std::vector<int>& cols)
 
 void ColumnWriter::writeValues(GridStore& grid, int gridRow)
 {
+    if (grid.rowTakesCells(gridRow)) {
+        bind(grid);
+        writeCells(gridRow);
+        return;
+    }
     static const Raw null;
     auto at = [&](int i) -> const Raw& { return i >= 0 ? m_values[size_t(i)] : null; };
     std::fill(m_cells.begin(), m_cells.end(), GridValue());
