@@ -265,6 +265,13 @@ void RunningSubTotal::add(int row)
     ++m_inGroup;
 }
 
+void RunningSubTotal::add(const double* sums)
+{
+    for (size_t i = 0; i < m_sums.size(); ++i)
+        m_sums[i] += sums[i];
+    ++m_inGroup;
+}
+
 void RunningSubTotal::finish(int records)
 {
     if (records < 2 || (m_hasTotalRow && m_groups == 0) || m_inGroup <= m_maxInGroupWithout

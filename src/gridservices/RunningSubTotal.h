@@ -19,13 +19,12 @@ struct SubTotalLevel {
 // The subtotal rows of one level written while a grid's rows are written
 // one after another, so that the grid comes out as InsertSubTotal (bold,
 // key written, no spacer) would make it afterwards, with no second walk.
-// Each record is placed with place(), and after the last one, before any
-// total row, finish() closes the last group.
+// Each record is placed with place() and counted with add(), and after the
+// last one, before any total row, finish() closes the last group.
 class RunningSubTotal {
 public:
     RunningSubTotal(GridStore& sp, const SubTotalLevel& level, bool hasTotalRow);
-    // Puts the next record below lastRow and counts it into its group:
-    // write(row) writes it at that row (the grid grown to it). Where its key
+    // Puts the next record below lastRow: write(row) writes it at that row (the grid grown to it). Where its key
     // may end the group with a subtotal row, the record goes one row lower
     // and the subtotal fills the row left above it, so that no row is
     // written twice. sameKey: the caller knows the key's text equals the
@@ -50,9 +49,12 @@ public:
                 write(row);
             }
         }
-        add(row);
         return row;
     }
+    // Counts the placed record into its group: its sum columns' numbers as
+    // read from the grid, or as given (in the order of sumCols).
+    void add(int row);
+    void add(const double* sums);
     // The last group's subtotal after the last of records rows.
     void finish(int records);
 
@@ -64,8 +66,6 @@ private:
     bool startsGroup(int row);
     // Writes the ended group's subtotal into the empty row.
     void closeGroupAt(int row);
-    // Counts the row (at its final place) into the current group.
-    void add(int row);
     QString keyOf(int row) const;
     void writeGroup(int at, double height);
 

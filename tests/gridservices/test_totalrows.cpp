@@ -267,8 +267,10 @@ void TestTotalRows::runningSubTotalsAsTheSecondWalk()
             running.setText(c + 1, at, cells[c]);
     };
     int at = 0;
-    for (const QString& row : rows)
+    for (const QString& row : rows) {
         at = level.place(at, false, [&](int r) { write(r, row); });
+        level.add(at);
+    }
     level.finish(int(rows.size()));
     running.setReDraw(true);
 

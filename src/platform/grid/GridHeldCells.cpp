@@ -17,6 +17,16 @@ GridStore::HeldCell GridStore::numberCell(const PlainColumn& col, double v)
     return Cell::number(col.number ? GridNumbers::roundTo(v, col.dec) : v).bits();
 }
 
+bool GridStore::heldNumber(HeldCell c, double& out)
+{
+    const Cell cell = Cell::fromBits(c);
+    switch (cell.kind()) {
+    case Cell::Empty: out = 0; return true;
+    case Cell::Number: out = cell.num(); return true;
+    default: return false;
+    }
+}
+
 void GridStore::dropCell(HeldCell c)
 {
     if (c == kKeepCell)
@@ -39,21 +49,23 @@ void GridStore::setRowCells(int row, const HeldCell* cells, int count)
     const int last = std::min(count, m_maxCols);
     if (last < 1)
         return;
+    // A new row (a fill's) has nothing to give back.
+    const bool fresh = r.cells.size() == 0;
     if (r.cells.size() <= size_t(last))
         cellFor(r, last);
+    Cell* out = r.cells.data;
     int c1 = -1, c2 = -1;
     for (int col = 1; col <= last; ++col) {
         const HeldCell h = cells[col - 1];
         if (h == kKeepCell)
             continue;
-        Cell& at = r.cells[size_t(col)];
-        if (at.holdsSlot())
-            releaseCell(at);
-        at = Cell::fromBits(h);
-        if (at.kind() == Cell::Text)
-            ++m_textRefs[at.slot()];
-        if (c1 < 0)
-            c1 = col;
+        if (!fresh && out[col].holdsSlot())
+            releaseCell(out[col]);
+        out[col] = Cell::fromBits(h);
+        // A boxed cell's kind stands right above its slot.
+        if ((h >> 32) == Cell::Text)
+            ++m_textRefs[uint32_t(h)];
+        c1 = c1 < 0 ? col : c1;
         c2 = col;
     }
     if (c1 >= 0) {

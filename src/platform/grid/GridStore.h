@@ -184,6 +184,9 @@ public:
     HeldCell holdCell(const PlainColumn& col, const GridValue& v);
     // The cell of a number, which holds nothing (no drop needed).
     static HeldCell numberCell(const PlainColumn& col, double v);
+    // The number a plain row's cell made this way reads as (number and
+    // leadingNumber alike): true for a number or an empty cell.
+    static bool heldNumber(HeldCell c, double& out);
     void dropCell(HeldCell c);
     // Whether setRowCells writes this row: a plain data row of a grid whose
     // writes need no formula work.

@@ -105,6 +105,9 @@ long streamPlainRows(const ReportDefinition& def, const BuiltStatement& st, Grid
                         def.total.present);
         keyCols = s.twoColumnKey ? std::vector<int>{s.keyCol - 1, s.keyCol} : std::vector<int>{s.keyCol};
     }
+    const std::vector<int> subCols =
+        def.subtotals.isEmpty() ? std::vector<int>() : toVector(def.subtotals.first().sumCols);
+    std::vector<double> subSums(subCols.size(), 0.0);
     // The total row's sums are of the records alone, read as its SUM reads them.
     std::vector<double> totals(size_t(def.total.sumCols.size()), 0.0);
     int rows = 0;
@@ -127,8 +130,20 @@ long streamPlainRows(const ReportDefinition& def, const BuiltStatement& st, Grid
             // The group goes on while the key's values repeat: its text is
             // not made for every record.
             rows = running->place(rows, writer->keyRepeats(), writeAt);
-            for (size_t i = 0; i < totals.size(); ++i)
-                totals[i] += sp.number(def.total.sumCols[int(i)], rows);
+            // The sums as the written cells hold them, read from the grid
+            // only where the writer cannot tell.
+            bool known = true;
+            for (size_t i = 0; known && i < subSums.size(); ++i)
+                known = writer->lastNumber(subCols[i], subSums[i]);
+            if (known)
+                running->add(subSums.data());
+            else
+                running->add(rows);
+            for (size_t i = 0; i < totals.size(); ++i) {
+                const int col = def.total.sumCols[int(i)];
+                double v = 0;
+                totals[i] += writer->lastNumber(col, v) ? v : sp.number(col, rows);
+            }
         });
     if (n <= 0) {
         sp.setMaxRows(0);

@@ -161,21 +161,21 @@ GridStore::HeldCell ColumnWriter::cellFor(Slot& s, const Raw& a, const Raw& b)
         return s.lastCell;
     if (s.hasLastCell && s.lastCellOwned)
         m_grid->dropCell(s.lastCell);
-    s.lastCellKey = key;
     s.hasLastCell = true;
     s.lastCellOwned = false;
     if (const auto found = s.cells.find(key); found != s.cells.end()) {
         s.lastCell = found->second;
-        return s.lastCell;
+    } else {
+        const QString text = s.source == ColumnSource::Field && a.type == Raw::Text
+                                 ? QString::fromUtf8(a.bytes, a.size)
+                                 : computedText(s.source, a, b);
+        s.lastCell = m_grid->holdCell(s.kind, GridValue{GridValue::Text, 0, &text});
+        if (s.cells.size() < kSeenTexts)
+            s.cells.emplace(key, s.lastCell);
+        else
+            s.lastCellOwned = true;
     }
-    const QString text = s.source == ColumnSource::Field && a.type == Raw::Text
-                             ? QString::fromUtf8(a.bytes, a.size)
-                             : computedText(s.source, a, b);
-    s.lastCell = m_grid->holdCell(s.kind, GridValue{GridValue::Text, 0, &text});
-    if (s.cells.size() < kSeenTexts)
-        s.cells.emplace(key, s.lastCell);
-    else
-        s.lastCellOwned = true;
+    s.lastCellKey.swap(key);
     return s.lastCell;
 }
 
@@ -265,6 +265,12 @@ void ColumnWriter::writeRead(GridStore& grid, int gridRow)
     writeValues(grid, gridRow);
 }
 
+bool ColumnWriter::lastNumber(int col, double& out) const
+{
+    return m_lastAsCells && col >= 1 && size_t(col) <= m_rowCells.size()
+           && GridStore::heldNumber(m_rowCells[size_t(col - 1)], out);
+}
+
 void ColumnWriter::watchKey(const std::vector<int>& cols)
 {
     m_keyFields.clear();
@@ -280,7 +286,8 @@ void ColumnWriter::watchKey(const std::vector<int>& cols)
 
 void ColumnWriter::writeValues(GridStore& grid, int gridRow)
 {
-    if (grid.rowTakesCells(gridRow)) {
+    m_lastAsCells = grid.rowTakesCells(gridRow);
+    if (m_lastAsCells) {
         bind(grid);
         writeCells(gridRow);
         return;

@@ -54,6 +54,9 @@ public:
     // read before (so the columns' texts are the same).
     void watchKey(const std::vector<int>& cols);
     bool keyRepeats() const { return m_keyRepeats; }
+    // The number the last row written holds at col, where the writer knows
+    // it (the row was written as cells, and the cell is a number or empty).
+    bool lastNumber(int col, double& out) const;
     // The record's value of a field by name (Null when the statement has none).
     QVariant value(int record, const QString& field) const;
 
@@ -93,6 +96,7 @@ private:
     std::vector<GridValue> m_cells;   // one row's values, column 1 on
     GridStore* m_grid = nullptr;      // the grid the held cells are of
     std::vector<GridStore::HeldCell> m_rowCells;
+    bool m_lastAsCells = false;
     std::string m_key;                // scratch for a computed text's key
     std::vector<int> m_keyFields;     // the watched fields
     std::string m_keyBytes, m_lastKeyBytes;
