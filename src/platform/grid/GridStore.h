@@ -511,6 +511,8 @@ private:
     void invalidateMerges() const { m_mergeValid = false; }
     void buildMerges() const;
     QString mergeKey(int col, int row) const;
+    // Whether row and the row above it show the same non-empty key in col.
+    bool sameMergeKey(int col, int row) const;
 
     std::vector<Row*> m_rows;
     std::vector<Row*> m_header;
@@ -573,7 +575,12 @@ private:
     bool m_readFormulaCell = false;   // a pass read a cell formula's result
 
     mutable bool m_mergeValid = false;
-    mutable std::vector<std::vector<int>> m_mergeStart;   // per column: first row of each row's run
+    // Per column, its merged runs of two rows or more, in row order; a row
+    // in none stands alone.
+    struct MergeRun {
+        int first, last;
+    };
+    mutable std::vector<std::vector<MergeRun>> m_mergeRuns;
 
     std::vector<GridListener*> m_listeners;
 
