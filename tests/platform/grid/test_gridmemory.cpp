@@ -26,6 +26,12 @@ void TestGridMemory::heldBytesFollowAllocateAndRelease()
     GridMemory::release(large, GridMemory::kBlock * 2 + 1);
     GridMemory::release(nullptr, 0);
     QCOMPARE(GridMemory::heldBytes(), before);
+    // Blocks given back are handed out again whole.
+    void* again = GridMemory::allocate(GridMemory::kBlock);
+    QCOMPARE(reinterpret_cast<std::uintptr_t>(again) % GridMemory::kBlock, std::uintptr_t(0));
+    static_cast<char*>(again)[GridMemory::kBlock - 1] = 1;
+    GridMemory::release(again, GridMemory::kBlock);
+    QCOMPARE(GridMemory::heldBytes(), before);
 }
 
 void TestGridMemory::storeDestroyedAtExitLeavesTheHeapWhole()
