@@ -37,6 +37,7 @@ private slots:
     void failingStatement();
     void badMarker();
     void streamedGroupsFollowTheKeysText();
+    void statementFailingAfterRowsLeavesTheGridForTheNextQuery();
 
 private:
     std::unique_ptr<TestApp> m_app;
@@ -259,6 +260,30 @@ void TestReportEngine::streamedGroupsFollowTheKeysText()
     for (int r = 1; r <= g.maxRows(); ++r)
         shown << g.text(1, r) + '|' + g.text(2, r) + '|' + g.text(3, r);
     QCOMPARE(shown.join(" / "), expected.join(" / "));
+}
+
+// A statement that fails after some rows were written empties the grid, and
+// the next query into it shows its own texts.
+void TestReportEngine::statementFailingAfterRowsLeavesTheGridForTheNextQuery()
+{
+    const QString rows = "(SELECT '가' AS name, 1 AS v UNION ALL SELECT '나', 2 UNION ALL SELECT '다', 3)";
+    ReportDefinition def;
+    def.columns = {textColumn("이름", 6.0, "name"), numberColumn("값", 6.0, "v", CellKind::Amount)};
+    def.total = {1, {2}};
+    // abs() of the smallest integer fails on the third row.
+    def.statement = "SELECT name, v + abs(CASE WHEN v = 3 THEN -9223372036854775807 - 1 ELSE 0 END) AS v FROM "
+                    + rows;
+    GridStore g;
+    SetupReportGrid(def, g);
+    const ReportInputs in;
+    QCOMPARE(RunReport(def, in, g), -1L);
+    QCOMPARE(g.maxRows(), 0);
+    def.statement = "SELECT name, v FROM " + rows + " ORDER BY v DESC";
+    QCOMPARE(RunReport(def, in, g), 3L);
+    QStringList shown;
+    for (int r = 1; r <= g.maxRows(); ++r)
+        shown << g.text(1, r) + '|' + g.text(2, r);
+    QCOMPARE(shown.join(" / "), QString("다|3 / 나|2 / 가|1 / [합 계]|6"));
 }
 
 QTEST_MAIN(TestReportEngine)

@@ -292,6 +292,7 @@ void GridStore::dropAllRows()
     for (uint32_t i = 0; i < m_textCount; ++i)
         textSlot(i).~QString();
     m_textCount = 0;
+    ++m_textGeneration;
     m_freeTexts.clear();
     m_textRefs.clear();
     m_textIndex.clear();

@@ -180,6 +180,9 @@ public:
     // In setRowCells: the cell is left as it is.
     static constexpr HeldCell kKeepCell = uint64_t(0xFF) << 32;
     PlainColumn plainColumn(int col) const;
+    // Changes when emptying the grid lets every text go at once: cells held
+    // before are gone then, and are not dropped.
+    uint64_t heldCellsGeneration() const { return m_textGeneration; }
     // v is a text or a number.
     HeldCell holdCell(const PlainColumn& col, const GridValue& v);
     // The cell of a number, which holds nothing (no drop needed).
@@ -521,6 +524,7 @@ private:
     // The text pool: chunks of slots, a count of slots ever used, free slots.
     std::vector<QString*> m_textChunks;
     uint32_t m_textCount = 0;
+    uint64_t m_textGeneration = 0;
     std::vector<uint32_t> m_freeTexts;
     std::vector<uint32_t> m_textRefs;          // cells per slot
     QHash<QString, uint32_t> m_textIndex;      // a kept text's slot

@@ -126,12 +126,15 @@ void ColumnWriter::dropCells()
 {
     if (!m_grid)
         return;
+    const bool held = m_grid->heldCellsGeneration() == m_generation;
     for (Slot& s : m_slots) {
-        for (const auto& [key, cell] : s.cells)
-            m_grid->dropCell(cell);
+        if (held) {
+            for (const auto& [key, cell] : s.cells)
+                m_grid->dropCell(cell);
+            if (s.hasLastCell && s.lastCellOwned)
+                m_grid->dropCell(s.lastCell);
+        }
         s.cells.clear();
-        if (s.hasLastCell && s.lastCellOwned)
-            m_grid->dropCell(s.lastCell);
         s.hasLastCell = s.lastCellOwned = false;
     }
     m_grid = nullptr;
@@ -139,10 +142,11 @@ void ColumnWriter::dropCells()
 
 void ColumnWriter::bind(GridStore& grid)
 {
-    if (m_grid == &grid)
+    if (m_grid == &grid && grid.heldCellsGeneration() == m_generation)
         return;
     dropCells();
     m_grid = &grid;
+    m_generation = grid.heldCellsGeneration();
     for (Slot& s : m_slots)
         s.kind = grid.plainColumn(s.col);
 }

@@ -88,6 +88,8 @@ private:
     void writeCells(int gridRow);
     // Ties the held cells to the grid (dropping those of another).
     void bind(GridStore& grid);
+    // Gives the held cells back to their grid, or only forgets them where
+    // the grid has let them go already.
     void dropCells();
 
     const QueryResult* m_rows = nullptr;
@@ -95,6 +97,7 @@ private:
     std::vector<QueryResult::RawValue> m_values;
     std::vector<GridValue> m_cells;   // one row's values, column 1 on
     GridStore* m_grid = nullptr;      // the grid the held cells are of
+    uint64_t m_generation = 0;        // its held-cells generation then
     std::vector<GridStore::HeldCell> m_rowCells;
     bool m_lastAsCells = false;
     std::string m_key;                // scratch for a computed text's key
