@@ -19,6 +19,12 @@
 // the report's own statement stepped bare (bare_lean_rows: the rows it sums)
 // and the records alone, without the grid (records).
 //
+// --fr21100-turns=N runs, instead of the benchmarks, FR21100 over the year N
+// times in turns: the bare statement, the report into a new grid, and the
+// report window (opened, F5, painted, closed); it prints the medians and
+// their ratios to the statement, the grid's bytes per row and the window's
+// peak resident memory.
+//
 // Building that database takes a while, so it is kept in a file under /tmp
 // (TESSARA_BENCH_YEAR_DB to put it elsewhere) and reused by later runs; one
 // made before the day summary gets it at open, and the open's time is shown.
@@ -36,7 +42,11 @@
 #include "reports/management/YearCrosstabReports.h"
 #include "reports/status/TripLineReports.h"
 
-#include <QCoreApplication>
+#include "controls/HCTerm.h"
+#include "platform/grid/GridView.h"
+#include "reports/frame/ReportWindow.h"
+
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -44,7 +54,10 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace report;
 
@@ -289,6 +302,91 @@ void reportMemory(benchmark::State& state, const ReportDefinition* def, ReportIn
     }
 }
 
+// The process's peak resident memory since the last reset, in MB; a reset
+// starts a new peak from what is resident now.
+void resetPeakResident()
+{
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+double peakResidentSinceResetMB()
+{
+    double kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmHWM:", 6) == 0)
+                kb = std::atof(line + 6);
+        std::fclose(f);
+    }
+    return kb / 1024.0;
+}
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// FR21100 over the year in turns: the statement bare, into a new grid, and
+// through the report window as the clerk waits for it.
+void fr21100InTurns(int rounds)
+{
+    const ReportDefinition& def = FR21100Definition();
+    ReportInputs in;
+    in.dateFrom = QStringLiteral("2026-01-01");
+    in.dateTo = QStringLiteral("2026-12-31");
+    const BuiltStatement st = BuildStatement(def.statement, def, in);
+    const QByteArray sql = st.sql.toUtf8();
+    std::vector<double> bare, grid, window, gridBytes, windowBytes, windowPeak;
+    int gridRows = 0;
+    QElapsedTimer t;
+    for (int i = 0; i < rounds; ++i) {
+        t.start();
+        BareQuery(sql, st.params);
+        bare.push_back(double(t.nsecsElapsed()) / 1e6);
+
+        {
+            const double before = heapInUse();
+            t.start();
+            auto g = std::make_unique<GridStore>();
+            SetupReportGrid(def, *g);
+            RunReport(def, in, *g);
+            grid.push_back(double(t.nsecsElapsed()) / 1e6);
+            gridRows = g->maxRows();
+            gridBytes.push_back((heapInUse() - before) / std::max(1, gridRows));
+        }
+
+        const double before = heapInUse();
+        resetPeakResident();
+        t.start();
+        auto* w = new ReportWindow(def);
+        w->resize(1400, 900);
+        w->show();
+        w->hmDate->setText1(in.dateFrom);
+        w->hmDate->setText2(in.dateTo);
+        w->Refresh_Sheet();
+        QCoreApplication::processEvents();
+        w->spList->repaint();
+        window.push_back(double(t.nsecsElapsed()) / 1e6);
+        windowPeak.push_back(peakResidentSinceResetMB());
+        windowBytes.push_back((heapInUse() - before) / std::max(1, w->spList->store().maxRows()));
+        delete w;
+        QCoreApplication::processEvents();
+    }
+    const double b = medianOf(bare);
+    std::printf("FR21100_year in turns (%d rounds, %d grid rows): bare %.0f ms, new grid %.0f ms"
+                " (%.2fx), window %.0f ms (%.2fx)\n",
+                rounds, gridRows, b, medianOf(grid), medianOf(grid) / b, medianOf(window),
+                medianOf(window) / b);
+    std::printf("  bytes per grid row: %.0f (grid alone), %.0f (window); window peak resident"
+                " %.0f MB\n",
+                medianOf(gridBytes), medianOf(windowBytes), medianOf(windowPeak));
+    std::fflush(stdout);
+}
+
 void reportRun(benchmark::State& state, const ReportDefinition* def, ReportInputs in)
 {
     GridStore grid;
@@ -303,8 +401,16 @@ void reportRun(benchmark::State& state, const ReportDefinition* def, ReportInput
 
 int main(int argc, char** argv)
 {
-    QCoreApplication qapp(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
     Office office;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--fr21100-turns=", 16) == 0) {
+            fr21100InTurns(std::max(1, std::atoi(argv[i] + 16)));
+            return 0;
+        }
+    }
 
     ReportInputs year;
     year.year = QStringLiteral("2026");

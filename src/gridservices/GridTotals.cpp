@@ -248,12 +248,13 @@ bool RunningSubTotal::startsGroup(int row)
     return closes;
 }
 
+bool RunningSubTotal::closesOnChange() const
+{
+    return m_started && takesSubTotal(m_prev, m_inGroup);
+}
+
 void RunningSubTotal::closeGroupAt(int row)
 {
-    // The row held the record now written below it: emptied in one write.
-    static const QString empty;
-    m_empties.resize(size_t(m_sp.maxCols()), GridValue{GridValue::Text, 0, &empty});
-    m_sp.setRowValues(row, 1, m_empties.data(), m_sp.maxCols());
     writeGroup(row, m_sp.rowHeight(row + 1));
 }
 
@@ -261,6 +262,13 @@ void RunningSubTotal::add(int row)
 {
     for (size_t i = 0; i < m_sums.size(); ++i)
         m_sums[i] += m_sp.leadingNumber(m_level.sumCols[i], row);
+    ++m_inGroup;
+}
+
+void RunningSubTotal::add(const double* sums)
+{
+    for (size_t i = 0; i < m_sums.size(); ++i)
+        m_sums[i] += sums[i];
     ++m_inGroup;
 }
 

@@ -19,24 +19,53 @@ struct SubTotalLevel {
 // The subtotal rows of one level written while a grid's rows are written
 // one after another, so that the grid comes out as InsertSubTotal (bold,
 // key written, no spacer) would make it afterwards, with no second walk.
-// For each row written at the end of the grid:
-//   if (running.startsGroup(row)) { write the row again at row + 1; running.closeGroupAt(row); }
-//   running.add(final row);
-// and after the last one, before any total row, finish().
+// Each record is placed with place() and counted with add(), and after the
+// last one, before any total row, finish() closes the last group.
 class RunningSubTotal {
 public:
     RunningSubTotal(GridStore& sp, const SubTotalLevel& level, bool hasTotalRow);
-    // Reads the key of the row just written: true when the group before it
-    // ends there and takes a subtotal row in its place.
-    bool startsGroup(int row);
-    // Empties the row and writes the ended group's subtotal into it.
-    void closeGroupAt(int row);
-    // Counts the row (at its final place) into the current group.
+    // Puts the next record below lastRow: write(row) writes it at that row (the grid grown to it). Where its key
+    // may end the group with a subtotal row, the record goes one row lower
+    // and the subtotal fills the row left above it, so that no row is
+    // written twice. sameKey: the caller knows the key's text equals the
+    // record's before (the same values made it), and nothing is read.
+    // Returns the record's row.
+    template <class Write> int place(int lastRow, bool sameKey, Write&& write)
+    {
+        int row = lastRow + 1;
+        if (sameKey && m_started) {
+            write(row);
+        } else if (!closesOnChange()) {
+            write(row);
+            startsGroup(row);
+        } else {
+            write(row + 1);
+            if (startsGroup(row + 1)) {
+                closeGroupAt(row);
+                ++row;
+            } else {
+                // Equal texts from other values: the same group, no gap.
+                m_sp.setMaxRows(row);
+                write(row);
+            }
+        }
+        return row;
+    }
+    // Counts the placed record into its group: its sum columns' numbers as
+    // read from the grid, or as given (in the order of sumCols).
     void add(int row);
+    void add(const double* sums);
     // The last group's subtotal after the last of records rows.
     void finish(int records);
 
 private:
+    // Whether a key other than the group's ends it with a subtotal row.
+    bool closesOnChange() const;
+    // Reads the key of the record written at row: true when the group
+    // before it ends there with a subtotal row.
+    bool startsGroup(int row);
+    // Writes the ended group's subtotal into the empty row.
+    void closeGroupAt(int row);
     QString keyOf(int row) const;
     void writeGroup(int at, double height);
 
@@ -52,5 +81,4 @@ private:
     // The group that ended, until its row is written.
     QString m_closedKey;
     std::vector<double> m_closedSums;
-    std::vector<GridValue> m_empties;   // a row of empty texts
 };

@@ -268,11 +268,7 @@ void TestTotalRows::runningSubTotalsAsTheSecondWalk()
     };
     int at = 0;
     for (const QString& row : rows) {
-        write(++at, row);
-        if (level.startsGroup(at)) {
-            write(++at, row);
-            level.closeGroupAt(at - 1);
-        }
+        at = level.place(at, false, [&](int r) { write(r, row); });
         level.add(at);
     }
     level.finish(int(rows.size()));

@@ -36,6 +36,8 @@ private slots:
     void printHeader();
     void failingStatement();
     void badMarker();
+    void streamedGroupsFollowTheKeysText();
+    void statementFailingAfterRowsLeavesTheGridForTheNextQuery();
 
 private:
     std::unique_ptr<TestApp> m_app;
@@ -232,6 +234,56 @@ void TestReportEngine::badMarker()
     const ReportDefinition d = courseFilterReport();
     for (const char* text : {"x{range nobody m.a}", "x{weekday htCos m.a}", "x{period}", "x{range htCos"})
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, BuildStatement(text, d, ReportInputs()));
+}
+
+// A streamed report's groups end where the key cell's text changes: values
+// that differ but read alike (5 and 5.0 in a whole-number column) stay one
+// group, and no row is left between their records.
+void TestReportEngine::streamedGroupsFollowTheKeysText()
+{
+    ReportDefinition def;
+    def.statement = "SELECT k, name, v FROM (SELECT 5 AS k, 'a' AS name, 1 AS v"
+                    " UNION ALL SELECT 5.0, 'b', 2 UNION ALL SELECT 5, 'c', 4"
+                    " UNION ALL SELECT 6, 'd', 8 UNION ALL SELECT 6, 'e', 16"
+                    " UNION ALL SELECT 7, 'f', 32)";
+    def.columns = {numberColumn("키", 4.0, "k", CellKind::Count), textColumn("이름", 6.0, "name"),
+                   numberColumn("값", 6.0, "v", CellKind::Amount)};
+    def.total = {2, {3}};
+    def.subtotals = {{1, {3}, 2, "[소계]", 0, 0}};
+    const ReportInputs in;
+    GridStore g;
+    SetupReportGrid(def, g);
+    QCOMPARE(RunReport(def, in, g), 6L);
+    const QStringList expected = {"5|a|1", "5|b|2", "5|c|4", "5|[소계]|7", "6|d|8", "6|e|16",
+                                  "6|[소계]|24", "7|f|32", "7|[소계]|32", "|[합 계]|63"};
+    QStringList shown;
+    for (int r = 1; r <= g.maxRows(); ++r)
+        shown << g.text(1, r) + '|' + g.text(2, r) + '|' + g.text(3, r);
+    QCOMPARE(shown.join(" / "), expected.join(" / "));
+}
+
+// A statement that fails after some rows were written empties the grid, and
+// the next query into it shows its own texts.
+void TestReportEngine::statementFailingAfterRowsLeavesTheGridForTheNextQuery()
+{
+    const QString rows = "(SELECT '가' AS name, 1 AS v UNION ALL SELECT '나', 2 UNION ALL SELECT '다', 3)";
+    ReportDefinition def;
+    def.columns = {textColumn("이름", 6.0, "name"), numberColumn("값", 6.0, "v", CellKind::Amount)};
+    def.total = {1, {2}};
+    // abs() of the smallest integer fails on the third row.
+    def.statement = "SELECT name, v + abs(CASE WHEN v = 3 THEN -9223372036854775807 - 1 ELSE 0 END) AS v FROM "
+                    + rows;
+    GridStore g;
+    SetupReportGrid(def, g);
+    const ReportInputs in;
+    QCOMPARE(RunReport(def, in, g), -1L);
+    QCOMPARE(g.maxRows(), 0);
+    def.statement = "SELECT name, v FROM " + rows + " ORDER BY v DESC";
+    QCOMPARE(RunReport(def, in, g), 3L);
+    QStringList shown;
+    for (int r = 1; r <= g.maxRows(); ++r)
+        shown << g.text(1, r) + '|' + g.text(2, r);
+    QCOMPARE(shown.join(" / "), QString("다|3 / 나|2 / 가|1 / [합 계]|6"));
 }
 
 QTEST_MAIN(TestReportEngine)

@@ -10,7 +10,7 @@
 
 GridStore::CellSlab::~CellSlab()
 {
-    GridMemory::release(mem);
+    GridMemory::release(mem, size_t(cap) * sizeof(Cell));
 }
 
 GridStore::Row* GridStore::newRow()

@@ -1,9 +1,8 @@
 #include "platform/grid/GridMemory.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
-#include <mutex>
 #include <new>
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -11,26 +10,73 @@
 
 namespace GridMemory {
 
-#if defined(__linux__)
 namespace {
-// Blocks are mapped from the system and unmapped on release, so that a
-// closed report's memory goes back at once; the allocator would keep it for
-// itself once it has raised its threshold for large blocks.
-std::mutex& lock()
+std::size_t rounded(std::size_t bytes)
 {
-    static std::mutex m;
-    return m;
-}
-std::map<void*, std::size_t>& sizes()
-{
-    static std::map<void*, std::size_t> s;
-    return s;
+    return (bytes + kBlock - 1) / kBlock * kBlock;
 }
 }
 
+#if defined(__linux__)
+namespace {
+// All trivially destroyed, so that they are still there for a grid
+// destroyed late in the program's exit.
+constinit std::atomic<std::size_t> held{0};
+
+// A few emptied single blocks are kept for the next grid (the next query of
+// a report window): their pages are there already, where a new mapping is
+// faulted in and zeroed by the system page by page.
+constexpr int kPooledBlocks = 64;
+struct Pool {
+    std::atomic_flag busy;
+    int count = 0;
+    void* blocks[kPooledBlocks] = {};
+};
+constinit Pool pool;
+
+class PoolLock {
+public:
+    PoolLock()
+    {
+        while (pool.busy.test_and_set(std::memory_order_acquire))
+            pool.busy.wait(true, std::memory_order_relaxed);
+    }
+    ~PoolLock()
+    {
+        pool.busy.clear(std::memory_order_release);
+        pool.busy.notify_one();
+    }
+};
+
+void* pooledBlock()
+{
+    PoolLock g;
+    return pool.count > 0 ? pool.blocks[--pool.count] : nullptr;
+}
+
+bool poolBlock(void* block)
+{
+    PoolLock g;
+    if (pool.count == kPooledBlocks)
+        return false;
+    pool.blocks[pool.count++] = block;
+    return true;
+}
+}
+
+// Blocks are mapped from the system and unmapped on release (beyond the few
+// kept), so that a closed report's memory goes back at once; the allocator
+// would keep it for itself once it has raised its threshold for large
+// blocks.
 void* allocate(std::size_t bytes)
 {
-    const std::size_t size = (bytes + kBlock - 1) / kBlock * kBlock;
+    const std::size_t size = rounded(bytes);
+    if (size == kBlock) {
+        if (void* p = pooledBlock()) {
+            held.fetch_add(size, std::memory_order_relaxed);
+            return p;
+        }
+    }
     // Mapped one block larger, then trimmed to a block's alignment.
     void* raw = mmap(nullptr, size + kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                      -1, 0);
@@ -47,46 +93,35 @@ void* allocate(std::size_t bytes)
 #if defined(MADV_HUGEPAGE)
     madvise(p, size, MADV_HUGEPAGE);   // a hint; without huge pages all still works
 #endif
-    std::lock_guard<std::mutex> g(lock());
-    sizes()[p] = size;
+    held.fetch_add(size, std::memory_order_relaxed);
     return p;
 }
 
-void release(void* block)
+void release(void* block, std::size_t bytes)
 {
     if (!block)
         return;
-    std::size_t size = 0;
-    {
-        std::lock_guard<std::mutex> g(lock());
-        auto it = sizes().find(block);
-        if (it == sizes().end())
-            return;
-        size = it->second;
-        sizes().erase(it);
-    }
+    const std::size_t size = rounded(bytes);
+    held.fetch_sub(size, std::memory_order_relaxed);
+    if (size == kBlock && poolBlock(block))
+        return;
     munmap(block, size);
 }
 
 std::size_t heldBytes()
 {
-    std::lock_guard<std::mutex> g(lock());
-    std::size_t n = 0;
-    for (const auto& [p, size] : sizes())
-        n += size;
-    return n;
+    return held.load(std::memory_order_relaxed);
 }
 #else
 void* allocate(std::size_t bytes)
 {
-    const std::size_t size = (bytes + kBlock - 1) / kBlock * kBlock;
-    void* p = std::aligned_alloc(kBlock, size);
+    void* p = std::aligned_alloc(kBlock, rounded(bytes));
     if (!p)
         throw std::bad_alloc();
     return p;
 }
 
-void release(void* block)
+void release(void* block, std::size_t)
 {
     std::free(block);
 }

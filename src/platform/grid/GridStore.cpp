@@ -92,11 +92,11 @@ GridStore::~GridStore()
     for (Row* r : m_header)
         r->~Row();
     for (void* b : m_rowBlocks)
-        GridMemory::release(b);
+        GridMemory::release(b, GridMemory::kBlock);
     for (uint32_t i = 0; i < m_textCount; ++i)
         textSlot(i).~QString();
     for (QString* chunk : m_textChunks)
-        GridMemory::release(chunk);
+        GridMemory::release(chunk, (size_t(1) << kTextChunkBits) * sizeof(QString));
 }
 
 void GridStore::addListener(GridListener* l)
@@ -292,6 +292,7 @@ void GridStore::dropAllRows()
     for (uint32_t i = 0; i < m_textCount; ++i)
         textSlot(i).~QString();
     m_textCount = 0;
+    ++m_textGeneration;
     m_freeTexts.clear();
     m_textRefs.clear();
     m_textIndex.clear();
@@ -826,12 +827,17 @@ GridStore::Cell GridStore::valueCell(const GridValue& v, CellType t, int dec)
     return Cell();
 }
 
+GridStore::PlainColumn GridStore::plainColumn(int col) const
+{
+    const CellStyle* style = col >= 1 && col <= m_maxCols ? plainRowTypeStyle(col) : nullptr;
+    const CellType t = style ? style->type : CellType::Text;
+    return {t, t == CellType::Integer ? 0 : (style ? style->number.decPlaces : 2), isNumberType(t)};
+}
+
 void GridStore::writePlainCell(Row& r, int col, const GridValue& v)
 {
-    const CellStyle* style = plainRowTypeStyle(col);
-    const CellType t = style ? style->type : CellType::Text;
-    const int dec = t == CellType::Integer ? 0 : (style ? style->number.decPlaces : 2);
-    const Cell cell = valueCell(v, t, dec);
+    const PlainColumn k = plainColumn(col);
+    const Cell cell = valueCell(v, k.type, k.dec);
     Cell& at = cellFor(r, col);
     if (at.holdsSlot())
         releaseCell(at);
@@ -1768,32 +1774,61 @@ QString GridStore::mergeKey(int col, int row) const
     return text(col, row);
 }
 
+bool GridStore::sameMergeKey(int col, int row) const
+{
+    // Cells are compared as they are held where that decides: one pooled
+    // slot is one text, and equal numbers read alike. Anything else (a
+    // formula, a number beside a text, numbers that differ but may read
+    // alike) compares the texts shown.
+    const Row* a = m_rows[size_t(row - 2)];
+    const Row* b = m_rows[size_t(row - 1)];
+    if (!m_cols[size_t(col)].formula && !a->extra && !b->extra) {
+        const Cell x = size_t(col) < a->cells.size() ? a->cells[size_t(col)] : Cell();
+        const Cell y = size_t(col) < b->cells.size() ? b->cells[size_t(col)] : Cell();
+        const Cell::Kind kx = x.kind(), ky = y.kind();
+        if (kx == Cell::Empty || ky == Cell::Empty)
+            return false;
+        if (kx == Cell::Text && ky == Cell::Text)
+            return x.slot() == y.slot();
+        if (kx == Cell::Number && ky == Cell::Number && x.num() == y.num())
+            return true;
+    }
+    const QString key = mergeKey(col, row);
+    return !key.isEmpty() && key == mergeKey(col, row - 1);
+}
+
 void GridStore::buildMerges() const
 {
     ensureCalculated();
     const int n = maxRows();
-    m_mergeStart.assign(size_t(m_maxCols) + 1, {});
+    m_mergeRuns.assign(size_t(m_maxCols) + 1, {});
     for (int col = 1; col <= m_maxCols; ++col) {
         const int mode = m_cols[size_t(col)].merge;
         if (mode <= 0)
             continue;
-        const std::vector<int>* left = nullptr;
-        if (mode == 2) {
-            left = (col > 1 && !m_mergeStart[size_t(col - 1)].empty())
-                       ? &m_mergeStart[size_t(col - 1)]
-                       : nullptr;
+        // Mode 2 joins rows only inside one run of the column to the left.
+        const std::vector<MergeRun>* left = mode == 2 && col > 1 ? &m_mergeRuns[size_t(col - 1)] : nullptr;
+        if (mode == 2 && (!left || left->empty()))
+            continue;
+        size_t l = 0;
+        std::vector<MergeRun>& runs = m_mergeRuns[size_t(col)];
+        for (int r = 2; r <= n; ++r) {
+            if (left) {
+                while (l < left->size() && (*left)[l].last < r)
+                    ++l;
+                if (l == left->size())
+                    break;
+                if ((*left)[l].first >= r)   // r - 1 and r not in one run
+                    continue;
+            }
+            if (!sameMergeKey(col, r))
+                continue;
+            if (!runs.empty() && runs.back().last == r - 1)
+                runs.back().last = r;
+            else
+                runs.push_back({r - 1, r});
         }
-        std::vector<int>& start = m_mergeStart[size_t(col)];
-        start.assign(size_t(n) + 2, 0);
-        QString prev;
-        for (int r = 1; r <= n; ++r) {
-            const QString key = mergeKey(col, r);
-            bool join = r > 1 && !key.isEmpty() && key == prev;
-            if (join && mode == 2)
-                join = left && (*left)[size_t(r)] == (*left)[size_t(r - 1)];
-            start[size_t(r)] = join ? start[size_t(r - 1)] : r;
-            prev = key;
-        }
+        runs.shrink_to_fit();
     }
     m_mergeValid = true;
 }
@@ -1806,14 +1841,13 @@ std::pair<int, int> GridStore::mergeRange(int col, int row) const
         return {row, row};
     if (!m_mergeValid)
         buildMerges();
-    const std::vector<int>& start = m_mergeStart[size_t(col)];
-    if (start.size() < size_t(maxRows()) + 1)
+    const std::vector<MergeRun>& runs = m_mergeRuns[size_t(col)];
+    auto it = std::upper_bound(runs.begin(), runs.end(), row,
+                               [](int r, const MergeRun& run) { return r < run.first; });
+    if (it == runs.begin() || std::prev(it)->last < row)
         return {row, row};
-    const int first = start[size_t(row)];
-    int last = row;
-    while (last < maxRows() && start[size_t(last + 1)] == first)
-        ++last;
-    return {first, last};
+    --it;
+    return {it->first, it->last};
 }
 
 void GridStore::addCellSpan(int col, int row, int numCols, int numRows)

@@ -165,6 +165,39 @@ public:
     void readRow(int row, HeldValue* out, int count) const;
     bool rowHasOwnLook(int row) const;
 
+    // A fill that writes many rows makes the cell of each distinct value
+    // once and writes rows as cells (8 bytes each): the cell that writing
+    // the value into a plain row (no look, tag or formula of its own) of
+    // the column stores. A held text cell keeps its text in the pool until
+    // dropped. Cells are made for the columns' types as they are; a fill
+    // changes none.
+    struct PlainColumn {
+        CellType type = CellType::Text;
+        int dec = 0;
+        bool number = false;   // a number type: numbers are rounded to dec
+    };
+    using HeldCell = uint64_t;
+    // In setRowCells: the cell is left as it is.
+    static constexpr HeldCell kKeepCell = uint64_t(0xFF) << 32;
+    PlainColumn plainColumn(int col) const;
+    // Changes when emptying the grid lets every text go at once: cells held
+    // before are gone then, and are not dropped.
+    uint64_t heldCellsGeneration() const { return m_textGeneration; }
+    // v is a text or a number.
+    HeldCell holdCell(const PlainColumn& col, const GridValue& v);
+    // The cell of a number, which holds nothing (no drop needed).
+    static HeldCell numberCell(const PlainColumn& col, double v);
+    // The number a plain row's cell made this way reads as (number and
+    // leadingNumber alike): true for a number or an empty cell.
+    static bool heldNumber(HeldCell c, double& out);
+    void dropCell(HeldCell c);
+    // Whether setRowCells writes this row: a plain data row of a grid whose
+    // writes need no formula work.
+    bool rowTakesCells(int row) const;
+    // Writes cells into columns 1..count of such a row as setRowValues
+    // would write the values they were made from.
+    void setRowCells(int row, const HeldCell* cells, int count);
+
     // R1C1 formulas. Row -1 sets a column formula that every row follows,
     // rows added later included; a cell formula overrides it. An empty
     // formula freezes the computed value as a plain value (col -1: the whole
@@ -329,6 +362,13 @@ private:
             c.m_bits = uint64_t(k) << 32 | slot;
             return c;
         }
+        uint64_t bits() const { return m_bits; }
+        static Cell fromBits(uint64_t bits)
+        {
+            Cell c;
+            c.m_bits = bits;
+            return c;
+        }
 
     private:
         static constexpr uint64_t kBox = 0xFFF9000000000000ull;
@@ -474,6 +514,8 @@ private:
     void invalidateMerges() const { m_mergeValid = false; }
     void buildMerges() const;
     QString mergeKey(int col, int row) const;
+    // Whether row and the row above it show the same non-empty key in col.
+    bool sameMergeKey(int col, int row) const;
 
     std::vector<Row*> m_rows;
     std::vector<Row*> m_header;
@@ -482,6 +524,7 @@ private:
     // The text pool: chunks of slots, a count of slots ever used, free slots.
     std::vector<QString*> m_textChunks;
     uint32_t m_textCount = 0;
+    uint64_t m_textGeneration = 0;
     std::vector<uint32_t> m_freeTexts;
     std::vector<uint32_t> m_textRefs;          // cells per slot
     QHash<QString, uint32_t> m_textIndex;      // a kept text's slot
@@ -536,7 +579,12 @@ private:
     bool m_readFormulaCell = false;   // a pass read a cell formula's result
 
     mutable bool m_mergeValid = false;
-    mutable std::vector<std::vector<int>> m_mergeStart;   // per column: first row of each row's run
+    // Per column, its merged runs of two rows or more, in row order; a row
+    // in none stands alone.
+    struct MergeRun {
+        int first, last;
+    };
+    mutable std::vector<std::vector<MergeRun>> m_mergeRuns;
 
     std::vector<GridListener*> m_listeners;
 

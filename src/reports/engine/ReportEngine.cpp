@@ -97,33 +97,52 @@ long streamPlainRows(const ReportDefinition& def, const BuiltStatement& st, Grid
 {
     std::optional<ColumnWriter> writer;
     std::optional<RunningSubTotal> running;
+    std::vector<int> keyCols;
     if (!def.subtotals.isEmpty()) {
         const SubtotalDef& s = def.subtotals.first();
         running.emplace(sp, SubTotalLevel{s.keyCol, toVector(s.sumCols), s.labelCol, s.label,
                                           s.copyFrom, s.copyTo, s.twoColumnKey},
                         def.total.present);
+        keyCols = s.twoColumnKey ? std::vector<int>{s.keyCol - 1, s.keyCol} : std::vector<int>{s.keyCol};
     }
+    const std::vector<int> subCols =
+        def.subtotals.isEmpty() ? std::vector<int>() : toVector(def.subtotals.first().sumCols);
+    std::vector<double> subSums(subCols.size(), 0.0);
     // The total row's sums are of the records alone, read as its SUM reads them.
     std::vector<double> totals(size_t(def.total.sumCols.size()), 0.0);
     int rows = 0;
-    auto nextRow = [&] {
-        ++rows;
-        sp.setMaxRows(rows);
+    auto writeAt = [&](int row) {
+        sp.setMaxRows(row);
+        writer->writeRead(sp, row);
     };
     const long n = StepRecords(
-        st.sql, st.params, [&](const QStringList& columns) { writer.emplace(def, columns); },
+        st.sql, st.params,
+        [&](const QStringList& columns) {
+            writer.emplace(def, columns);
+            writer->watchKey(keyCols);
+        },
         [&](const RowView& row) {
-            nextRow();
-            writer->write(sp, row, rows);
-            if (running) {
-                if (running->startsGroup(rows)) {
-                    nextRow();
-                    writer->write(sp, row, rows);
-                    running->closeGroupAt(rows - 1);
-                }
+            writer->read(row);
+            if (!running) {
+                writeAt(++rows);
+                return;
+            }
+            // The group goes on while the key's values repeat: its text is
+            // not made for every record.
+            rows = running->place(rows, writer->keyRepeats(), writeAt);
+            // The sums as the written cells hold them, read from the grid
+            // only where the writer cannot tell.
+            bool known = true;
+            for (size_t i = 0; known && i < subSums.size(); ++i)
+                known = writer->lastNumber(subCols[i], subSums[i]);
+            if (known)
+                running->add(subSums.data());
+            else
                 running->add(rows);
-                for (size_t i = 0; i < totals.size(); ++i)
-                    totals[i] += sp.number(def.total.sumCols[int(i)], rows);
+            for (size_t i = 0; i < totals.size(); ++i) {
+                const int col = def.total.sumCols[int(i)];
+                double v = 0;
+                totals[i] += writer->lastNumber(col, v) ? v : sp.number(col, rows);
             }
         });
     if (n <= 0) {

@@ -6,6 +6,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cstring>
 
 namespace report {
@@ -47,6 +48,20 @@ void appendKey(std::string& key, const Raw& v)
     case 3:
     case 4: key.append(v.bytes, size_t(v.size)); break;
     default: break;
+    }
+}
+
+// Whether key is what appendKey makes of v.
+bool sameKey(const std::string& key, const Raw& v)
+{
+    if (key.empty() || static_cast<unsigned char>(key[0]) != unsigned(v.type))
+        return false;
+    switch (v.type) {
+    case 1: return key.size() == 1 + sizeof v.integer && std::memcmp(key.data() + 1, &v.integer, sizeof v.integer) == 0;
+    case 2: return key.size() == 1 + sizeof v.real && std::memcmp(key.data() + 1, &v.real, sizeof v.real) == 0;
+    case 3:
+    case 4: return key.size() == 1 + size_t(v.size) && std::memcmp(key.data() + 1, v.bytes, size_t(v.size)) == 0;
+    default: return key.size() == 1;
     }
 }
 
@@ -99,6 +114,95 @@ ColumnWriter::ColumnWriter(const ReportDefinition& def, const QStringList& colum
     }
     m_values.resize(size_t(highest + 1));
     m_cells.resize(size_t(def.columns.size()));
+    m_rowCells.resize(size_t(def.columns.size()), GridStore::kKeepCell);
+}
+
+ColumnWriter::~ColumnWriter()
+{
+    dropCells();
+}
+
+void ColumnWriter::dropCells()
+{
+    if (!m_grid)
+        return;
+    const bool held = m_grid->heldCellsGeneration() == m_generation;
+    for (Slot& s : m_slots) {
+        if (held) {
+            for (const auto& [key, cell] : s.cells)
+                m_grid->dropCell(cell);
+            if (s.hasLastCell && s.lastCellOwned)
+                m_grid->dropCell(s.lastCell);
+        }
+        s.cells.clear();
+        s.hasLastCell = s.lastCellOwned = false;
+    }
+    m_grid = nullptr;
+}
+
+void ColumnWriter::bind(GridStore& grid)
+{
+    if (m_grid == &grid && grid.heldCellsGeneration() == m_generation)
+        return;
+    dropCells();
+    m_grid = &grid;
+    m_generation = grid.heldCellsGeneration();
+    for (Slot& s : m_slots)
+        s.kind = grid.plainColumn(s.col);
+}
+
+GridStore::HeldCell ColumnWriter::cellFor(Slot& s, const Raw& a, const Raw& b)
+{
+    // Most cells repeat the one above them: told without making the key.
+    if (s.hasLastCell && s.field2 < 0 && sameKey(s.lastCellKey, a))
+        return s.lastCell;
+    std::string& key = m_key;
+    key.clear();
+    appendKey(key, a);
+    if (s.field2 >= 0)
+        appendKey(key, b);
+    if (s.hasLastCell && key == s.lastCellKey)
+        return s.lastCell;
+    if (s.hasLastCell && s.lastCellOwned)
+        m_grid->dropCell(s.lastCell);
+    s.hasLastCell = true;
+    s.lastCellOwned = false;
+    if (const auto found = s.cells.find(key); found != s.cells.end()) {
+        s.lastCell = found->second;
+    } else {
+        const QString text = s.source == ColumnSource::Field && a.type == Raw::Text
+                                 ? QString::fromUtf8(a.bytes, a.size)
+                                 : computedText(s.source, a, b);
+        s.lastCell = m_grid->holdCell(s.kind, GridValue{GridValue::Text, 0, &text});
+        if (s.cells.size() < kSeenTexts)
+            s.cells.emplace(key, s.lastCell);
+        else
+            s.lastCellOwned = true;
+    }
+    s.lastCellKey.swap(key);
+    return s.lastCell;
+}
+
+void ColumnWriter::writeCells(int gridRow)
+{
+    static const Raw null;
+    auto at = [&](int i) -> const Raw& { return i >= 0 ? m_values[size_t(i)] : null; };
+    for (Slot& s : m_slots) {
+        const Raw& v = at(s.field);
+        GridStore::HeldCell& cell = m_rowCells[size_t(s.col - 1)];
+        if (s.source == ColumnSource::Field) {
+            if (v.isNull()) {
+                cell = GridStore::kKeepCell;
+                continue;
+            }
+            if (s.number && (v.type == Raw::Integer || v.type == Raw::Float)) {
+                cell = GridStore::numberCell(s.kind, v.toDouble());
+                continue;
+            }
+        }
+        cell = cellFor(s, v, at(s.field2));
+    }
+    m_grid->setRowCells(gridRow, m_rowCells.data(), int(m_rowCells.size()));
 }
 
 QVariant ColumnWriter::value(int record, const QString& field) const
@@ -147,14 +251,51 @@ void ColumnWriter::write(GridStore& grid, int record, int gridRow)
     writeValues(grid, gridRow);
 }
 
-void ColumnWriter::write(GridStore& grid, const RowView& row, int gridRow)
+void ColumnWriter::read(const RowView& row)
 {
     row.readRawRow(m_values.data(), int(m_values.size()));
+    if (m_keyFields.empty())
+        return;
+    m_keyBytes.clear();
+    for (int f : m_keyFields)
+        appendKey(m_keyBytes, m_values[size_t(f)]);
+    m_keyRepeats = m_hasKey && m_keyBytes == m_lastKeyBytes;
+    m_keyBytes.swap(m_lastKeyBytes);
+    m_hasKey = true;
+}
+
+void ColumnWriter::writeRead(GridStore& grid, int gridRow)
+{
     writeValues(grid, gridRow);
+}
+
+bool ColumnWriter::lastNumber(int col, double& out) const
+{
+    return m_lastAsCells && col >= 1 && size_t(col) <= m_rowCells.size()
+           && GridStore::heldNumber(m_rowCells[size_t(col - 1)], out);
+}
+
+void ColumnWriter::watchKey(const std::vector<int>& cols)
+{
+    m_keyFields.clear();
+    for (const Slot& s : m_slots) {
+        if (std::find(cols.begin(), cols.end(), s.col) == cols.end())
+            continue;
+        for (int f : {s.field, s.field2})
+            if (f >= 0)
+                m_keyFields.push_back(f);
+    }
+    m_hasKey = m_keyRepeats = false;
 }
 
 void ColumnWriter::writeValues(GridStore& grid, int gridRow)
 {
+    m_lastAsCells = grid.rowTakesCells(gridRow);
+    if (m_lastAsCells) {
+        bind(grid);
+        writeCells(gridRow);
+        return;
+    }
     static const Raw null;
     auto at = [&](int i) -> const Raw& { return i >= 0 ? m_values[size_t(i)] : null; };
     std::fill(m_cells.begin(), m_cells.end(), GridValue());

@@ -46,6 +46,7 @@ private slots:
     void searchRowAndCol();
     void sortMovesWholeRowsNumbersByValue();
     void mergeRanges();
+    void mergedCellsCompareAsTheyRead();
     void activeCellAddressing();
 
 private:
@@ -918,6 +919,34 @@ void TestGridStore::mergeRanges()
     QCOMPARE(g.mergeRange(3, 1), qMakePair(1, 1));     // not a merged column
     g.setText(1, 4, "A");                              // changes follow
     QCOMPARE(g.mergeRange(1, 1), qMakePair(1, 4));
+}
+
+// Merged neighbours are those that read alike, however they are held: a
+// number beside the same text, a row with a look of its own, a text kept
+// again after its first cell went.
+void TestGridStore::mergedCellsCompareAsTheyRead()
+{
+    GridStore g;
+    g.setMaxCols(2);
+    g.setMaxRows(6);
+    g.setColMerge(1, 1);
+    g.setColMerge(2, 1);
+    g.setValue(1, 1, 5);
+    g.setText(1, 2, "5");
+    g.setValue(1, 3, 5);
+    g.setFontBold(-1, 3, true);
+    g.setValue(1, 4, 6);
+    g.setValue(1, 5, 6.5);
+    g.setText(1, 6, "6.5");
+    for (int r = 1; r <= 3; ++r)
+        g.setText(2, r, "노선");
+    g.setText(2, 1, QString());
+    g.setText(2, 1, "노선");   // kept anew after the first cell let it go
+    QCOMPARE(g.mergeRange(1, 1), qMakePair(1, 3));
+    QCOMPARE(g.mergeRange(1, 4), qMakePair(4, 4));
+    QCOMPARE(g.mergeRange(1, 6), qMakePair(5, 6));
+    QCOMPARE(g.mergeRange(2, 2), qMakePair(1, 3));
+    QCOMPARE(g.mergeRange(2, 4), qMakePair(4, 4));
 }
 
 void TestGridStore::activeCellAddressing()
