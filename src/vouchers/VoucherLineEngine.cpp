@@ -122,12 +122,6 @@ int VoucherLineEngine::showStoredVoucherLines(bool visible)
     return n;
 }
 
-int VoucherLineEngine::storedLineCount() const
-{
-    const int rows = store().maxRows();
-    return rows > 0 && GetRowSeq(rows) == 0 ? rows - 1 : rows;
-}
-
 void VoucherLineEngine::AddEmptyRow()
 {
     GridStore& s = store();

@@ -66,8 +66,6 @@ public:
                               int row, const QString& sOldValue) = 0;
     // Appends the entry row.
     void AddEmptyRow();
-    // The rows that show stored lines (the entry row not counted).
-    int storedLineCount() const;
 
     // The entry grid's edit-ended handler: the cell's own checks, then
     // storeEdit.

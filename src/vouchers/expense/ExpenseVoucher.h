@@ -70,8 +70,6 @@ public:
     // picker, then the store.
     EditOutcome editEnded(const CellEdit& e) override;
 
-    EntryGrid& entryGrid() const { return grid(); }
-
 protected:
     QString voucherWord() const override { return QStringLiteral("여비지출"); }
     void clearHeader() override;

@@ -28,7 +28,6 @@ public:
     void DispData(long ncode) override;
 
     ExpenseVoucher& voucher() const { return *m_voucher; }
-    EntryGrid& entryGrid() const { return *m_entry; }
 
     Panel3D* pnlTop1 = nullptr;
     QPushButton* btnFind = nullptr;
