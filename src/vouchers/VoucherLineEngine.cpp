@@ -233,19 +233,16 @@ void VoucherLineEngine::showRows(int n, const std::vector<QString>* entryTexts, 
     for (int i = 0; i < n; ++i)
         showLine(i + 1, i);
     if (entry) {
-        for (int c = 1; c <= s.maxCols(); ++c)
-            if (!s.hasFormula(c, rows) && !s.text(c, rows).isEmpty())
-                s.setText(c, rows, QString());
+        // What was typed into the entry row stays; cells already showing
+        // their text are left alone (every write recalculates the grid).
         const bool typed = entryTexts
                            && std::any_of(entryTexts->begin(), entryTexts->end(),
                                           [](const QString& t) { return !t.isEmpty(); });
-        if (typed) {
-            for (int c = 1; c <= s.maxCols() && c <= int(entryTexts->size()); ++c)
-                if (!s.hasFormula(c, rows))
-                    s.setText(c, rows, (*entryTexts)[size_t(c - 1)]);
-        } else {
+        for (int c = 1; c <= s.maxCols(); ++c)
+            if (!s.hasFormula(c, rows))
+                showCell(c, rows, typed && c <= int(entryTexts->size()) ? (*entryTexts)[size_t(c - 1)] : QString());
+        if (!typed)
             startEntryRow(rows);
-        }
     }
     linesChanged();
     if (anew)
@@ -265,7 +262,7 @@ bool VoucherLineEngine::showLinesAsStored()
     std::vector<QString> entryTexts;
     if (const int er = m_entry.entryRow(); er >= 1 && GetRowSeq(er) == 0)
         for (int c = 1; c <= s.maxCols(); ++c)
-            entryTexts.push_back(s.text(c, er));
+            entryTexts.push_back(s.hasFormula(c, er) ? QString() : s.text(c, er));
     int n = 0;
     try {
         n = isStored() ? readStoredLines() : 0;
