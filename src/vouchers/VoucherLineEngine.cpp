@@ -257,7 +257,6 @@ bool VoucherLineEngine::showLinesAsStored()
     const long activeSeq = GetRowSeq(activeRow);
     const int editRow = m_entry.editRow();
     const long editSeq = GetRowSeq(editRow);
-    const bool editOnEntry = m_entry.isEntryRow(editRow);
     // The entry row keeps what was typed into it.
     std::vector<QString> entryTexts;
     if (const int er = m_entry.entryRow(); er >= 1 && GetRowSeq(er) == 0)
@@ -270,13 +269,11 @@ bool VoucherLineEngine::showLinesAsStored()
         return false;
     }
     showRows(n, &entryTexts);
-    if (activeRow >= 1) {
-        const int target = activeSeq > 0 ? rowOfSeq(activeSeq) : m_entry.entryRow();
-        if (target != activeRow || target > s.maxRows())
-            s.setActiveCell(activeCol, target);
-    }
+    // Rows without a line number are the entry row: rowOfSeq(0) is it.
+    if (activeRow >= 1 && rowOfSeq(activeSeq) != activeRow)
+        s.setActiveCell(activeCol, rowOfSeq(activeSeq));
     if (editRow >= 1)
-        m_entry.followRow(editSeq > 0 || !editOnEntry ? rowOfSeq(editSeq) : m_entry.entryRow());
+        m_entry.followRow(rowOfSeq(editSeq));
     return true;
 }
 

@@ -81,9 +81,7 @@ void TestTripLines::cleanup()
 
 void TestTripLines::newVoucher()
 {
-    m_engine->setVoucherNo(0);
-    m_engine->clearLines();
-    m_engine->CheckFirstRow();
+    m_engine->newVoucher();
 }
 
 QStringList TestTripLines::gridLines() const

@@ -316,13 +316,6 @@ void TripLineEngine::deleteActiveLine()
         DeleteLine();
 }
 
-void TripLineEngine::clearLines()
-{
-    sp().setMaxRows(0);
-    if (m_strip)
-        m_strip->refresh();
-}
-
 void TripLineEngine::DispDetail(bool visible)
 {
     showStoredVoucherLines(visible);

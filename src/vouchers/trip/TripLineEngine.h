@@ -90,7 +90,6 @@ public:
     // entry row. A line whose stop is empty or unknown is shown with an
     // empty stop name; "검색된 결과가 없습니다." for none, when visible.
     void DispDetail(bool visible);
-    void clearLines();
     // Adds the entry row once route, vehicle and driver are chosen.
     void CheckFirstRow();
     void SetTotalFormulas();
