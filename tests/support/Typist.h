@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeySequence>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <memory>
+
+// The clerk's keys, as the keyboard delivers them: each key goes to the
+// widget that has the focus when the key is handled, never to one the test
+// names, and nothing is given the focus by the test.
+//
+// Two ways to type:
+// - now(): each key at once, one after the other, with no event processed in
+//   between (a typist faster than any timer);
+// - queue() then drain(): the keys wait in the event queue, one handled per
+//   pass of whichever event loop runs (a message box's too), with a pause of
+//   `pauseMs` between two keys (0: the next pass). This is how keys typed
+//   ahead of a modal box reach it, and how a typist at 30 to 120 ms a key
+//   meets the program's own timers.
+//
+// A key is a QKeySequence of one chord ("Alt+N", "F4", "Return") or one
+// character of a text.
+class Typist {
+public:
+    explicit Typist(int pauseMs = 0) : m_pauseMs(pauseMs) {}
+    ~Typist() { *m_token = false; }
+
+    // Where a key goes now: the focus, else the modal box, else the active window.
+    static QWidget* target()
+    {
+        if (QWidget* w = QApplication::focusWidget())
+            return w;
+        if (QWidget* w = QApplication::activeModalWidget())
+            return w;
+        return QApplication::activeWindow();
+    }
+
+    // Keys typed at once, in order.
+    static bool now(const QString& text)
+    {
+        for (QChar ch : text)
+            if (!sendChar(ch))
+                return false;
+        return true;
+    }
+    static bool now(const QKeySequence& chord)
+    {
+        if (chord.isEmpty())
+            return false;
+        return sendChord(chord[0]);
+    }
+    template <typename... Rest>
+    static bool now(const QKeySequence& chord, const Rest&... rest)
+    {
+        return now(chord) && now(rest...);
+    }
+
+    // Keys put in the queue behind those already there.
+    Typist& queue(const QString& text)
+    {
+        for (QChar ch : text)
+            m_keys.push_back(Key{QKeyCombination(), ch});
+        schedule();
+        return *this;
+    }
+    Typist& queueKey(const QKeySequence& chord)
+    {
+        m_keys.push_back(Key{chord[0], QChar()});
+        schedule();
+        return *this;
+    }
+    // Runs the event loop until every queued key was handled (or the time
+    // is up: false).
+    bool drain(int timeoutMs = 5000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while ((!m_keys.empty() || m_scheduled) && t.elapsed() < timeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        return m_keys.empty() && !m_scheduled;
+    }
+    bool idle() const { return m_keys.empty() && !m_scheduled; }
+
+private:
+    struct Key {
+        QKeyCombination chord;
+        QChar ch;
+    };
+
+    static bool sendChar(QChar ch)
+    {
+        QWidget* w = target();
+        if (!w)
+            return false;
+        if (ch == QLatin1Char('\t'))
+            QTest::keyClick(w, Qt::Key_Tab);
+        else if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
+            QTest::keyClick(w, Qt::Key_Return);
+        else
+            QTest::keyClicks(w, QString(ch));
+        return true;
+    }
+    static bool sendChord(QKeyCombination chord)
+    {
+        QWidget* w = target();
+        if (!w)
+            return false;
+        QTest::keyClick(w, chord.key(), chord.keyboardModifiers());
+        return true;
+    }
+
+    void schedule()
+    {
+        if (m_scheduled || m_keys.empty())
+            return;
+        m_scheduled = true;
+        QTimer::singleShot(m_first ? 0 : m_pauseMs, Qt::PreciseTimer, [this, alive = m_token] {
+            if (!*alive)
+                return;
+            m_first = false;
+            m_scheduled = false;
+            if (m_keys.empty())
+                return;
+            const Key k = m_keys.front();
+            m_keys.pop_front();
+            // The next key waits for the next pass, so that whatever this one
+            // starts (a box, a command) runs before it.
+            schedule();
+            if (k.ch.isNull())
+                sendChord(k.chord);
+            else
+                sendChar(k.ch);
+        });
+    }
+
+    int m_pauseMs;
+    bool m_first = true;
+    bool m_scheduled = false;
+    std::deque<Key> m_keys;
+    std::shared_ptr<bool> m_token = std::make_shared<bool>(true);
+
+public:
+    Typist(const Typist&) = delete;
+    Typist& operator=(const Typist&) = delete;
+};
