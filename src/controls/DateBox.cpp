@@ -20,7 +20,12 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent)
     setBackColor(Qt::white);
     connect(this, &QLineEdit::textChanged, this, &DateBox::changed);
     FocusValidation::setCheck(this, [this] { return checkOnLeave(); });
-    OpenEdit::setEnder(this, [this](bool checked) { return !checked || checkOnLeave(); });
+    OpenEdit::setEnder(this, [this](bool checked) {
+        if (checked && !checkOnLeave())
+            return false;
+        emit editEnded();
+        return true;
+    });
 }
 
 bool DateBox::isEmptyBox() const
@@ -162,7 +167,10 @@ void DateBox::focusInEvent(QFocusEvent* e)
 
 void DateBox::focusOutEvent(QFocusEvent* e)
 {
-    if (m_focusMoves.left(e) && m_focusEffect)
+    const bool left = m_focusMoves.left(e);
+    if (left && m_focusEffect)
         setBackColor(Qt::white);
     QLineEdit::focusOutEvent(e);
+    if (left)
+        emit editEnded();
 }

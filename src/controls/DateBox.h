@@ -54,6 +54,9 @@ signals:
     void keyPress(KeyPressArgs& args);
     void keyUp(KeyArgs& args);
     void changed();
+    // The clerk's edit of the box ended: the focus left it, or a command or
+    // the window's close ended it (the box's check passed when it runs).
+    void editEnded();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

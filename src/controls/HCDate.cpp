@@ -17,6 +17,8 @@ HCDate::HCDate(QWidget* parent)
         if (m_box->pickFromCalendar(m_button))
             emit DateClick();
     });
+    connect(m_box, &DateBox::editEnded, this, &HCDate::EditEnded);
+    connect(m_button, &QToolButton::clicked, this, &HCDate::EditEnded);   // after the calendar
     resize(sizeHint());
 }
 

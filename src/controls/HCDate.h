@@ -43,6 +43,9 @@ signals:
     void Change();
     // The calendar returned a date that differs from what the box held.
     void DateClick();
+    // The clerk's edit of the date ended: the focus left the box, a command
+    // or the window's close ended it, or the calendar closed.
+    void EditEnded();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -6,6 +6,7 @@
 #include "core/notice/TransientNotice.h"
 #include "platform/grid/GridStore.h"
 
+#include <QDate>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -21,6 +22,14 @@ QString voucherGoneMessage()
 {
     return QStringLiteral("이 전표는 다른 컴퓨터에서 삭제되어 더 이상 없습니다.\r\n"
                           "입력한 값은 저장하지 않았습니다. 새 전표를 시작합니다.");
+}
+
+// A voucher or a line delete that the database refused: the reason said
+// plainly when it is another computer's work, in the error's words
+// otherwise.
+bool heldElsewhere(const AppError& ex)
+{
+    return ex.number() == DbErrorNumber::Busy;
 }
 
 QString amountRangeMessage()
@@ -82,15 +91,23 @@ void VoucherLineEngine::newVoucher()
 
 bool VoucherLineEngine::showVoucher(long sno, bool visible)
 {
-    setVoucherNo(0);
+    // Everything is read before anything is shown, the header last (the kept
+    // header stays the shown voucher's until then): a voucher that cannot be
+    // read now leaves the window as it was.
     bool found = false;
+    int n = 0;
     try {
-        QScopedValueRollback<bool> showing(m_showingHeader, true);
-        clearHeader();
-        found = sno != 0 && readHeader(sno);
+        if (sno != 0) {
+            n = readStoredLines(sno);
+            found = readHeader(sno);
+        }
     } catch (const AppError& ex) {
-        ShowExecError(ex);
-        newVoucher();
+        if (heldElsewhere(ex))
+            MsgWarn(QStringLiteral("다른 컴퓨터가 데이터베이스를 사용하고 있어 %1 자료를 지금 읽을 수 없습니다.\r\n"
+                                   "잠시 후 다시 선택하세요.")
+                        .arg(voucherWord()));
+        else
+            MsgWarn(voucherWord() + QStringLiteral(" 자료를 읽지 못했습니다.\r\n") + ex.description());
         return false;
     }
     if (!found) {
@@ -100,17 +117,74 @@ bool VoucherLineEngine::showVoucher(long sno, bool visible)
         newVoucher();
         return false;
     }
+    m_keptHeaderOf = sno;
+    {
+        QScopedValueRollback<bool> showing(m_showingHeader, true);
+        showKeptHeader();
+    }
     // The number comes last, so that nothing shown above is written back.
     setVoucherNo(sno);
-    showStoredVoucherLines(visible);
+    showRows(n, nullptr, true);
+    activateEntryRow();
+    if (n == 0 && visible)
+        ShowTransientNotice(QStringLiteral("검색된 결과가 없습니다."), 500);
     return true;
+}
+
+bool VoucherLineEngine::showStoredHeader()
+{
+    if (!readHeader(voucherNo()))
+        return false;
+    m_keptHeaderOf = voucherNo();
+    QScopedValueRollback<bool> showing(m_showingHeader, true);
+    showKeptHeader();
+    return true;
+}
+
+void VoucherLineEngine::showKeptHeaderOfVoucher()
+{
+    if (m_keptHeaderOf == 0 || m_keptHeaderOf != voucherNo())
+        return;
+    QScopedValueRollback<bool> showing(m_showingHeader, true);
+    showKeptHeader();
+}
+
+bool VoucherLineEngine::showHeaderForLine()
+{
+    if (!isStored())
+        return true;
+    bool found = false;
+    try {
+        found = showStoredHeader();
+    } catch (const AppError& ex) {
+        ShowExecError(ex);
+        return false;
+    }
+    if (!found) {
+        startOverAfterGone();
+        return false;
+    }
+    return true;
+}
+
+bool VoucherLineEngine::dateEditEnded(const QString& date)
+{
+    if (m_showingHeader || !isStored())
+        return true;
+    if (m_keptHeaderOf == voucherNo() && date == keptDate())
+        return true;
+    // A date the box's own check would refuse (a window closing) is not
+    // written.
+    if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
+        return true;
+    return writeHeader([&] { return writeDate(voucherNo(), date); });
 }
 
 int VoucherLineEngine::showStoredVoucherLines(bool visible)
 {
     int n = 0;
     try {
-        n = isStored() ? readStoredLines() : 0;
+        n = isStored() ? readStoredLines(voucherNo()) : 0;
     } catch (const AppError& ex) {
         ShowExecError(ex);
         n = -1;
@@ -159,13 +233,16 @@ bool VoucherLineEngine::writeHeader(const std::function<LineWrite()>& write)
         result = write();
     } catch (const AppError& ex) {
         // The boxes show what is stored again, before the reason is said:
-        // nothing writes the refused value later.
+        // nothing writes the refused value later. While the database cannot
+        // be read, what was read last is shown.
         bool stored = true;
         try {
-            QScopedValueRollback<bool> showing(m_showingHeader, true);
-            stored = readHeader(voucherNo());
+            if (heldElsewhere(ex))
+                showKeptHeaderOfVoucher();   // no second wait for the same lock
+            else
+                stored = showStoredHeader();
         } catch (const AppError&) {
-            // unreadable now: the boxes keep what they show
+            showKeptHeaderOfVoucher();
         }
         ShowExecError(ex);
         if (!stored)
@@ -176,6 +253,7 @@ bool VoucherLineEngine::writeHeader(const std::function<LineWrite()>& write)
         startOverAfterGone();
         return false;
     }
+    showLinesAsStored();
     return true;
 }
 
@@ -264,7 +342,10 @@ bool VoucherLineEngine::showLinesAsStored()
             entryTexts.push_back(s.hasFormula(c, er) ? QString() : s.text(c, er));
     int n = 0;
     try {
-        n = isStored() ? readStoredLines() : 0;
+        // A header gone with its voucher is told by the next write.
+        if (isStored())
+            showStoredHeader();
+        n = isStored() ? readStoredLines(voucherNo()) : 0;
     } catch (const AppError&) {
         return false;
     }
@@ -356,7 +437,8 @@ EditOutcome VoucherLineEngine::storeEdit(const CellEdit& e, const QString& text)
         s.setText(m_seqCol, row, QString::number(seq));
         const int activeCol = s.activeCol();
         try {
-            showRows(readStoredLines(), nullptr);
+            showStoredHeader();
+            showRows(readStoredLines(voucherNo()), nullptr);
         } catch (const AppError&) {
             // Stored: the row shows what was typed, the entry row follows.
             AddEmptyRow();
@@ -449,8 +531,12 @@ bool VoucherLineEngine::DeleteLine()
         result = deleteStoredLine(sno, seq);
     } catch (const AppError& ex) {
         showLinesAsStored();
-        ShowExecError(ex);
-        MsgWarn(QStringLiteral("삭제도중 오류가 발생했습니다."));
+        // One box: the line stays, and why.
+        if (heldElsewhere(ex))
+            MsgWarn(QStringLiteral("다른 컴퓨터가 데이터베이스를 사용하고 있어 내역을 삭제하지 못했습니다.\r\n"
+                                   "잠시 후 다시 삭제하세요."));
+        else
+            MsgWarn(QStringLiteral("삭제도중 오류가 발생했습니다.\r\n") + ex.description());
         m_entry.focusGrid();
         return false;
     }

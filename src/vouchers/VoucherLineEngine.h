@@ -43,9 +43,16 @@ public:
     // Shows voucher sno as stored: its header, its lines, the entry row with
     // the active cell on its first cell. When there is no such voucher, the
     // information box "<word> 자료를 찾을 수 없습니다.(코드:n)", a new voucher
-    // follows and the result is false. A visible window notes a voucher
-    // without lines briefly.
+    // follows and the result is false. A voucher that cannot be read now is
+    // said so, and the window keeps what it showed (false). A visible window
+    // notes a voucher without lines briefly.
     bool showVoucher(long sno, bool visible = false);
+
+    // The edit of the header's date box ended (Enter, Tab, leaving the box,
+    // the calendar, a command, closing the window): a valid date that
+    // differs from the stored one is written, once. False when the write
+    // was refused or failed: said once, the stored date shown again.
+    bool dateEditEnded(const QString& date);
     // Deletes the stored voucher with its lines (the question was asked); a
     // new voucher follows. False when it failed (said why) and the voucher
     // stays.
@@ -115,15 +122,29 @@ protected:
     virtual QString voucherWord() const = 0;
     // The header's boxes as a new voucher has them.
     virtual void clearHeader() = 0;
-    // Reads the stored header of sno and shows it; false when there is none.
+    // Reads the stored header of sno and keeps it, without showing it; false
+    // when there is none. What was kept stays when it throws or finds none.
     // Throws AppError.
     virtual bool readHeader(long sno) = 0;
+    // Shows the kept header in the header's boxes; a box that shows its
+    // value already is left alone (its caret, its edit).
+    virtual void showKeptHeader() = 0;
+    // The kept header's date, and its write to the stored voucher.
+    virtual QString keptDate() const = 0;
+    virtual LineWrite writeDate(long sno, const QString& date) = 0;
     // Deletes the voucher: the rows deleted. Throws AppError.
     virtual long deleteStoredVoucher(long sno) = 0;
     // A header field's write through writeHeader: a change shown in the
-    // header's boxes while they show the stored header writes nothing.
+    // header's boxes while they show the stored header writes nothing. After
+    // it the window shows the voucher as stored; a refused or failed write
+    // is said once, over the stored header.
     bool writeHeader(const std::function<LineWrite()>& write);
     bool showingHeader() const { return m_showingHeader; }
+    // Before the checks of a line that depend on the header: the stored
+    // header, read and shown (a voucher not stored has its boxes). False
+    // after saying why: the voucher is gone (a new one follows) or cannot be
+    // read now.
+    bool showHeaderForLine();
 
     // The steps of InsertDetail, each in the voucher's own tables. A data
     // layer error thrown by any of them is told as a failed store.
@@ -137,9 +158,9 @@ protected:
     virtual LineWrite InsertLine(long sno, int row, long& seq) = 0;
 
     // ---- the lines --------------------------------------------------------
-    // Reads the shown voucher's lines as stored and keeps them for showLine:
+    // Reads the lines of voucher sno as stored and keeps them for showLine:
     // their count. Throws AppError.
-    virtual int readStoredLines() = 0;
+    virtual int readStoredLines(long sno) = 0;
     // Writes kept line i (from 0) into row, its line number included.
     virtual void showLine(int row, int i) = 0;
     // Deletes line seq of voucher sno. Throws AppError.
@@ -161,10 +182,10 @@ protected:
     // not be read (said why). "검색된 결과가 없습니다." briefly for none, when
     // the window is visible.
     int showStoredVoucherLines(bool visible = false);
-    // Shows the voucher's lines as stored, then the entry row; the entry
-    // row keeps what was typed into it. The active cell stays on its line
-    // and column; the edit being ended follows its line. False when the
-    // lines could not be read (the grid stays as it was).
+    // Shows the voucher as stored: its header, its lines, then the entry
+    // row; the entry row keeps what was typed into it. The active cell stays
+    // on its line and column; the edit being ended follows its line. False
+    // when the voucher could not be read (the window stays as it was).
     bool showLinesAsStored();
 
     // What follows a line update: true when it was stored. Otherwise the
@@ -183,10 +204,16 @@ private:
     void startOverAfterGone();
     // A refusal keeps the row as the grid shows it now.
     void refuseAsShown();
+    // Reads the stored header of the shown voucher and shows it; false when
+    // there is none. Throws AppError.
+    bool showStoredHeader();
+    // Shows the kept header, when it is the shown voucher's.
+    void showKeptHeaderOfVoucher();
 
     EntryGrid& m_entry;
     int m_seqCol;
     int m_firstCol;
     long m_sno = 0;
+    long m_keptHeaderOf = 0;   // the voucher whose header was read last
     bool m_showingHeader = false;
 };

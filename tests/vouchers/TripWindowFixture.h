@@ -2,8 +2,11 @@
 
 #include "support/MainWindowHost.h"
 #include "support/TestApp.h"
+#include "support/Typist.h"
 #include "vouchers/TripFixture.h"
 
+#include "controls/DateBox.h"
+#include "controls/HCDate.h"
 #include "core/forms/FormRegistry.h"
 #include "masterdata/MasterDataForms.h"
 #include "masterdata/lookupboxes/ucFindBox.h"
@@ -85,6 +88,15 @@ protected:
         QCoreApplication::processEvents();
     }
     QLineEdit* editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    // A date typed over the date box's text (the box given the focus first),
+    // then Tab.
+    void typeDate(const QString& digits)
+    {
+        m_w->hdField0->meDate()->setFocus();
+        m_w->hdField0->meDate()->selectAll();
+        QVERIFY(Typist::now(digits + QLatin1Char('\t')));
+        QCoreApplication::processEvents();
+    }
     // The header chosen, the grid entered, stop S1 typed into the entry row
     // by keys: the voucher's number (0 when the grid was not on its stop).
     long typeFirstStop()

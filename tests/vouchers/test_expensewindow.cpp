@@ -8,6 +8,8 @@
 #include "vouchers/lists/VoucherListWindow.h"
 #include "vouchers/lists/VoucherLists.h"
 
+#include "support/Typist.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,7 +151,9 @@ private slots:
         FSExp_save* w = f->openExpense();
         enterLine(w, "C01");
         const long sno = w->lblCode->text().toLong();
-        w->hdField0->setText("2026-12-01");
+        w->hdField0->meDate()->setFocus();
+        w->hdField0->meDate()->selectAll();
+        QVERIFY(Typist::now("20261201\t"));
         QCOMPARE(GetSQLValue("SELECT dealdate FROM expense_m").toString(), QString("2026-12-01"));
         QCOMPARE(w->lblWeek->text(), QString("화요일"));
         w->hdField0->setText("");
@@ -319,6 +323,7 @@ private slots:
         for (QChar ch : QString("20261213"))
             QTest::keyClicks(QApplication::focusWidget(), QString(ch));
         QCOMPARE(w->hdField0->text(), QString("2026-12-13"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         if (start == "shown from its list")
             QCOMPARE(GetSQLValue("SELECT dealdate FROM expense_m").toString(), QString("2026-12-13"));
     }

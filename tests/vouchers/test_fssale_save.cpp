@@ -211,11 +211,11 @@ void TestFSSaleSave::headerChangesOfASavedVoucherAreWrittenAtOnce()
     QTest::keyClick(m_w->ufDriv->txtName, 'x');
     QCOMPARE(header(), QString("2026-12-14|2|30|C2|D2"));
 
-    // The date: emptied writes nothing, a complete new one at once.
+    // The date: emptied writes nothing, a new one when its edit ends.
     m_w->hdField0->setText(QString());
     QCOMPARE(header().left(10), QString("2026-12-14"));
     QCOMPARE(m_w->lblWeek->text(), QString("월요일"));
-    m_w->hdField0->setText("2026-12-19");
+    typeDate("20261219");
     QCOMPARE(header().left(10), QString("2026-12-19"));
     QCOMPARE(m_w->lblWeek->text(), QString("토요일"));
     QCOMPARE(m_app->messages().count(), 0);
@@ -336,7 +336,7 @@ void TestFSSaleSave::voucherDeletedElsewhereLeavesANewVoucher()
     const long again = typeFirstStop();
     other.conn().exec(QString("DELETE FROM sale_m WHERE sno = %1").arg(again));
     m_app->messages().clear();
-    m_w->hdField0->setText("2026-12-01");
+    typeDate("20261201");
     QCOMPARE(m_app->messages().count(), 1);
     QVERIFY(m_app->messages().last().text.contains("다른 컴퓨터에서 삭제"));
     QCOMPARE(m_w->lblCode->text(), QString());
@@ -435,7 +435,8 @@ void TestFSSaleSave::eightDigitsAtEveryStartGiveThatDate()
         QTest::keyClicks(QApplication::focusWidget(), QString(ch));
     QCOMPARE(m_w->hdField0->text(), QString("2026-12-13"));
     QCOMPARE(m_w->lblWeek->text(), QString("일요일"));
-    if (sno)   // a stored voucher's date is written at once
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (sno)   // a stored voucher's date is written when its edit ends
         QCOMPARE(row(QString("SELECT dealdate FROM sale_m WHERE sno = %1").arg(sno)), QString("2026-12-13"));
 }
 
@@ -478,7 +479,7 @@ void TestFSSaleSave::refusedHeaderWriteShowsTheStoredValue()
     app().conn()->setBusyTimeout(100);
     Connection::setBusyPause([](int) {});
     m_app->messages().clear();
-    m_w->hdField0->setText("2026-12-13");
+    typeDate("20261213");
     QCOMPARE(m_app->messages().count(), 1);
     QVERIFY(m_app->messages().last().text.contains("다른 컴퓨터가 데이터베이스를 사용하고"));
     QCOMPARE(m_w->hdField0->text(), QString("2026-12-14"));

@@ -393,7 +393,9 @@ void TestVoucherContract::contract()
         v.grid().setActiveCell(1, 1);
         messages.queueAnswer(MsgYes);
         v.deleteActiveLine();
-        QCOMPARE(messages.last().text, QString("삭제도중 오류가 발생했습니다."));
+        // The question, then one box: the line stays, and why.
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.last().text, QString("삭제도중 오류가 발생했습니다.\r\nkept"));
         QCOMPARE(v.storedLines().size(), 2);
         checkStep("delete refused");
     }

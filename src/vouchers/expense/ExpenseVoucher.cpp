@@ -70,9 +70,19 @@ bool ExpenseVoucher::readHeader(long sno)
     QString dealdate;
     if (!ExpenseVoucherData::ReadHeader(sno, dealdate))
         return false;
-    if (m_showDate)
-        m_showDate(dealdate);
+    m_storedDate = dealdate;
     return true;
+}
+
+void ExpenseVoucher::showKeptHeader()
+{
+    if (m_showDate)
+        m_showDate(m_storedDate);
+}
+
+LineWrite ExpenseVoucher::writeDate(long sno, const QString& date)
+{
+    return ExpenseVoucherData::UpdateMaster(sno, ExpenseVoucherData::HeaderField::DealDate, date);
 }
 
 long ExpenseVoucher::deleteStoredVoucher(long sno)
@@ -82,9 +92,7 @@ long ExpenseVoucher::deleteStoredVoucher(long sno)
 
 bool ExpenseVoucher::UpdateMaster(const QString& dealdate)
 {
-    return writeHeader([&] {
-        return ExpenseVoucherData::UpdateMaster(voucherNo(), ExpenseVoucherData::HeaderField::DealDate, dealdate);
-    });
+    return writeHeader([&] { return writeDate(voucherNo(), dealdate); });
 }
 
 long ExpenseVoucher::DispDetail()
@@ -155,9 +163,9 @@ LineWrite ExpenseVoucher::deleteStoredLine(long sno, long seq)
     return ExpenseVoucherData::DeleteLine(sno, seq);
 }
 
-int ExpenseVoucher::readStoredLines()
+int ExpenseVoucher::readStoredLines(long sno)
 {
-    m_lines = ExpenseVoucherData::ReadLines(voucherNo());
+    m_lines = ExpenseVoucherData::ReadLines(sno);
     return int(m_lines.size());
 }
 

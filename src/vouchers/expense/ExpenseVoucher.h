@@ -55,7 +55,8 @@ public:
 
     // ---- the header -------------------------------------------------------
     // Writes the date of the stored voucher at once; false when it was not
-    // written (said why, the stored date shown again).
+    // written (said why, the stored date shown again). The window's date
+    // box writes through dateEditEnded.
     bool UpdateMaster(const QString& dealdate);
 
     // ---- the lines --------------------------------------------------------
@@ -74,13 +75,16 @@ protected:
     QString voucherWord() const override { return QStringLiteral("여비지출"); }
     void clearHeader() override;
     bool readHeader(long sno) override;
+    void showKeptHeader() override;
+    QString keptDate() const override { return m_storedDate; }
+    LineWrite writeDate(long sno, const QString& date) override;
     long deleteStoredVoucher(long sno) override;
     // The entry row becomes a line once vehicle, driver and route are set.
     bool entryRowComplete(int row) const override;
     long InsertMaster() override;
     LineWrite InsertLine(long sno, int row, long& seq) override;
     LineWrite deleteStoredLine(long sno, long seq) override;
-    int readStoredLines() override;
+    int readStoredLines(long sno) override;
     void showLine(int row, int i) override;
     // Its time column holds the current time.
     void startEntryRow(int row) override;
@@ -92,6 +96,7 @@ private:
     std::function<QString()> m_date;
     std::function<void(const QString&)> m_showDate;
     ExpenseLookups m_lookups;
+    QString m_storedDate;   // the header's date as read last
     std::vector<ExpenseVoucherData::LineValues> m_lines;
 };
 

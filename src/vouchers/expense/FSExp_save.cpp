@@ -67,7 +67,10 @@ FSExp_save::FSExp_save(QWidget* parent)
     m_entry = new EntryGrid(*spList, this);
     m_voucher = std::make_unique<ExpenseVoucher>(*m_entry);
     m_voucher->setDateSource([this] { return hdField0->text(); });
-    m_voucher->setDateShow([this](const QString& date) { hdField0->setText(date); });
+    m_voucher->setDateShow([this](const QString& date) {
+        if (hdField0->text() != date)
+            hdField0->setText(date);
+    });
     ConnectVoucherEngine(this, *m_voucher, hdField0);
     m_voucher->setLookups(gridLookups());
     connect(m_voucher.get(), &ExpenseVoucher::voucherNoChanged, this, [this](long sno) {
@@ -147,6 +150,7 @@ void FSExp_save::buildControls()
     connect(btnDel, &QPushButton::clicked, this, &FSExp_save::deleteVoucher);
     connect(btnClose, &QPushButton::clicked, this, [this] { UnloadForm(this); });
     connect(hdField0, &HCDate::Change, this, &FSExp_save::dateChanged);
+    connect(hdField0, &HCDate::EditEnded, this, [this] { m_voucher->dateEditEnded(hdField0->text()); });
     ConnectVoucherListOpeners(this, btnFind, QStringLiteral("FSExp_sel"));
 }
 
@@ -197,9 +201,8 @@ void FSExp_save::DispData(long ncode)
 
 void FSExp_save::dateChanged()
 {
-    const QString t = hdField0->text();
-    if (ShowWeekdayOfDate(t, lblWeek))
-        m_voucher->UpdateMaster(t);
+    // The weekday follows the typing; the date is written when its edit ends.
+    ShowWeekdayOfDate(hdField0->text(), lblWeek);
 }
 
 void FSExp_save::deleteVoucher()

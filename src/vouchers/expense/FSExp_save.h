@@ -17,7 +17,7 @@ class QPushButton;
 // "여비지출 등록": one travel-expense voucher at a time, a small header (number,
 // date and weekday) over the grid of its lines. Every cell is stored when
 // its edit ends (the line engine ExpenseVoucher); a stored voucher's date is
-// written as soon as the box holds a valid date.
+// written when the date box's edit ends.
 class FSExp_save : public QWidget, public VoucherEntry {
     Q_OBJECT
 public:

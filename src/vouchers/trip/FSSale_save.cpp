@@ -152,6 +152,7 @@ void FSSale_save::buildControls()
     connect(btnClose, &QPushButton::clicked, this, [this] { UnloadForm(this); });
     ConnectVoucherListOpeners(this, btnFind, QStringLiteral("FSSale_sel"));
     connect(hdField0, &HCDate::Change, this, &FSSale_save::dateChanged);
+    connect(hdField0, &HCDate::EditEnded, this, [this] { m_engine->dateEditEnded(hdField0->text()); });
     connect(ufRute, &ucRuteBox::AfterFind, this, &FSSale_save::routeChosen);
     connect(ufCar, &ucFindBox::AfterFind, this, &FSSale_save::carChosen);
     connect(ufDriv, &ucFindBox::AfterFind, this, &FSSale_save::driverChosen);
@@ -205,11 +206,24 @@ void FSSale_save::showHeader(const TripVoucherData::Header& h)
             ShowUnexpectedError(e, QStringLiteral("DispMaster"), OwnerKind::Form, kName);
         }
     };
-    step([&] { hdField0->setText(h.dealdate); });
+    // A box that shows its value already is left alone.
+    step([&] {
+        if (hdField0->text() != h.dealdate)
+            hdField0->setText(h.dealdate);
+    });
     step([&] { lblUser->setText(h.writer == app().gUserCode ? app().gUserName : GetUserName(h.writer)); });
-    step([&] { ufRute->FindName(QString::number(h.csno)); });
-    step([&] { ufCar->FindName(h.cacode); });
-    step([&] { ufDriv->FindName(h.dvcode); });
+    step([&] {
+        if (const QString route = QString::number(h.csno); ufRute->code() != route)
+            ufRute->FindName(route);
+    });
+    step([&] {
+        if (ufCar->code() != h.cacode)
+            ufCar->FindName(h.cacode);
+    });
+    step([&] {
+        if (ufDriv->code() != h.dvcode)
+            ufDriv->FindName(h.dvcode);
+    });
 }
 
 void FSSale_save::newVoucher()
@@ -225,9 +239,8 @@ void FSSale_save::DispData(long ncode)
 
 void FSSale_save::dateChanged()
 {
-    const QString text = hdField0->text();
-    if (ShowWeekdayOfDate(text, lblWeek))
-        m_engine->UpdateMaster(TripVoucherData::HeaderField::DealDate, text);
+    // The weekday follows the typing; the date is written when its edit ends.
+    ShowWeekdayOfDate(hdField0->text(), lblWeek);
 }
 
 void FSSale_save::routeChosen(bool succ)

@@ -20,8 +20,8 @@ class ucRuteBox;
 // 운행전표: the trip-voucher entry window. The header (date, route, vehicle,
 // driver) above the line grid and its sums strip. There is no Save command:
 // the header is written with the voucher's first line, later header changes
-// of a saved voucher at once, and every grid cell when its edit ends (the
-// line engine).
+// of a saved voucher when chosen (the date when its box's edit ends), and
+// every grid cell when its edit ends (the line engine).
 class FSSale_save : public QWidget, public VoucherEntry, private TripVoucherHeader {
     Q_OBJECT
 public:

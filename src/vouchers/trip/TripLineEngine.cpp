@@ -142,10 +142,15 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
                 s.setActiveCell(col, row);
                 return EditOutcome::Refused;
             }
+            // The stop is checked against the route as stored (another
+            // computer may have changed it), which the boxes then show.
+            if (!showHeaderForLine())
+                return EditOutcome::Refused;
+            const long route = isStored() ? m_stored.csno : m_header.routeKey().toLong();
             s.setText(TripCol::Stop, row, code);
             s.setText(TripCol::StopName, row, name.section(QChar(0), 0, 0));
             QString time;
-            if (!TripVoucherData::GetCourseStopTime(m_header.routeKey().toLong(), code, time)) {
+            if (!TripVoucherData::GetCourseStopTime(route, code, time)) {
                 MsgInfo(QStringLiteral("해당 코스노선에 존재하지 않는 정류장입니다."));
                 s.setActiveCell(col, row);
                 grid().focusGrid();
@@ -187,8 +192,18 @@ bool TripLineEngine::readHeader(long sno)
     TripVoucherData::Header h;
     if (!TripVoucherData::ReadHeader(sno, h))
         return false;
-    m_header.showHeader(h);
+    m_stored = h;
     return true;
+}
+
+void TripLineEngine::showKeptHeader()
+{
+    m_header.showHeader(m_stored);
+}
+
+LineWrite TripLineEngine::writeDate(long sno, const QString& date)
+{
+    return TripVoucherData::UpdateMaster(sno, TripVoucherData::HeaderField::DealDate, date);
 }
 
 long TripLineEngine::deleteStoredVoucher(long sno)
@@ -274,9 +289,9 @@ LineWrite TripLineEngine::deleteStoredLine(long sno, long seq)
     return TripVoucherData::DeleteLine(sno, seq);
 }
 
-int TripLineEngine::readStoredLines()
+int TripLineEngine::readStoredLines(long sno)
 {
-    m_lines = TripVoucherData::ReadLines(voucherNo());
+    m_lines = TripVoucherData::ReadLines(sno);
     return int(m_lines.size());
 }
 

@@ -101,13 +101,16 @@ protected:
     QString voucherWord() const override { return QStringLiteral("운행전표"); }
     void clearHeader() override;
     bool readHeader(long sno) override;
+    void showKeptHeader() override;
+    QString keptDate() const override { return m_stored.dealdate; }
+    LineWrite writeDate(long sno, const QString& date) override;
     long deleteStoredVoucher(long sno) override;
     // A header needs route, vehicle and driver.
     bool CanInsertMaster() override;
     long InsertMaster() override;
     LineWrite InsertLine(long sno, int row, long& seq) override;
     LineWrite deleteStoredLine(long sno, long seq) override;
-    int readStoredLines() override;
+    int readStoredLines(long sno) override;
     void showLine(int row, int i) override;
     bool wantsEntryRow() const override;
     void linesChanged() override;
@@ -117,6 +120,7 @@ private:
     GridStore& sp() const { return store(); }
 
     TripVoucherHeader& m_header;
+    TripVoucherData::Header m_stored;   // the header as read last
     StopLookup m_findStop;
     std::unique_ptr<SumsStrip> m_strip;
     std::vector<TripVoucherData::LineValues> m_lines;
