@@ -32,6 +32,11 @@ bool heldElsewhere(const AppError& ex)
     return ex.number() == DbErrorNumber::Busy;
 }
 
+QString notOnRouteMessage()
+{
+    return QStringLiteral("해당 코스노선에 존재하지 않는 정류장입니다.");
+}
+
 QString amountRangeMessage()
 {
     return QStringLiteral("계산된 금액이 -999,999,999,999 ~ 999,999,999,999 범위를 벗어나 저장하지 않았습니다.");
@@ -392,6 +397,9 @@ bool VoucherLineEngine::InsertDetail(int row, long& seq)
     case LineWrite::OutOfRange:
         MsgWarn(amountRangeMessage());
         return false;
+    case LineWrite::NotOnRoute:
+        MsgInfo(notOnRouteMessage());
+        return false;
     case LineWrite::VoucherGone:
         startOverAfterGone();
         return false;
@@ -477,6 +485,10 @@ bool VoucherLineEngine::finishUpdate(LineWrite result)
     case LineWrite::OutOfRange:
         refuseAsShown();
         MsgWarn(amountRangeMessage());
+        break;
+    case LineWrite::NotOnRoute:
+        refuseAsShown();
+        MsgInfo(notOnRouteMessage());
         break;
     case LineWrite::VoucherGone:
         break;

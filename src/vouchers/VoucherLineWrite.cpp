@@ -17,6 +17,8 @@ LineWrite RunLineWrite(const QString& headerTable, long sno, const std::function
         });
     } catch (const AmountOutOfRange&) {
         return LineWrite::OutOfRange;
+    } catch (const StopNotOnRoute&) {
+        return LineWrite::NotOnRoute;
     }
     return result;
 }

@@ -11,6 +11,7 @@ enum class LineWrite {
     LineGone,      // the line is no longer there (deleted on another computer)
     VoucherGone,   // the whole voucher is no longer there
     OutOfRange,    // an amount worked out from the stored values does not fit its column
+    NotOnRoute,    // the line's stop is one the voucher's route, as stored, does not serve
 };
 
 // The widest amount a number cell or an amount column holds, either sign.
@@ -18,12 +19,16 @@ constexpr qint64 AmountLimit = 999999999999LL;
 
 // Thrown inside a line write whose amounts do not fit: the write rolls back.
 struct AmountOutOfRange {};
+// Thrown inside a line write whose stop the stored route does not serve:
+// the write rolls back.
+struct StopNotOnRoute {};
 
 // Runs a line write of voucher sno (its header a row of headerTable) in one
 // transaction. The header is looked at first: a voucher deleted on another
 // computer gives VoucherGone and nothing is written. body returns false when
 // its line is not there (LineGone; what it wrote stays). AmountOutOfRange
-// from body rolls everything back. Throws AppError, keeping nothing.
+// or StopNotOnRoute from body rolls everything back. Throws AppError,
+// keeping nothing.
 LineWrite RunLineWrite(const QString& headerTable, long sno, const std::function<bool()>& body);
 
 // A header write that changed `changed` rows: Done, or VoucherGone for none.

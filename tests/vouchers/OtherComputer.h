@@ -4,6 +4,7 @@
 #include "core/db/Connection.h"
 
 #include <QList>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
@@ -34,6 +35,14 @@ public:
         m_pending.append({sqlPart, std::move(step)});
     }
     bool allRan() const { return m_pending.isEmpty(); }
+    // This computer's statements so far that begin with the text.
+    int statementsStartingWith(const QString& start) const
+    {
+        int n = 0;
+        for (const QString& sql : m_seen)
+            n += sql.startsWith(start) ? 1 : 0;
+        return n;
+    }
 
     int busy = 0;     // steps refused because the database was held
     int failed = 0;   // steps that failed otherwise
@@ -50,6 +59,7 @@ private:
         if (type != SQLITE_TRACE_STMT || !text)
             return 0;
         const QString sql = QString::fromUtf8(static_cast<const char*>(text));
+        o->m_seen.append(sql);
         for (int i = 0; i < o->m_pending.size(); ++i) {
             if (!sql.contains(o->m_pending[i].part))
                 continue;
@@ -67,4 +77,5 @@ private:
 
     std::unique_ptr<Connection> m_conn;
     QList<Pending> m_pending;
+    QStringList m_seen;
 };

@@ -14,6 +14,18 @@ bool fits(const QVariant& v)
     return std::llabs(v.toLongLong()) <= AmountLimit;
 }
 
+// Inside a line write: a stop that the voucher's route, as stored now, does
+// not serve rolls the write back (another computer may have changed the
+// route since the stop was checked).
+void checkStopOnRoute(long sno, const QString& stcode)
+{
+    if (QueryRows(QStringLiteral("SELECT 1 FROM sale_m AS m JOIN course_d AS d ON d.mno = m.csno"
+                                 " WHERE m.sno = ? AND d.stcode = ? LIMIT 1"),
+                  SqlParams{qint64(sno), stcode})
+            .isEmpty())
+        throw StopNotOnRoute{};
+}
+
 // The header sums from the lines, then the check that the line and the sums
 // fit their columns.
 void setSums(long sno, long seq)
@@ -70,6 +82,7 @@ LineWrite InsertLine(long sno, const LineValues& l, long& seq)
     const LineWrite result = RunLineWrite(kHeaderTable, sno, [&] {
         // The number is taken inside the transaction: no other computer can
         // take the same one meanwhile.
+        checkStopOnRoute(sno, l.stcode);
         next = GetNextNo(QStringLiteral("sale_d"), QStringLiteral("seq"), QStringLiteral("mno = ?"),
                          SqlParams{qint64(sno)});
         ExecSQL(QStringLiteral("INSERT INTO sale_d"
@@ -114,6 +127,8 @@ LineWrite UpdateLine(long sno, long seq, LineField field, const LineValues& l)
     }
     }
     return RunLineWrite(kHeaderTable, sno, [&] {
+        if (field == LineField::Stop)
+            checkStopOnRoute(sno, l.stcode);
         const long changed = ExecSQL(QStringLiteral("UPDATE sale_d SET ") + set
                                          + QStringLiteral(" WHERE mno = ?3 AND seq = ?4"),
                                      SqlParams{first, second, qint64(sno), qint64(seq)}, true, true);

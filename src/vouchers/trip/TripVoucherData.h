@@ -50,11 +50,12 @@ long InsertHeader(const Header& h);
 bool ReadHeader(long sno, Header& h);
 
 // Inserts the voucher's next line (its number in seq) and sets the header
-// sums from the lines, in one transaction. Throws AppError, keeping nothing.
+// sums from the lines, in one transaction; NotOnRoute, keeping nothing, for
+// a stop the stored route does not serve. Throws AppError, keeping nothing.
 LineWrite InsertLine(long sno, const LineValues& line, long& seq);
 // Writes one field of a stored line with the amount and total that follow
-// from the row as stored, then the header sums, in one transaction.
-// Throws AppError, keeping nothing.
+// from the row as stored, then the header sums, in one transaction (a stop
+// as InsertLine checks it). Throws AppError, keeping nothing.
 LineWrite UpdateLine(long sno, long seq, LineField field, const LineValues& line);
 // Deletes a line and sets the header sums, in one transaction. Throws AppError.
 LineWrite DeleteLine(long sno, long seq);
