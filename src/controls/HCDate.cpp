@@ -2,6 +2,7 @@
 
 #include "controls/DateBox.h"
 #include "controls/DateParts.h"
+#include "core/forms/OpenEdit.h"
 #include "platform/Twips.h"
 
 HCDate::HCDate(QWidget* parent)
@@ -17,6 +18,9 @@ HCDate::HCDate(QWidget* parent)
         if (m_box->pickFromCalendar(m_button))
             emit DateClick();
     });
+    // The calendar is part of the edit: its button ends nothing, its close
+    // ends the edit.
+    OpenEdit::setPartOfEdit(m_button);
     connect(m_box, &DateBox::editEnded, this, &HCDate::EditEnded);
     connect(m_button, &QToolButton::clicked, this, &HCDate::EditEnded);   // after the calendar
     resize(sizeHint());

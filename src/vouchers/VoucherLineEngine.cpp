@@ -24,9 +24,8 @@ QString voucherGoneMessage()
                           "입력한 값은 저장하지 않았습니다. 새 전표를 시작합니다.");
 }
 
-// A voucher or a line delete that the database refused: the reason said
-// plainly when it is another computer's work, in the error's words
-// otherwise.
+// Another computer held the database past the wait: said plainly, where
+// other errors are said in their own words.
 bool heldElsewhere(const AppError& ex)
 {
     return ex.number() == DbErrorNumber::Busy;

@@ -16,9 +16,10 @@ class GridStore;
 // keeps each stored row's line number in a hidden column, and stores an
 // ended edit the one way both vouchers store it: the entry row becomes a new
 // line (a new voucher first gets its header), a stored row's cell is written
-// to its line. After every write, refused or not, the grid shows the voucher
-// as stored (all its lines, so also what another computer wrote meanwhile),
-// with the reason said once when the write did not happen. A voucher
+// to its line. After every write, refused or not, the window shows the
+// voucher as stored (its header and all its lines, so also what another
+// computer wrote meanwhile), with the reason said once when the write did
+// not happen; a line's checks that depend on the header take it as stored. A voucher
 // deleted on another computer is said so, and a new voucher follows.
 // The header's boxes, columns, lookups and statements are the derived
 // engine's.

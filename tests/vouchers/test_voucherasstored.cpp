@@ -3,8 +3,11 @@
 #include "vouchers/TripWindowFixture.h"
 
 #include "controls/DateBox.h"
+#include "controls/DateParts.h"
+#include "controls/FrmCalendar.h"
 #include "controls/HCDate.h"
 #include "core/db/DataAccess.h"
+#include "support/ModalDialog.h"
 #include "support/Typist.h"
 #include "vouchers/expense/ExpenseVoucher.h"
 #include "vouchers/lists/VoucherListWindow.h"
@@ -13,6 +16,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QCalendarWidget>
+#include <QTableView>
 #include <QTest>
 
 // Both entry windows with another computer on the same database file: the
@@ -200,12 +205,13 @@ void TestVoucherAsStored::dateIsWrittenOnceWhenItsEditEnds_data()
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("end");
     for (const char* engine : {"trip", "expense"})
-        for (const char* end : {"Tab", "Enter", "새전표 Alt+N", "닫기 Alt+C"})
+        for (const char* end : {"Tab", "Enter", "새전표 Alt+N", "닫기 Alt+C", "the calendar"})
             QTest::newRow(qPrintable(QString("%1: %2").arg(engine, end))) << QString(engine) << QString(end);
 }
 
 // Eight digits typed at once over a stored voucher's date, then the key that
-// ends the edit: one UPDATE of the header, no date on the way stored.
+// ends the edit: one UPDATE of the header, no date on the way stored. (The
+// calendar, opened on the typed date, gives the next day.)
 void TestVoucherAsStored::dateIsWrittenOnceWhenItsEditEnds()
 {
     QFETCH(QString, end);
@@ -216,6 +222,7 @@ void TestVoucherAsStored::dateIsWrittenOnceWhenItsEditEnds()
     OtherComputer other(s.testApp().mainDbPath());   // its trace counts this computer's statements
     const QString update = QString("UPDATE %1 SET dealdate").arg(s.headerTable());
     QPointer<QWidget> w = s.window();
+    QString written = "2025-01-01";
 
     QVERIFY(Typist::now("20250101"));
     QCOMPARE(s.date()->text(), QString("2025-01-01"));
@@ -228,12 +235,22 @@ void TestVoucherAsStored::dateIsWrittenOnceWhenItsEditEnds()
     } else if (end.endsWith("Alt+N")) {
         QVERIFY(Typist::now(QKeySequence(Qt::ALT | Qt::Key_N)));
         QTRY_COMPARE(s.code()->text(), QString());
-    } else {
+    } else if (end.endsWith("Alt+C")) {
         QVERIFY(Typist::now(QKeySequence(Qt::ALT | Qt::Key_C)));
         QTRY_VERIFY(!w);
+    } else {
+        WhenModal pick([](QWidget* cal) {
+            auto* days = qobject_cast<FrmCalendar*>(cal)->MonthView1()->findChild<QTableView*>();
+            QTest::keyClick(days, Qt::Key_Right);
+            QTest::keyClick(days, Qt::Key_Return);
+        });
+        QTest::mouseClick(s.date()->cmdCaln(), Qt::LeftButton);
+        QVERIFY(pick.seen());
+        written = "2025-01-02";
+        QCOMPARE(s.date()->text(), written);
     }
     QCOMPARE(other.statementsStartingWith(update), 1);
-    QCOMPARE(s.storedDate(1), QString("2025-01-01"));
+    QCOMPARE(s.storedDate(1), written);
     QCOMPARE(s.testApp().messages().count(), 0);
 }
 

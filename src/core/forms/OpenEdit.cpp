@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSet>
 #include <QShortcut>
 #include <QWidget>
 
@@ -48,6 +49,12 @@ public:
         m_enders.insert(w, std::move(ender));
     }
     void removeEnder(QWidget* w) { m_enders.remove(w); }
+    void setPartOfEdit(QWidget* button)
+    {
+        if (!m_parts.contains(button))
+            connect(button, &QObject::destroyed, this, [this, button] { m_parts.remove(button); });
+        m_parts.insert(button);
+    }
 
     bool end(const QWidget* form, bool checked)
     {
@@ -213,7 +220,8 @@ private:
     bool buttonPress(QObject* obj, QMouseEvent* e)
     {
         auto* b = qobject_cast<QAbstractButton*>(obj);
-        if (!b || e->button() != Qt::LeftButton || !b->isEnabled() || (b->focusPolicy() & Qt::ClickFocus))
+        if (!b || e->button() != Qt::LeftButton || !b->isEnabled() || (b->focusPolicy() & Qt::ClickFocus)
+            || m_parts.contains(b))
             return false;
         if (end(b, false))
             return false;
@@ -222,6 +230,7 @@ private:
     }
 
     QHash<QWidget*, OpenEdit::Ender> m_enders;
+    QSet<QObject*> m_parts;
     QPointer<QObject> m_swallowRelease;
     bool m_ending = false;
 };
@@ -238,6 +247,11 @@ void setEnder(QWidget* control, Ender ender)
 void removeEnder(QWidget* control)
 {
     Watcher::instance().removeEnder(control);
+}
+
+void setPartOfEdit(QWidget* button)
+{
+    Watcher::instance().setPartOfEdit(button);
 }
 
 bool end(const QWidget* form, bool checked)

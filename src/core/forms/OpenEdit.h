@@ -22,6 +22,10 @@ using Ender = std::function<bool(bool checked)>;
 void setEnder(QWidget* control, Ender ender);
 void removeEnder(QWidget* control);
 
+// A button that is part of the edited control itself (a date box's
+// calendar button): a click on it is no command, and the edit goes on.
+void setPartOfEdit(QWidget* button);
+
 // Ends the open edit of the control that has the focus when it lies in the
 // window of `form` (its top-level window or MDI child window; any window for
 // nullptr). False when the edit was refused: the command must not run.
