@@ -340,6 +340,8 @@ void TestVoucherAsStored::headerChangedElsewhereShowsAfterALineWrite()
 
     QVERIFY(s.storedHeader(1) != header);
     QCOMPARE(s.shownHeader(), s.storedHeader(1));
+    // Showing the header took the clerk nowhere: the keys go on in the grid.
+    QVERIFY(s.grid()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == s.grid());
     if (stored) {
         QCOMPARE(messages.count(), 0);
         if (typed == "amount")
