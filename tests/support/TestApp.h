@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "platform/Clock.h"
+#include "platform/ImmediateAccessKeys.h"
 #include "platform/Launcher.h"
 #include "platform/MessageService.h"
 #include "platform/Settings.h"
@@ -12,8 +13,8 @@
 
 // One test's world: a temporary application folder, its own settings folder,
 // scripted message boxes, a recording launcher, a clock standing at a fixed
-// time, and the application context over them. While it lives, passwords
-// are hashed at the lowest cost. Create one per test function (init/cleanup)
+// time, access keys that act at once as in the program, and the application
+// context over them. While it lives, passwords are hashed at the lowest cost. Create one per test function (init/cleanup)
 // so that nothing leaks from one case to the next.
 class TestApp {
 public:
@@ -42,6 +43,7 @@ private:
     ScriptedMessageService m_messages;
     FixedClock m_clock;
     RecordingLauncher m_launcher;
+    ImmediateAccessKeys m_accessKeys;
     std::unique_ptr<AppContext> m_context;
 };
 
