@@ -7,11 +7,34 @@
 #include "vouchers/expense/ExpenseVoucher.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace C = TripCol;
+
+// The program's own message boxes while it lives. A box the keys left
+// unanswered is closed after a while, so that a failing case ends.
+class RealBoxes {
+public:
+    explicit RealBoxes(TestApp& t) : m_t(t)
+    {
+        m_t.context().setMessages(m_boxes);
+        QObject::connect(&m_leftOpen, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        m_leftOpen.start(3000);
+    }
+    ~RealBoxes() { m_t.context().setMessages(m_t.messages()); }
+
+private:
+    TestApp& m_t;
+    DialogMessageService m_boxes;
+    QTimer m_leftOpen;
+};
 
 // Keys typed right after a button's access key, with no pause or at a
 // typist's pace: the command has run before the next key is handled, and
@@ -24,6 +47,8 @@ private slots:
 
     void keysTypedAfterNewVoucher_data();
     void keysTypedAfterNewVoucher();
+    void keysTypedAfterAnsweringABox_data();
+    void keysTypedAfterAnsweringABox();
 
 private:
     // The keys at the pace of the row: -1 all at once, else queued that
@@ -96,6 +121,34 @@ void TestAccessKeys::keysTypedAfterNewVoucher()
              QString("2026-12-11"));
     QCOMPARE(GetSQLValue(QString("SELECT total FROM expense_d WHERE mno = %1").arg(first)).toString(),
              QString("500"));
+}
+
+void TestAccessKeys::keysTypedAfterAnsweringABox_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("pauseMs");
+    for (const char* answer : {"Alt+Y", "Y"})
+        for (int pause : {30, 60, 90})
+            QTest::addRow("%s, %d ms", answer, pause) << QString(answer) << pause;
+}
+
+// The line delete's question, answered in the real box by Alt+Y or by the
+// letter alone, as a box takes it: the line goes, and the stop typed next is the entry row's (the box takes a moment
+// to come up: the keys come at a typist's pace).
+void TestAccessKeys::keysTypedAfterAnsweringABox()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, pauseMs);
+    openTripWindow();
+    const long sno = typeFirstStop();
+    QVERIFY(sno > 0);
+    {
+        RealBoxes boxes(*m_app);
+        Typist typist(pauseMs);
+        typist.queueKey(QKeySequence("F4")).queueKey(QKeySequence(answer)).queue("s3\n");
+        QVERIFY(typist.drain());
+    }
+    QCOMPARE(storedLines(sno), QStringList{"1 S3 09:10 0 0 0 0 0"});
 }
 
 QTEST_MAIN(TestAccessKeys)

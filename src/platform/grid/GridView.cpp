@@ -732,6 +732,15 @@ void GridView::keyPressEvent(QKeyEvent* e)
     QTableView::keyPressEvent(e);
 }
 
+void GridView::focusInEvent(QFocusEvent* e)
+{
+    QTableView::focusInEvent(e);
+    // The grid given the focus while its window was inactive keeps the edit
+    // open: back in the window, the keys go to that edit.
+    if (m_editor && state() == EditingState && m_editor->isVisible())
+        m_editor->setFocus(Qt::OtherFocusReason);
+}
+
 void GridView::emitMouseDown(QMouseEvent* e, QWidget* from)
 {
     const QPoint p = from->mapTo(this, e->position().toPoint());
