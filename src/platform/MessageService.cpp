@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 QList<int> answersOf(MsgButtons buttons)
@@ -85,9 +84,8 @@ int MessageService::show(const MessageRequest& request)
 
 int DialogMessageService::ask(const MessageRequest& request)
 {
-    const QPointer<QWidget> owner = QApplication::activeWindow();
     QMessageBox box(qtIcon(request.icon), request.title, displayText(request.text),
-                    QMessageBox::NoButton, owner);
+                    QMessageBox::NoButton, QApplication::activeWindow());
     const QList<int> answers = answersOf(request.buttons);
     QList<QPushButton*> buttons;
     for (int answer : answers) {
@@ -101,11 +99,6 @@ int DialogMessageService::ask(const MessageRequest& request)
     if (esc != 0)
         box.setEscapeButton(buttons[answers.indexOf(esc)]);
     box.exec();
-    // The keys typed after the answer go to the window the box was asked
-    // from, without waiting for the window manager to give it back.
-    box.hide();
-    if (owner && owner->isVisible() && !owner->isActiveWindow())
-        owner->activateWindow();
     const int clicked = buttons.indexOf(static_cast<QPushButton*>(box.clickedButton()));
     if (clicked < 0)
         return esc != 0 ? esc : defaultAnswer(request);

@@ -3,6 +3,9 @@
 #include "vouchers/TripWindowFixture.h"
 
 #include "controls/HCDate.h"
+#include "controls/HCText.h"
+#include "masterdata/editors/MasterRecordDialog.h"
+#include "masterdata/lookupboxes/ucFindBox.h"
 #include "core/db/DataAccess.h"
 #include "vouchers/expense/ExpenseVoucher.h"
 
@@ -15,30 +18,35 @@
 
 namespace C = TripCol;
 
-// The program's own message boxes while it lives. A box the keys left
-// unanswered is closed after a while, so that a failing case ends.
-class RealBoxes {
+// A modal box or dialog the keys left open is closed after a while, so
+// that a failing case ends.
+class CloseLeftOpen {
 public:
-    explicit RealBoxes(TestApp& t) : m_t(t)
+    CloseLeftOpen()
     {
-        m_t.context().setMessages(m_boxes);
-        QObject::connect(&m_leftOpen, &QTimer::timeout, [] {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
             if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 box->reject();
         });
-        m_leftOpen.start(3000);
+        m_timer.start(3000);
     }
+
+private:
+    QTimer m_timer;
+};
+
+// The program's own message boxes while it lives.
+class RealBoxes {
+public:
+    explicit RealBoxes(TestApp& t) : m_t(t) { m_t.context().setMessages(m_boxes); }
     ~RealBoxes() { m_t.context().setMessages(m_t.messages()); }
 
 private:
     TestApp& m_t;
     DialogMessageService m_boxes;
-    QTimer m_leftOpen;
+    CloseLeftOpen m_leftOpen;
 };
 
-// Keys typed right after a button's access key, with no pause or at a
-// typist's pace: the command has run before the next key is handled, and
-// the keys land where it leaves the focus.
 class TestAccessKeys : public QObject, private TripWindowFixture {
     Q_OBJECT
 private slots:
@@ -49,6 +57,8 @@ private slots:
     void keysTypedAfterNewVoucher();
     void keysTypedAfterAnsweringABox_data();
     void keysTypedAfterAnsweringABox();
+    void keysTypedAfterADialogsAccessKey_data();
+    void keysTypedAfterADialogsAccessKey();
 
 private:
     // The keys at the pace of the row: -1 all at once, else queued that
@@ -149,6 +159,61 @@ void TestAccessKeys::keysTypedAfterAnsweringABox()
         QVERIFY(typist.drain());
     }
     QCOMPARE(storedLines(sno), QStringList{"1 S3 09:10 0 0 0 0 0"});
+}
+
+void TestAccessKeys::keysTypedAfterADialogsAccessKey_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("pauseMs");
+    for (int pause : {-1, 30, 60, 90})
+        QTest::addRow("stop, 자동, %d ms", pause) << QString("stop") << pause;
+    // The picker comes up as a modal box: keys at a typist's pace.
+    for (int pause : {30, 60, 90})
+        QTest::addRow("vehicle's driver picker, 선택, %d ms", pause) << QString("vehicle") << pause;
+}
+
+// A master dialog's 자동 (Alt+A) then the stop's own code and name, and a
+// picker's 선택 (Alt+S) then the vehicle's number: stored as typed.
+void TestAccessKeys::keysTypedAfterADialogsAccessKey()
+{
+    QFETCH(QString, dialog);
+    QFETCH(int, pauseMs);
+    m_app = std::make_unique<TestApp>();
+    QVERIFY(m_app->openMainDb());
+    app().gUserCode = QStringLiteral("00");
+    QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
+    RegisterMasterDataForms();
+    ExecSQL("INSERT INTO driver (code, name) VALUES ('0001', 'KIM A'), ('0002', 'KIM B')");
+    std::unique_ptr<MasterRecordDialog> d;
+    if (dialog == "stop")
+        d = std::make_unique<FBStop_save>();
+    else
+        d = std::make_unique<FBCar_save>();
+    d->SetFormMode(1, nullptr, QString());
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    if (dialog == "stop") {
+        QCOMPARE(QApplication::focusWidget(), d->htField(1)->txtBox());
+        if (pauseMs < 0) {
+            QVERIFY(Typist::now(QKeySequence("Alt+A")));
+            QVERIFY(Typist::now("x9\tDelta") && Typist::now(QKeySequence("F2")));
+        } else {
+            Typist typist(pauseMs);
+            typist.queueKey(QKeySequence("Alt+A")).queue("x9\tDelta").queueKey(QKeySequence("F2"));
+            QVERIFY(typist.drain());
+        }
+        QCOMPARE(GetSQLValue("SELECT code || '|' || stname FROM station").toString(), QString("X9|Delta"));
+    } else {
+        QCOMPARE(QApplication::focusWidget(), static_cast<FBCar_save*>(d.get())->ufDriv->txtName);
+        CloseLeftOpen leftOpen;
+        Typist typist(pauseMs);
+        typist.queue("KIM").queueKey(QKeySequence("Return")).queueKey(QKeySequence("Alt+S"));
+        typist.queue("78BA1234").queueKey(QKeySequence("F2"));
+        QVERIFY(typist.drain());
+        QCOMPARE(GetSQLValue("SELECT carno || '|' || dvcode FROM car").toString(), QString("78BA1234|0001"));
+    }
+    QCOMPARE(m_app->messages().count(), 0);
 }
 
 QTEST_MAIN(TestAccessKeys)
