@@ -104,28 +104,14 @@ void TestAccessKeys::keysTypedAfterNewVoucher()
     QApplication::setActiveWindow(&f.main->window());
     FSExp_save* w = f.openExpense();
     QVERIFY(w);
-    const auto typeLine = [w] {
-        GridStore& s = w->spList->store();
-        const int r = s.maxRows();
-        for (auto [col, text] : {std::pair{int(ExpCol::Driver), "D01"}, {int(ExpCol::Route), "05-3"},
-                                 {int(ExpCol::Car), "C01"}}) {
-            s.setActiveCell(col, r);
-            w->spList->setFocus();
-            QCoreApplication::processEvents();
-            QTest::keyClicks(QApplication::focusWidget(), text);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QCoreApplication::processEvents();
-        }
-        return w->lblCode->text().toLong();
-    };
-    const long first = typeLine();
+    const long first = ExpenseWindowFixture::typeLine(w);
     QVERIFY(first > 0);
     w->spList->store().setActiveCell(ExpCol::Amount, 1);
     QCoreApplication::processEvents();
     QTest::keyClicks(QApplication::focusWidget(), "500");
     QVERIFY(type(pauseMs, QKeySequence("Alt+N"), "20261211"));
     QCOMPARE(w->hdField0->text(), QString("2026-12-11"));
-    const long next = typeLine();
+    const long next = ExpenseWindowFixture::typeLine(w);
     QVERIFY(next > first);
     QCOMPARE(GetSQLValue(QString("SELECT dealdate FROM expense_m WHERE sno = %1").arg(next)).toString(),
              QString("2026-12-11"));

@@ -762,7 +762,16 @@ void GridView::mousePressEvent(QMouseEvent* e)
         e->accept();   // the right button leaves the active cell where it is
         return;
     }
+    const QModelIndex before = currentIndex();
     QTableView::mousePressEvent(e);
+    // A click on the active cell of a grid in permanent edit opens its edit
+    // at once, as a click on another cell does: the view would wait for the
+    // double-click time first, and the keys typed meanwhile would be lost.
+    const QModelIndex clicked = indexAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier && clicked.isValid()
+        && clicked == before && clicked == currentIndex() && m_store->settings().editModePermanent
+        && hasFocus() && state() != EditingState && (m_model->flags(clicked) & Qt::ItemIsEditable))
+        edit(clicked);
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* e)
