@@ -28,6 +28,10 @@ ActivationAfterModal::~ActivationAfterModal()
 
 bool ActivationAfterModal::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window system's own showing and hiding (a box minimized and
+    // restored) opens and closes nothing.
+    if (event->spontaneous())
+        return false;
     switch (event->type()) {
     case QEvent::Show:
         if (QWidget* modal = modalWindow(watched)) {

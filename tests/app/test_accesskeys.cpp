@@ -4,19 +4,17 @@
 
 #include "controls/HCDate.h"
 #include "controls/HCText.h"
+#include "core/db/DataAccess.h"
 #include "masterdata/editors/MasterRecordDialog.h"
 #include "masterdata/lookupboxes/ucFindBox.h"
-#include "core/db/DataAccess.h"
 #include "vouchers/expense/ExpenseVoucher.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-
-namespace C = TripCol;
+#include <algorithm>
+#include <variant>
 
 // A modal box or dialog the keys left open is closed after a while, so
 // that a failing case ends.
@@ -47,10 +45,12 @@ private:
     CloseLeftOpen m_leftOpen;
 };
 
+// Keys typed right after a button's access key, at once or at a typist's
+// pace: the command has run before the next key is handled, and the keys
+// land where it leaves the focus.
 class TestAccessKeys : public QObject, private TripWindowFixture {
     Q_OBJECT
 private slots:
-    void init() {}
     void cleanup() { closeTripWindow(); }
 
     void keysTypedAfterNewVoucher_data();
@@ -61,14 +61,20 @@ private slots:
     void keysTypedAfterADialogsAccessKey();
 
 private:
+    // A chord ("Alt+N") or a text typed key by key.
+    using Keys = std::variant<QKeySequence, QString>;
     // The keys at the pace of the row: -1 all at once, else queued that
     // many milliseconds apart.
-    static bool type(int pauseMs, const QKeySequence& command, const QString& text)
+    static bool type(int pauseMs, std::initializer_list<Keys> keys)
     {
-        if (pauseMs < 0)
-            return Typist::now(command) && Typist::now(text);
-        Typist typist(pauseMs);
-        typist.queueKey(command).queue(text);
+        Typist typist(std::max(pauseMs, 0));
+        for (const Keys& k : keys) {
+            const auto* chord = std::get_if<QKeySequence>(&k);
+            if (pauseMs >= 0)
+                chord ? typist.queueKey(*chord) : typist.queue(std::get<QString>(k));
+            else if (!(chord ? Typist::now(*chord) : Typist::now(std::get<QString>(k))))
+                return false;
+        }
         return typist.drain();
     }
 };
@@ -93,7 +99,7 @@ void TestAccessKeys::keysTypedAfterNewVoucher()
         const long first = typeFirstStop();
         QVERIFY(first > 0);
         QVERIFY(editor());
-        QVERIFY(type(pauseMs, QKeySequence("Alt+N"), "20261211"));
+        QVERIFY(type(pauseMs, {QKeySequence("Alt+N"), QString("20261211")}));
         QCOMPARE(m_w->hdField0->text(), QString("2026-12-11"));
         const long next = typeFirstStop();
         QVERIFY(next > first);
@@ -109,7 +115,7 @@ void TestAccessKeys::keysTypedAfterNewVoucher()
     w->spList->store().setActiveCell(ExpCol::Amount, 1);
     QCoreApplication::processEvents();
     QTest::keyClicks(QApplication::focusWidget(), "500");
-    QVERIFY(type(pauseMs, QKeySequence("Alt+N"), "20261211"));
+    QVERIFY(type(pauseMs, {QKeySequence("Alt+N"), QString("20261211")}));
     QCOMPARE(w->hdField0->text(), QString("2026-12-11"));
     const long next = ExpenseWindowFixture::typeLine(w);
     QVERIFY(next > first);
@@ -129,8 +135,9 @@ void TestAccessKeys::keysTypedAfterAnsweringABox_data()
 }
 
 // The line delete's question, answered in the real box by Alt+Y or by the
-// letter alone, as a box takes it: the line goes, and the stop typed next is the entry row's (the box takes a moment
-// to come up: the keys come at a typist's pace).
+// letter alone, as a box takes it: the line goes, and the stop typed next
+// is the entry row's. (The box takes a moment to come up: the keys come at
+// a typist's pace.)
 void TestAccessKeys::keysTypedAfterAnsweringABox()
 {
     QFETCH(QString, answer);
@@ -140,9 +147,7 @@ void TestAccessKeys::keysTypedAfterAnsweringABox()
     QVERIFY(sno > 0);
     {
         RealBoxes boxes(*m_app);
-        Typist typist(pauseMs);
-        typist.queueKey(QKeySequence("F4")).queueKey(QKeySequence(answer)).queue("s3\n");
-        QVERIFY(typist.drain());
+        QVERIFY(type(pauseMs, {QKeySequence("F4"), QKeySequence(answer), QString("s3\n")}));
     }
     QCOMPARE(storedLines(sno), QStringList{"1 S3 09:10 0 0 0 0 0"});
 }
@@ -181,22 +186,13 @@ void TestAccessKeys::keysTypedAfterADialogsAccessKey()
     QVERIFY(QTest::qWaitForWindowActive(d.get()));
     if (dialog == "stop") {
         QCOMPARE(QApplication::focusWidget(), d->htField(1)->txtBox());
-        if (pauseMs < 0) {
-            QVERIFY(Typist::now(QKeySequence("Alt+A")));
-            QVERIFY(Typist::now("x9\tDelta") && Typist::now(QKeySequence("F2")));
-        } else {
-            Typist typist(pauseMs);
-            typist.queueKey(QKeySequence("Alt+A")).queue("x9\tDelta").queueKey(QKeySequence("F2"));
-            QVERIFY(typist.drain());
-        }
+        QVERIFY(type(pauseMs, {QKeySequence("Alt+A"), QString("x9\tDelta"), QKeySequence("F2")}));
         QCOMPARE(GetSQLValue("SELECT code || '|' || stname FROM station").toString(), QString("X9|Delta"));
     } else {
         QCOMPARE(QApplication::focusWidget(), static_cast<FBCar_save*>(d.get())->ufDriv->txtName);
         CloseLeftOpen leftOpen;
-        Typist typist(pauseMs);
-        typist.queue("KIM").queueKey(QKeySequence("Return")).queueKey(QKeySequence("Alt+S"));
-        typist.queue("78BA1234").queueKey(QKeySequence("F2"));
-        QVERIFY(typist.drain());
+        QVERIFY(type(pauseMs, {QString("KIM"), QKeySequence("Return"), QKeySequence("Alt+S"),
+                               QString("78BA1234"), QKeySequence("F2")}));
         QCOMPARE(GetSQLValue("SELECT carno || '|' || dvcode FROM car").toString(), QString("78BA1234|0001"));
     }
     QCOMPARE(m_app->messages().count(), 0);
