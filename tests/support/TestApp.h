@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/AppContext.h"
+#include "platform/ActivationAfterModal.h"
 #include "platform/Clock.h"
+#include "platform/ImmediateAccessKeys.h"
 #include "platform/Launcher.h"
 #include "platform/MessageService.h"
 #include "platform/Settings.h"
@@ -12,9 +14,11 @@
 
 // One test's world: a temporary application folder, its own settings folder,
 // scripted message boxes, a recording launcher, a clock standing at a fixed
-// time, and the application context over them. While it lives, passwords
-// are hashed at the lowest cost. Create one per test function (init/cleanup)
-// so that nothing leaks from one case to the next.
+// time, access keys that act at once and modal boxes that give the
+// activation back as in the program, and the application context over them.
+// While it lives, passwords are hashed at the lowest cost. Create one per
+// test function (init/cleanup) so that nothing leaks from one case to the
+// next.
 class TestApp {
 public:
     explicit TestApp(const QDateTime& now = QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
@@ -42,6 +46,8 @@ private:
     ScriptedMessageService m_messages;
     FixedClock m_clock;
     RecordingLauncher m_launcher;
+    ImmediateAccessKeys m_accessKeys;
+    ActivationAfterModal m_afterModal;
     std::unique_ptr<AppContext> m_context;
 };
 

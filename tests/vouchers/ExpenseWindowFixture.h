@@ -3,11 +3,17 @@
 #include "core/db/DataAccess.h"
 #include "core/forms/FormRegistry.h"
 #include "masterdata/MasterDataForms.h"
+#include "platform/grid/GridView.h"
 #include "support/TestApp.h"
 #include "support/MainWindowHost.h"
+#include "vouchers/expense/ExpenseVoucher.h"
 #include "vouchers/expense/FSExp_save.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
 #include <memory>
+#include <utility>
 
 // The world of the expense and list window tests: a main window with its
 // child-window area and toolbar, the registered windows and pickers, a user,
@@ -53,5 +59,23 @@ struct ExpenseWindowFixture {
     {
         FormFocus(QStringLiteral("FSExp_save"));
         return window<FSExp_save>(QStringLiteral("FSExp_save"));
+    }
+    // Driver D01, route 05-3 and the vehicle typed into the entry row's
+    // cells, each by keys and Enter: the voucher's number (0: not stored).
+    static long typeLine(FSExp_save* w, const QString& car = QStringLiteral("C01"))
+    {
+        GridStore& s = w->spList->store();
+        const int row = s.maxRows();
+        const std::pair<int, QString> cells[] = {
+            {ExpCol::Driver, QStringLiteral("D01")}, {ExpCol::Route, QStringLiteral("05-3")}, {ExpCol::Car, car}};
+        for (const auto& [col, text] : cells) {
+            s.setActiveCell(col, row);
+            w->spList->setFocus();
+            QCoreApplication::processEvents();
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        return w->lblCode->text().toLong();
     }
 };

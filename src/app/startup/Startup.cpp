@@ -11,7 +11,9 @@
 #include "app/login/FrmLogin.h"
 #include "app/startup/NetworkDrives.h"
 #include "gridservices/print/cFpPreview.h"
+#include "platform/ActivationAfterModal.h"
 #include "platform/Clock.h"
+#include "platform/ImmediateAccessKeys.h"
 #include "platform/MessageService.h"
 #include "platform/SecretStore.h"
 #include "platform/Settings.h"
@@ -107,6 +109,8 @@ bool resolveClientFolder(const QString& defaultFolder)
 int Main(int argc, char** argv, const std::function<int()>& run)
 {
     QApplication qapp(argc, argv);
+    const ImmediateAccessKeys accessKeys;
+    const ActivationAfterModal afterModal;
 
     // Before anything else, and before any setting is read.
     SingleInstance instance(QCoreApplication::applicationFilePath());

@@ -732,6 +732,15 @@ void GridView::keyPressEvent(QKeyEvent* e)
     QTableView::keyPressEvent(e);
 }
 
+void GridView::focusInEvent(QFocusEvent* e)
+{
+    QTableView::focusInEvent(e);
+    // The grid given the focus while its window was inactive keeps the edit
+    // open: back in the window, the keys go to that edit.
+    if (m_editor && state() == EditingState && m_editor->isVisible())
+        m_editor->setFocus(Qt::OtherFocusReason);
+}
+
 void GridView::emitMouseDown(QMouseEvent* e, QWidget* from)
 {
     const QPoint p = from->mapTo(this, e->position().toPoint());
@@ -753,7 +762,16 @@ void GridView::mousePressEvent(QMouseEvent* e)
         e->accept();   // the right button leaves the active cell where it is
         return;
     }
+    const QModelIndex before = currentIndex();
     QTableView::mousePressEvent(e);
+    // A click on the active cell of a grid in permanent edit opens its edit
+    // at once, as a click on another cell does: the view would wait for the
+    // double-click time first, and the keys typed meanwhile would be lost.
+    const QModelIndex clicked = indexAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier && clicked.isValid()
+        && clicked == before && clicked == currentIndex() && m_store->settings().editModePermanent
+        && hasFocus() && state() != EditingState && (m_model->flags(clicked) & Qt::ItemIsEditable))
+        edit(clicked);
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* e)

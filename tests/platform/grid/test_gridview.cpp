@@ -1,4 +1,5 @@
 #include "support/TestApp.h"
+#include "support/Typist.h"
 
 #include "gridservices/GridLook.h"
 #include "gridservices/GridTotals.h"
@@ -33,6 +34,8 @@ private slots:
     void tabTellsTheEndBeforeTheNextBegins();
     void rowModeHighlightsTheActiveRow();
     void doubleClicksOnCellsAndHeaders();
+    void keysTypedRightAfterAClickReachTheCell_data();
+    void keysTypedRightAfterAClickReachTheCell();
     void rightButtonDownLeavesTheActiveCell();
     void headerClickSortsWhenAsked();
     void columnWidthDragIsReportedOnce();
@@ -396,6 +399,34 @@ void TestGridView::rowModeHighlightsTheActiveRow()
     st.setOperationMode(0);
     QCOMPARE(g->selectionModel()->selectedIndexes().size(), 1);
     QCOMPARE(st.activeCol(), 2);
+}
+
+void TestGridView::keysTypedRightAfterAClickReachTheCell_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::newRow("the active cell") << 2;
+    QTest::newRow("another cell") << 3;
+}
+
+// A grid in permanent edit, left for another box: a click back into a cell
+// and the keys typed at once go into that cell's edit, all of them.
+void TestGridView::keysTypedRightAfterAClickReachTheCell()
+{
+    QFETCH(int, col);
+    GridView* g = makeGrid(3, 3, true);
+    GridStore& st = g->store();
+    st.setEditModePermanent(true);
+    st.setActiveCell(2, 2);
+    auto* other = new QLineEdit(m_window.get());
+    other->setGeometry(0, 485, 100, 15);
+    other->show();
+    other->setFocus();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCenter(g, col, 2));
+    QVERIFY(Typist::now("1200\n"));
+    QCoreApplication::processEvents();
+    QCOMPARE(st.text(col, 2), QString("1200"));
+    QCOMPARE(st.text(2, 2), col == 2 ? QString("1200") : QString("r2c2"));
 }
 
 void TestGridView::doubleClicksOnCellsAndHeaders()

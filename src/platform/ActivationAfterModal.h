@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+// A modal box or dialog that closes gives the activation back at once to
+// the window that was active when it opened, so that the keys typed right
+// after its answer reach that window's focus: no wait for the window
+// system to choose the next window (some never do). While one lives it
+// serves the whole application; the program keeps one from its start, and
+// so does every test.
+class ActivationAfterModal : public QObject {
+public:
+    ActivationAfterModal();
+    ~ActivationAfterModal() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QHash<QObject*, QPointer<QWidget>> m_openedFrom;
+};

@@ -1,0 +1,202 @@
+#include "support/Typist.h"
+#include "vouchers/ExpenseWindowFixture.h"
+#include "vouchers/TripWindowFixture.h"
+
+#include "controls/HCDate.h"
+#include "controls/HCText.h"
+#include "core/db/DataAccess.h"
+#include "masterdata/editors/MasterRecordDialog.h"
+#include "masterdata/lookupboxes/ucFindBox.h"
+#include "vouchers/expense/ExpenseVoucher.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <variant>
+
+// A modal box or dialog the keys left open is closed after a while, so
+// that a failing case ends.
+class CloseLeftOpen {
+public:
+    CloseLeftOpen()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        m_timer.start(3000);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// The program's own message boxes while it lives.
+class RealBoxes {
+public:
+    explicit RealBoxes(TestApp& t) : m_t(t) { m_t.context().setMessages(m_boxes); }
+    ~RealBoxes() { m_t.context().setMessages(m_t.messages()); }
+
+private:
+    TestApp& m_t;
+    DialogMessageService m_boxes;
+    CloseLeftOpen m_leftOpen;
+};
+
+// Keys typed right after a button's access key, at once or at a typist's
+// pace: the command has run before the next key is handled, and the keys
+// land where it leaves the focus.
+class TestAccessKeys : public QObject, private TripWindowFixture {
+    Q_OBJECT
+private slots:
+    void cleanup() { closeTripWindow(); }
+
+    void keysTypedAfterNewVoucher_data();
+    void keysTypedAfterNewVoucher();
+    void keysTypedAfterAnsweringABox_data();
+    void keysTypedAfterAnsweringABox();
+    void keysTypedAfterADialogsAccessKey_data();
+    void keysTypedAfterADialogsAccessKey();
+
+private:
+    // A chord ("Alt+N") or a text typed key by key.
+    using Keys = std::variant<QKeySequence, QString>;
+    // The keys at the pace of the row: -1 all at once, else queued that
+    // many milliseconds apart.
+    static bool type(int pauseMs, std::initializer_list<Keys> keys)
+    {
+        Typist typist(std::max(pauseMs, 0));
+        for (const Keys& k : keys) {
+            const auto* chord = std::get_if<QKeySequence>(&k);
+            if (pauseMs >= 0)
+                chord ? typist.queueKey(*chord) : typist.queue(std::get<QString>(k));
+            else if (!(chord ? Typist::now(*chord) : Typist::now(std::get<QString>(k))))
+                return false;
+        }
+        return typist.drain();
+    }
+};
+
+void TestAccessKeys::keysTypedAfterNewVoucher_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("pauseMs");
+    for (const char* window : {"trip", "expense"})
+        for (int pause : {-1, 30, 60, 90})
+            QTest::addRow("%s, %d ms", window, pause) << QString(window) << pause;
+}
+
+// 새전표 by Alt+N from a stored line's cell editor, then the next voucher's
+// date: the new voucher is stored with the date typed.
+void TestAccessKeys::keysTypedAfterNewVoucher()
+{
+    QFETCH(QString, window);
+    QFETCH(int, pauseMs);
+    if (window == "trip") {
+        openTripWindow();
+        const long first = typeFirstStop();
+        QVERIFY(first > 0);
+        QVERIFY(editor());
+        QVERIFY(type(pauseMs, {QKeySequence("Alt+N"), QString("20261211")}));
+        QCOMPARE(m_w->hdField0->text(), QString("2026-12-11"));
+        const long next = typeFirstStop();
+        QVERIFY(next > first);
+        QCOMPARE(row(QString("SELECT dealdate FROM sale_m WHERE sno = %1").arg(next)), QString("2026-12-11"));
+        return;
+    }
+    ExpenseWindowFixture f;
+    QApplication::setActiveWindow(&f.main->window());
+    FSExp_save* w = f.openExpense();
+    QVERIFY(w);
+    const long first = ExpenseWindowFixture::typeLine(w);
+    QVERIFY(first > 0);
+    w->spList->store().setActiveCell(ExpCol::Amount, 1);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), "500");
+    QVERIFY(type(pauseMs, {QKeySequence("Alt+N"), QString("20261211")}));
+    QCOMPARE(w->hdField0->text(), QString("2026-12-11"));
+    const long next = ExpenseWindowFixture::typeLine(w);
+    QVERIFY(next > first);
+    QCOMPARE(GetSQLValue(QString("SELECT dealdate FROM expense_m WHERE sno = %1").arg(next)).toString(),
+             QString("2026-12-11"));
+    QCOMPARE(GetSQLValue(QString("SELECT total FROM expense_d WHERE mno = %1").arg(first)).toString(),
+             QString("500"));
+}
+
+void TestAccessKeys::keysTypedAfterAnsweringABox_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("pauseMs");
+    for (const char* answer : {"Alt+Y", "Y"})
+        for (int pause : {30, 60, 90})
+            QTest::addRow("%s, %d ms", answer, pause) << QString(answer) << pause;
+}
+
+// The line delete's question, answered in the real box by Alt+Y or by the
+// letter alone, as a box takes it: the line goes, and the stop typed next
+// is the entry row's. (The box takes a moment to come up: the keys come at
+// a typist's pace.)
+void TestAccessKeys::keysTypedAfterAnsweringABox()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, pauseMs);
+    openTripWindow();
+    const long sno = typeFirstStop();
+    QVERIFY(sno > 0);
+    {
+        RealBoxes boxes(*m_app);
+        QVERIFY(type(pauseMs, {QKeySequence("F4"), QKeySequence(answer), QString("s3\n")}));
+    }
+    QCOMPARE(storedLines(sno), QStringList{"1 S3 09:10 0 0 0 0 0"});
+}
+
+void TestAccessKeys::keysTypedAfterADialogsAccessKey_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("pauseMs");
+    for (int pause : {-1, 30, 60, 90})
+        QTest::addRow("stop, 자동, %d ms", pause) << QString("stop") << pause;
+    // The picker comes up as a modal box: keys at a typist's pace.
+    for (int pause : {30, 60, 90})
+        QTest::addRow("vehicle's driver picker, 선택, %d ms", pause) << QString("vehicle") << pause;
+}
+
+// A master dialog's 자동 (Alt+A) then the stop's own code and name, and a
+// picker's 선택 (Alt+S) then the vehicle's number: stored as typed.
+void TestAccessKeys::keysTypedAfterADialogsAccessKey()
+{
+    QFETCH(QString, dialog);
+    QFETCH(int, pauseMs);
+    m_app = std::make_unique<TestApp>();
+    QVERIFY(m_app->openMainDb());
+    app().gUserCode = QStringLiteral("00");
+    QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
+    RegisterMasterDataForms();
+    ExecSQL("INSERT INTO driver (code, name) VALUES ('0001', 'KIM A'), ('0002', 'KIM B')");
+    std::unique_ptr<MasterRecordDialog> d;
+    if (dialog == "stop")
+        d = std::make_unique<FBStop_save>();
+    else
+        d = std::make_unique<FBCar_save>();
+    d->SetFormMode(1, nullptr, QString());
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    if (dialog == "stop") {
+        QCOMPARE(QApplication::focusWidget(), d->htField(1)->txtBox());
+        QVERIFY(type(pauseMs, {QKeySequence("Alt+A"), QString("x9\tDelta"), QKeySequence("F2")}));
+        QCOMPARE(GetSQLValue("SELECT code || '|' || stname FROM station").toString(), QString("X9|Delta"));
+    } else {
+        QCOMPARE(QApplication::focusWidget(), static_cast<FBCar_save*>(d.get())->ufDriv->txtName);
+        CloseLeftOpen leftOpen;
+        QVERIFY(type(pauseMs, {QString("KIM"), QKeySequence("Return"), QKeySequence("Alt+S"),
+                               QString("78BA1234"), QKeySequence("F2")}));
+        QCOMPARE(GetSQLValue("SELECT carno || '|' || dvcode FROM car").toString(), QString("78BA1234|0001"));
+    }
+    QCOMPARE(m_app->messages().count(), 0);
+}
+
+QTEST_MAIN(TestAccessKeys)
+#include "test_accesskeys.moc"
