@@ -323,15 +323,6 @@ void TestHCTerm::digitsTypedAtOnceReplaceTheDate()
     Form f;
     f.setPeriod(QStringLiteral("2007-10-01"), QStringLiteral("2007-10-22"));
     QVERIFY(f.show());   // tabbed into the from-date
-    auto pickInCalendar = [&](bool byEnter) {
-        return WhenModal([byEnter](QWidget* w) {
-            auto* calendar = qobject_cast<FrmCalendar*>(w);
-            if (calendar && byEnter)
-                QTest::keyClick(calendar->MonthView1(), Qt::Key_Return);
-            else if (calendar)
-                clickCalendarDay(calendar->MonthView1(), 25);
-        });
-    };
     switch (way) {
     case Way::Tab:
         break;
@@ -356,7 +347,13 @@ void TestHCTerm::digitsTypedAtOnceReplaceTheDate()
     }
     case Way::CalendarEnter:
     case Way::CalendarDay: {
-        WhenModal modal = pickInCalendar(way == Way::CalendarEnter);
+        WhenModal modal([way](QWidget* w) {
+            auto* calendar = qobject_cast<FrmCalendar*>(w);
+            if (calendar && way == Way::CalendarEnter)
+                QTest::keyClick(calendar->MonthView1(), Qt::Key_Return);
+            else if (calendar)
+                clickCalendarDay(calendar->MonthView1(), 25);
+        });
         QTest::mouseClick(f.term->cmdCaln(box), Qt::LeftButton);
         QVERIFY(modal.seen());
         break;
