@@ -3,14 +3,12 @@
 #include "core/AppContext.h"
 #include "core/Messages.h"
 #include "core/forms/OpenEdit.h"
+#include "controls/AfterModal.h"
 #include "controls/DateText.h"
 #include "controls/FrmCalendar.h"
 #include "platform/Clock.h"
 
 #include <QKeyEvent>
-
-namespace {
-}
 
 DateBox::DateBox(QWidget* parent) : QLineEdit(parent)
 {
@@ -108,9 +106,19 @@ bool DateBox::pickFromCalendar(const QWidget* button)
     const QString picked = FrmCalendar::pick(before, at, window());
     const bool differs = before != picked;
     setBoxText(picked);
-    setFocus(Qt::OtherFocusReason);
-    arrive();
+    takeFocusBack();
     return differs;
+}
+
+void DateBox::takeFocusBack()
+{
+    arrive();
+    selectAll();
+    ActivateAfterModal(this);
+    // Should the window become active only later, the focus comes back as
+    // the window's own and the selection made here stays.
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void DateBox::keyPressEvent(QKeyEvent* e)
@@ -160,9 +168,14 @@ void DateBox::keyReleaseEvent(QKeyEvent* e)
 
 void DateBox::focusInEvent(QFocusEvent* e)
 {
-    if (m_focusMoves.arrived(e))
+    const bool arrival = m_focusMoves.arrived(e);
+    if (arrival)
         arrive();
     QLineEdit::focusInEvent(e);
+    // After the line edit's own handling, which puts the caret at the first
+    // blank for Tab and shortcuts.
+    if (arrival && e->reason() != Qt::MouseFocusReason)
+        selectAll();
 }
 
 void DateBox::focusOutEvent(QFocusEvent* e)

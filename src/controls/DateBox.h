@@ -10,7 +10,10 @@
 // "####-##-##" with the prompt "_", digits typed over; today's date when it
 // gets the focus without a valid date (unless empty is allowed); the check
 // when the focus is about to leave; Enter and Down move on, Up back. The
-// window sees each key first and may change or cancel it.
+// window sees each key first and may change or cancel it. Reached by any
+// way but a click (Tab, Enter, a command, a pop-up closing, a window
+// opening), the box selects its date, so that eight digits typed at once
+// replace it; a click puts the caret where it clicked.
 class DateBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -48,6 +51,10 @@ public:
     // writes what it returns; then the focus comes back into the box. True
     // when the returned date differs from the box's text before.
     bool pickFromCalendar(const QWidget* button);
+    // The focus comes back into the box after a pop-up it opened: the
+    // arrival rule runs and the date is selected, so that the digits typed
+    // next replace it, whether or not the box kept the focus meanwhile.
+    void takeFocusBack();
 
 signals:
     void keyDown(KeyArgs& args);

@@ -182,6 +182,5 @@ void HCTerm::openChooser()
         m_box[0]->setBoxText(chooser.text1());
         m_box[1]->setBoxText(chooser.text2());
     }
-    m_box[0]->setFocus(Qt::OtherFocusReason);
-    m_box[0]->arrive();
+    m_box[0]->takeFocusBack();
 }

@@ -349,13 +349,18 @@ void TestHCDate::calendarCancelOnEmptyBox()
     QCOMPARE(f.date->text(), QString());
     QCOMPARE(dateClick.count(), 1);   // "____-__-__" before, "" returned
 
-    // Empty not allowed: the focus coming back fills in today.
+    // Empty not allowed, the focus elsewhere: the click brings the focus
+    // into the box first, whose arrival fills in today; the calendar opens
+    // on today and, cancelled, leaves it with no DateClick.
+    f.after->setFocus();
     f.date->setAllowEmpty(false);
     f.date->setText(QString());
     WhenModal again([](QWidget* w) { w->close(); });
     QTest::mouseClick(f.date->cmdCaln(), Qt::LeftButton);
+    QVERIFY(again.seen());
     QCOMPARE(f.date->text(), kToday);
-    QCOMPARE(dateClick.count(), 2);
+    QCOMPARE(dateClick.count(), 1);
+    QVERIFY(f.box()->hasFocus());
 }
 
 void TestHCDate::calendarButtonChecksFirst()

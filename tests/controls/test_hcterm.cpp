@@ -6,6 +6,7 @@
 #include "controls/FrmEasyDate.h"
 #include "controls/HCTerm.h"
 #include "support/TestApp.h"
+#include "support/Typist.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +68,8 @@ private slots:
     void chooserClosedLeavesTheDates();
     void chooserNotOpenedOverAnImpossibleDate();
     void calendarOfTheToBox();
+    void digitsTypedAtOnceReplaceTheDate_data();
+    void digitsTypedAtOnceReplaceTheDate();
 
 private:
     std::unique_ptr<TestApp> m_app;
@@ -290,6 +293,76 @@ void TestHCTerm::calendarOfTheToBox()
     QCOMPARE(f.term->text2(), QStringLiteral("2007-10-25"));
     QCOMPARE(dateClick.count(), 1);
     QCOMPARE(f.window.focusWidget(), f.to());
+}
+
+namespace {
+// The ways a clerk reaches a date of the period box without clicking into it.
+enum class Way { Tab, Enter, ShiftTab, ChooserOk, ChooserClose, CalendarEnter, CalendarDay };
+}
+Q_DECLARE_METATYPE(Way)
+
+void TestHCTerm::digitsTypedAtOnceReplaceTheDate_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<int>("box");
+    QTest::newRow("Tab into the from-date") << Way::Tab << 0;
+    QTest::newRow("Enter into the to-date") << Way::Enter << 1;
+    QTest::newRow("Shift+Tab back into the to-date") << Way::ShiftTab << 1;
+    QTest::newRow("chooser 확인") << Way::ChooserOk << 0;
+    QTest::newRow("chooser 닫기") << Way::ChooserClose << 0;
+    QTest::newRow("calendar Enter") << Way::CalendarEnter << 1;
+    QTest::newRow("calendar day clicked") << Way::CalendarDay << 1;
+}
+
+// Eight digits typed straight after the key, click or Enter that brought the
+// focus give that date.
+void TestHCTerm::digitsTypedAtOnceReplaceTheDate()
+{
+    QFETCH(Way, way);
+    QFETCH(int, box);
+    Form f;
+    f.setPeriod(QStringLiteral("2007-10-01"), QStringLiteral("2007-10-22"));
+    QVERIFY(f.show());   // tabbed into the from-date
+    switch (way) {
+    case Way::Tab:
+        break;
+    case Way::Enter:
+        QVERIFY(Typist::now(QKeySequence(Qt::Key_Return)));
+        break;
+    case Way::ShiftTab:
+        QVERIFY(Typist::now(QKeySequence(Qt::Key_Tab), QKeySequence(Qt::Key_Tab),
+                            QKeySequence(Qt::SHIFT | Qt::Key_Tab)));
+        break;
+    case Way::ChooserOk:
+    case Way::ChooserClose: {
+        WhenModal modal([way](QWidget* w) {
+            auto* chooser = qobject_cast<FrmEasyDate*>(w);
+            if (chooser)
+                QTest::mouseClick(way == Way::ChooserOk ? chooser->cmdOK() : chooser->cmdClose(),
+                                  Qt::LeftButton);
+        });
+        QTest::mouseClick(f.term->cmdAdvn(), Qt::LeftButton);
+        QVERIFY(modal.seen());
+        break;
+    }
+    case Way::CalendarEnter:
+    case Way::CalendarDay: {
+        WhenModal modal([way](QWidget* w) {
+            auto* calendar = qobject_cast<FrmCalendar*>(w);
+            if (calendar && way == Way::CalendarEnter)
+                QTest::keyClick(calendar->MonthView1(), Qt::Key_Return);
+            else if (calendar)
+                clickCalendarDay(calendar->MonthView1(), 25);
+        });
+        QTest::mouseClick(f.term->cmdCaln(box), Qt::LeftButton);
+        QVERIFY(modal.seen());
+        break;
+    }
+    }
+    QVERIFY(Typist::now(QStringLiteral("20261211")));
+    QCOMPARE(f.term->meDate(box)->boxText(), QStringLiteral("2026-12-11"));
+    QCOMPARE(f.term->meDate(1 - box)->boxText(),
+             box == 0 ? QStringLiteral("2007-10-22") : QStringLiteral("2007-10-01"));
 }
 
 QTEST_MAIN(TestHCTerm)

@@ -1,6 +1,7 @@
 #include "MasterFixture.h"
 #include "StandInDialog.h"
 #include "support/ModalDialog.h"
+#include "support/Typist.h"
 
 #include "gridservices/search/FrmFindFldList.h"
 #include "masterdata/pickers/MasterSelForm.h"
@@ -43,6 +44,7 @@ private slots:
     void closedRecordsAreNeverChosen();
     void editWithoutRowsAsksForOne();
     void chooserChoicesApplyToTheNextPicker();
+    void closedChooserGivesTheFocusBack();
 
 private:
     void showPicker(MasterSelForm& p);
@@ -336,6 +338,23 @@ void TestPickers::chooserChoicesApplyToTheNextPicker()
     QCOMPARE(next->Result(), recordKey("0001", "서울70가1234"));
     // Another kind keeps its own choice.
     QVERIFY(!makePicker(RecordKind::Stop)->chooser()->isTicked(2));
+}
+
+// The search word typed straight after the chooser closes lands in the box
+// Shift+F3 was pressed in.
+void TestPickers::closedChooserGivesTheFocusBack()
+{
+    auto p = makePicker(RecordKind::Vehicle);
+    showPicker(*p);
+    QVERIFY(Typist::now(QKeySequence(Qt::Key_F3)));
+    bool seen = false;
+    actOnModal<FrmFindFldList>(this, seen, [](FrmFindFldList* c) {
+        QTest::mouseClick(c->btnClose, Qt::LeftButton);
+    });
+    QVERIFY(Typist::now(QKeySequence(Qt::SHIFT | Qt::Key_F3)));
+    QVERIFY(Typist::now(QStringLiteral("1234")));
+    QVERIFY(seen);
+    QCOMPARE(p->txtinput->text(), QString("1234"));
 }
 
 QTEST_MAIN(TestPickers)

@@ -1,5 +1,6 @@
 #include "support/MainWindowHost.h"
 #include "support/TestApp.h"
+#include "support/Typist.h"
 
 #include "GoldenGrid.h"
 #include "ReportTestSupport.h"
@@ -56,6 +57,7 @@ private slots:
     void loadsWithCaptionPeriodAndEmptyGrid();
     void f5FromThePeriodBoxQueriesAndTheBoxStillGetsTheKey();
     void f3FocusesThePeriodBox();
+    void periodTypedAtOnceWhenOpenedAndAfterF3();
     void noticeOnlyWhileVisible();
     void vehicleRangeFiltersTheQuery();
     void f7PrintsWithTitleAndCentreHeader();
@@ -143,6 +145,35 @@ void TestReportWindow::f3FocusesThePeriodBox()
     QTRY_VERIFY(w->spList->hasFocus());
     QTest::keyClick(w->spList, Qt::Key_F3);
     QVERIFY(w->hmDate->isAncestorOf(QApplication::focusWidget()));
+}
+
+// A clerk types the period straight after the window opens, queries with F5,
+// and types over the start date after F3, wherever the focus was.
+void TestReportWindow::periodTypedAtOnceWhenOpenedAndAfterF3()
+{
+    m_window = new ReportWindow(*FindReportDefinition("FR31110"));   // 기간별 현황
+    FormFocus(m_window);
+    QVERIFY(Typist::now(QStringLiteral("20261101\t20261130")));
+    QCOMPARE(m_window->hmDate->text1(), QString("2026-11-01"));
+    QCOMPARE(m_window->hmDate->text2(), QString("2026-11-30"));
+    QVERIFY(Typist::now(QKeySequence(Qt::Key_F5)));
+    report::ReportInputs november;
+    november.dateFrom = "2026-11-01";
+    november.dateTo = "2026-11-30";
+    const auto expected = runReportGrid(m_window->definition(), november);
+    const GridStore& g = m_window->spList->store();
+    QVERIFY(g.maxRows() > 0);
+    QCOMPARE(g.maxRows(), expected->maxRows());
+    QCOMPARE(g.text(2, 1), expected->text(2, 1));
+
+    // F3 from the grid, then F3 again with the start date focused.
+    QVERIFY(Typist::now(QKeySequence(Qt::Key_F3)));
+    QVERIFY(Typist::now(QStringLiteral("20261102")));
+    QCOMPARE(m_window->hmDate->text1(), QString("2026-11-02"));
+    QVERIFY(Typist::now(QKeySequence(Qt::Key_F3)));
+    QVERIFY(Typist::now(QStringLiteral("20261203")));
+    QCOMPARE(m_window->hmDate->text1(), QString("2026-12-03"));
+    QCOMPARE(m_window->hmDate->text2(), QString("2026-11-30"));
 }
 
 void TestReportWindow::noticeOnlyWhileVisible()

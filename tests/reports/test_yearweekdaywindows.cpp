@@ -1,5 +1,6 @@
 #include "support/MainWindowHost.h"
 #include "support/TestApp.h"
+#include "support/Typist.h"
 
 #include "ReportTestSupport.h"
 
@@ -41,6 +42,7 @@ private slots:
     void registered();
     void yearBoxTakesAFourDigitYearOnly();
     void refusedYearTakesTheFocusBackFromTheGrid();
+    void yearTypedAtOnceWhenOpenedOrClicked();
     void weekdayChoicesLimitTheQuery();
 
 private:
@@ -112,6 +114,21 @@ void TestManagementWindows::refusedYearTakesTheFocusBackFromTheGrid()
         UnloadForm(w);
     }
     QCOMPARE(m_app->messages().count(), 6);
+}
+
+// The year is selected the moment the box is reached, so that the digits
+// typed straight after replace it.
+void TestManagementWindows::yearTypedAtOnceWhenOpenedOrClicked()
+{
+    m_window = new ReportWindow(*FindReportDefinition("FR31215"));
+    FormFocus(m_window);
+    QVERIFY(Typist::now(QStringLiteral("2025")));
+    QCOMPARE(m_window->txtYear->text(), QString("2025"));
+    QVERIFY(Typist::now(QKeySequence(Qt::Key_F5)));
+    QVERIFY(m_window->spList->hasFocus());
+    QTest::mouseClick(m_window->txtYear, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(Typist::now(QStringLiteral("2024")));
+    QCOMPARE(m_window->txtYear->text(), QString("2024"));
 }
 
 void TestManagementWindows::weekdayChoicesLimitTheQuery()

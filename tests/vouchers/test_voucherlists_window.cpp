@@ -1,4 +1,5 @@
 #include "ExpenseWindowFixture.h"
+#include "support/Typist.h"
 
 #include "controls/DateBox.h"
 #include "controls/HCDate.h"
@@ -77,6 +78,34 @@ private slots:
         QTest::keyClick(list->spList, Qt::Key_F3);
         QVERIFY(list->hmDate->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(LoadedForms().size(), 2);
+    }
+
+    void periodTypedAtOnceAfterF3_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("trip") << "FSSale_sel";
+        QTest::newRow("expense") << "FSExp_sel";
+    }
+    // F3 from the list, the period typed straight after, F5: both dates are
+    // the typed ones, whether the start date had the focus before or not.
+    void periodTypedAtOnceAfterF3()
+    {
+        QFETCH(QString, name);
+        ExecSQL("INSERT INTO expense_m (sno, writer, dealdate) VALUES (8, '01', '2026-12-11')");
+        ExecSQL("INSERT INTO sale_m (sno, writer, dealdate, csno) VALUES (8, '01', '2026-12-11', 5)");
+        VoucherListWindow* list = open(name);
+        QVERIFY(list);
+        for (const char* from : {"20261211", "20261210"}) {
+            QVERIFY(Typist::now(QKeySequence(Qt::Key_F3)));
+            QVERIFY(Typist::now(QString(from) + QStringLiteral("\t20261212")));
+            QVERIFY(Typist::now(QKeySequence(Qt::Key_F5)));
+            QCOMPARE(list->hmDate->text1(), QDate::fromString(from, "yyyyMMdd").toString(Qt::ISODate));
+            QCOMPARE(list->hmDate->text2(), QString("2026-12-12"));
+            QCOMPARE(list->spList->store().text(1, 1), QString("2026-12-11"));
+            // Typed again from the start date itself.
+            QVERIFY(Typist::now(QKeySequence(Qt::Key_F3)));
+            QVERIFY(list->hmDate->meDate(0)->hasFocus());
+        }
     }
 
     void choosingARowWithoutAVoucher_data()

@@ -4,6 +4,7 @@
 #include "core/db/DataAccess.h"
 #include "core/forms/FormHelpers.h"
 #include "core/notice/TransientNotice.h"
+#include "controls/AfterModal.h"
 #include "gridservices/GridLook.h"
 #include "gridservices/search/FrmFindFldList.h"
 #include "platform/KeyArgs.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 
@@ -162,6 +164,7 @@ void MasterSelForm::setUpGrid()
 void MasterSelForm::setUpChooser()
 {
     m_chooser = new FrmFindFldList(this);
+    m_chooser->installEventFilter(this);
     m_chooser->setParentName(m_kind.formName);
     for (const PickerField& f : m_kind.fields)
         m_chooser->AddFItem(f.caption, f.fieldName, f.op);
@@ -291,8 +294,14 @@ void MasterSelForm::openEditDialog(int mode, const QString& param)
 
 void MasterSelForm::showChooser()
 {
+    QPointer<QWidget> from = focusWidget();
     MoveFormNearControl(m_chooser, txtinput, 0, 3, 0, 0);
     m_chooser->exec();
+    // The keys typed next go to the box the chooser was opened from.
+    if (!from || !from->isVisible() || !from->isEnabled())
+        from = txtinput;
+    ActivateAfterModal(this);
+    from->setFocus(Qt::OtherFocusReason);
 }
 
 void MasterSelForm::syncRow(MasterEditDialog* Frm, int eUpdateMode)
@@ -332,6 +341,10 @@ bool MasterSelForm::event(QEvent* e)
 
 bool MasterSelForm::eventFilter(QObject* watched, QEvent* e)
 {
+    // An activation of the chooser that the platform reports after it has
+    // closed belongs to the picker.
+    if (watched == m_chooser && e->type() == QEvent::WindowActivate && !m_chooser->isVisible())
+        ActivateAfterModal(this);
     if (watched == txtinput) {
         if (e->type() == QEvent::FocusIn)
             QTimer::singleShot(0, txtinput, &QLineEdit::selectAll);

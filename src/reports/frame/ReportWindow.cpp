@@ -5,6 +5,7 @@
 #include "core/forms/FormHelpers.h"
 #include "core/forms/KeyPreview.h"
 #include "core/notice/TransientNotice.h"
+#include "controls/FocusForTyping.h"
 #include "controls/HCTerm.h"
 #include "gridservices/SpreadMenu.h"
 #include "gridservices/LayoutFiles.h"
@@ -21,10 +22,10 @@
 #include "reports/frame/FilterBoxes.h"
 
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 using namespace report;
 
@@ -187,6 +188,13 @@ QWidget* ReportWindow::filterBox(const QString& filter, int index) const
     return nullptr;
 }
 
+QWidget* ReportWindow::periodBox() const
+{
+    if (txtYear)
+        return txtYear;
+    return hmDate;
+}
+
 QWidget* ReportWindow::refusedBox(const ReportInputs& in) const
 {
     if (txtYear && !IsFourDigitYear(in.year))
@@ -210,7 +218,7 @@ void ReportWindow::Refresh_Sheet()
     // A refused input keeps the clerk in its box to mend it.
     if (QWidget* box = n < 0 ? refusedBox(in) : nullptr) {
         if (box->isVisible())
-            box->setFocus(Qt::OtherFocusReason);
+            FocusForTyping(box);
         return;
     }
     if (n == 0 && isVisible())
@@ -246,10 +254,7 @@ void ReportWindow::previewKey(KeyArgs& a)
         return;
     switch (a.keyCode) {
     case WinKey::F3:
-        if (txtYear)
-            txtYear->setFocus(Qt::ShortcutFocusReason);
-        else if (hmDate)
-            hmDate->setFocus(Qt::ShortcutFocusReason);
+        FocusForTyping(periodBox());
         break;
     case WinKey::F5:
         Refresh_Sheet();
@@ -265,11 +270,32 @@ void ReportWindow::previewKey(KeyArgs& a)
     }
 }
 
+void ReportWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // The window opens with the period (or year) box ready for typing.
+    if (!m_shown) {
+        m_shown = true;
+        FocusForTyping(periodBox());
+    }
+}
+
 bool ReportWindow::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == txtYear) {
-        if (e->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, txtYear, &QLineEdit::selectAll);
+        // The year is selected however the box is reached. A click selects
+        // it when the button comes up, after the line edit has placed its
+        // caret, before any key typed next.
+        if (e->type() == QEvent::FocusIn) {
+            const bool clicked = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+            m_yearClicked = clicked;
+            if (!clicked)
+                txtYear->selectAll();
+        }
+        if (e->type() == QEvent::MouseButtonRelease && m_yearClicked) {
+            m_yearClicked = false;
+            txtYear->selectAll();
+        }
         if (e->type() == QEvent::KeyPress) {
             const int key = winKeyCode(static_cast<QKeyEvent*>(e));
             if (key == WinKey::Return || key == WinKey::Down || key == WinKey::Up) {

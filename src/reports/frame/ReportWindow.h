@@ -57,6 +57,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -66,6 +67,8 @@ private:
     void load();
     void previewKey(KeyArgs& a);
     Panel3D* panel(report::ReportPanel p) const;
+    // The box F3 and the opening give the focus: the year or period box.
+    QWidget* periodBox() const;
     QLabel* label(const QString& text, report::ReportPanel p, QPoint at);
     // The box whose input the query refused (a year that is not four digits);
     // null when the inputs pass.
@@ -81,4 +84,6 @@ private:
     // this, whatever the boxes hold by then. None after a failed query.
     std::optional<report::ReportInputs> m_queried;
     ChildFormLayout m_layout;
+    bool m_shown = false;
+    bool m_yearClicked = false;   // the year box got the focus by a click
 };

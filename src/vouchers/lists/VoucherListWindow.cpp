@@ -5,6 +5,7 @@
 #include "core/forms/FormHelpers.h"
 #include "core/forms/KeyPreview.h"
 #include "core/notice/TransientNotice.h"
+#include "controls/FocusForTyping.h"
 #include "controls/HCTerm.h"
 #include "gridservices/SpreadMenu.h"
 #include "gridservices/LayoutFiles.h"
@@ -105,7 +106,7 @@ void VoucherListWindow::buildControls()
             if (a.shift != 0)
                 return;
             switch (a.keyCode) {
-            case WinKey::F3: hmDate->setFocus(); break;
+            case WinKey::F3: FocusForTyping(hmDate); break;
             case WinKey::F5: Refresh_Sheet(); break;
             case WinKey::F7: printList(); break;
             case WinKey::F8: exportList(); break;
