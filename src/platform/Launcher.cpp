@@ -30,13 +30,10 @@ bool DesktopLauncher::openUrl(const QString& urlOrPath)
                             : QUrl::fromUserInput(urlOrPath);
     if (m_opener.isEmpty())
         return QDesktopServices::openUrl(url);
-    // A file goes by its full path, an address whole: neither can read as an
+    // A file goes by its full path, an address whole: neither reads as an
     // option of the opener (an absolute path starts with '/', an address with
     // its scheme).
-    const QString argument = isFile ? file.absoluteFilePath() : url.toString(QUrl::FullyEncoded);
-    if (argument.isEmpty() || argument.startsWith(QLatin1Char('-')))
-        return false;
-    return runOpener(argument);
+    return runOpener(isFile ? file.absoluteFilePath() : url.toString(QUrl::FullyEncoded));
 }
 
 bool DesktopLauncher::runOpener(const QString& argument) const

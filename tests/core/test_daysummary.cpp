@@ -361,6 +361,24 @@ private slots:
         reopened.exec("DELETE FROM sale_d WHERE mno = 1 AND seq = 2");
         QCOMPARE(difference(reopened), QString());
     }
+
+    // A summary already as the program makes it is left as it is at open:
+    // filling a year's summary again would hold up every start by seconds.
+    // (A sum put off by hand shows it was not filled again.)
+    void openLeavesAnUpToDateSummary()
+    {
+        Connection& c = *app().conn();
+        c.exec("INSERT INTO sale_m (sno, dealdate, csno) VALUES (1, '2026-03-01', 1)");
+        c.exec("INSERT INTO sale_d (mno, seq, stcode, qnt, subtot, cash, total) VALUES"
+               " (1, 1, 'S1', 2, 3000, 0, 3000)");
+        c.exec("UPDATE sale_day SET qnt = 99");
+        const QStringList made = objects(c);
+        CloseDB();
+
+        QVERIFY(OpenDB(t->mainDbPath(), QString()));
+        QCOMPARE(objects(*app().conn()), made);
+        QCOMPARE(app().conn()->query("SELECT qnt FROM sale_day").first().toInt(), 99);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDaySummary)
