@@ -171,14 +171,14 @@ private slots:
                     // A line written over a key that is likely taken.
                     static const char* const forms[] = {
                         "INSERT OR REPLACE INTO", "REPLACE INTO", "INSERT OR IGNORE INTO",
-                        "INSERT OR FAIL INTO"};
-                    const int what = int(rnd.bounded(5));
+                        "INSERT OR FAIL INTO", "INSERT OR ABORT INTO", "INSERT OR ROLLBACK INTO"};
+                    const int what = int(rnd.bounded(7));
                     const qint64 q = number(5);
-                    const QString conflict = what == 4 ? " ON CONFLICT (mno, seq) DO UPDATE SET"
+                    const QString conflict = what == 6 ? " ON CONFLICT (mno, seq) DO UPDATE SET"
                                                          " qnt = excluded.qnt, stcode = excluded.stcode"
                                                        : QString();
-                    done = QString(what == 4 ? "line upsert" : forms[what]) + " sale_d";
-                    c.exec(QString(what == 4 ? "INSERT INTO" : forms[what])
+                    done = QString(what == 6 ? "line upsert" : forms[what]) + " sale_d";
+                    c.exec(QString(what == 6 ? "INSERT INTO" : forms[what])
                                + " sale_d (mno, seq, stcode, qnt, subtot, cash, total)"
                                  " VALUES (?, ?, ?, ?, ?, ?, ?)" + conflict,
                            {anyVoucher(c), 1 + number(3), pick(stops), q, q * 1500,
@@ -186,16 +186,18 @@ private slots:
                     break;
                 }
                 case 9: {
-                    // Lines moved onto another line's key, or kept where it is taken.
-                    const bool replace = rnd.bounded(3) != 0;
+                    // Lines moved onto another line's key, or kept where it is taken
+                    // (OR FAIL keeping the lines moved before).
+                    static const char* const forms[] = {
+                        "UPDATE OR REPLACE", "UPDATE OR REPLACE", "UPDATE OR REPLACE",
+                        "UPDATE OR IGNORE", "UPDATE OR FAIL", "UPDATE OR ROLLBACK"};
+                    const QString form = forms[rnd.bounded(6)];
                     const QString set = rnd.bounded(2) == 0
                                             ? "seq = " + QString::number(1 + number(3))
                                             : QString("mno = %1, seq = %2")
                                                   .arg(anyVoucher(c)).arg(1 + number(3));
-                    done = QString(replace ? "UPDATE OR REPLACE" : "UPDATE OR IGNORE")
-                           + " sale_d " + set;
-                    c.exec(QString(replace ? "UPDATE OR REPLACE" : "UPDATE OR IGNORE")
-                           + " sale_d SET " + set + someLines(1 + int(rnd.bounded(2))));
+                    done = form + " sale_d " + set;
+                    c.exec(form + " sale_d SET " + set + someLines(1 + int(rnd.bounded(2))));
                     break;
                 }
                 case 11: {
