@@ -148,17 +148,30 @@ CREATE INDEX ix_expense_d_csno ON expense_d (csno);
 
 -- What serves speed only: the trip lines summed per day, route and stop, for
 -- the year reports that only sum lines. The triggers keep it equal to the
--- lines joined to their voucher, in the transaction of every write and for
--- every writer; lines counts a row's lines, and the row goes with its last.
--- A voucher's delete takes its lines out before the header goes, since the
--- cascaded line deletes no longer find the header's date. A row that REPLACE
--- removes fires no delete trigger (unless recursive_triggers is on), so each
--- write notes the row holding its new key before, and takes it out after:
--- the note is made before the conflict is resolved, and only a write that
--- went through takes it out (OR IGNORE and upserts leave the note unused).
--- A delete trigger that does fire takes the row out itself and drops the note.
+-- lines joined to their voucher after every write statement, in its
+-- transaction, for every writer and every conflict form; lines counts a
+-- row's lines, and the row goes with its last.
+-- Every change is made AFTER the row's write: a row that OR IGNORE or an
+-- upsert's DO NOTHING skips, or that fails under OR FAIL, fires no AFTER
+-- trigger and so changes nothing here (a BEFORE trigger runs for it all the
+-- same, and what it did would stay).
+-- sale_day_counted holds each voucher whose lines are summed: the date and
+-- route they are summed under and how many they are. The line triggers sum
+-- under it rather than under the header, so that
+--  - the lines a voucher's delete takes with it (the cascade comes after the
+--    header is gone) still find where they were summed;
+--  - a voucher that REPLACE removes unseen (a row REPLACE removes fires no
+--    delete trigger unless recursive_triggers is on) is still known by its
+--    number: the voucher written under that number moves the lines left
+--    under it from there (the replaced voucher's own, when foreign keys are
+--    off, or none);
+--  - a line that REPLACE removes unseen leaves its voucher counted with a
+--    line more than it has: the write that removed it finds that and sums
+--    that voucher's day and route again from the lines (a line written over
+--    another voucher's line by naming its hidden rowid is not seen).
+-- After every statement it holds every voucher with its date and route.
 -- This part stays at the end: the program takes it from here on to add it to
--- older databases.
+-- older databases, and to make again what an older program made of it.
 CREATE TABLE sale_day (
     dealdate  TEXT NOT NULL COLLATE NOCASE,
     csno      INTEGER NOT NULL,
@@ -171,205 +184,205 @@ CREATE TABLE sale_day (
     PRIMARY KEY (dealdate, csno, stcode)
 ) WITHOUT ROWID;
 
--- What the current row's write may replace: a line (seq) or a whole voucher's
--- lines by stop (seq Null), under the date and route they are summed under.
--- Only the row being written has notes here; each write clears the rest.
-CREATE TABLE sale_day_replaced (
-    mno       INTEGER NOT NULL,
-    seq       INTEGER,
+CREATE TABLE sale_day_counted (
+    sno       INTEGER PRIMARY KEY,
     dealdate  TEXT NOT NULL COLLATE NOCASE,
     csno      INTEGER NOT NULL,
-    stcode    TEXT NOT NULL COLLATE NOCASE,
-    qnt       INTEGER NOT NULL,
-    subtot    INTEGER NOT NULL,
-    cash      INTEGER NOT NULL,
-    total     INTEGER NOT NULL,
     lines     INTEGER NOT NULL
 );
+CREATE INDEX sale_day_counted_day ON sale_day_counted (dealdate, csno);
 
 CREATE TRIGGER sale_day_line_insert AFTER INSERT ON sale_d BEGIN
+    -- Counted with a line more than the voucher has: a line this one replaced
+    -- unseen. The count is marked -1 until the voucher's day and route are
+    -- summed again.
+    UPDATE sale_day_counted
+        SET lines = CASE WHEN lines + 1 = (SELECT COUNT(*) FROM sale_d WHERE mno = NEW.mno)
+                         THEN lines + 1 ELSE -1 END
+        WHERE sno = NEW.mno;
     INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
-        SELECT m.dealdate, m.csno, NEW.stcode, NEW.qnt, NEW.subtot, NEW.cash, NEW.total, 1
-        FROM sale_m AS m WHERE m.sno = NEW.mno
+        SELECT v.dealdate, v.csno, NEW.stcode, NEW.qnt, NEW.subtot, NEW.cash, NEW.total, 1
+        FROM sale_day_counted AS v WHERE v.sno = NEW.mno
         ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
             subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
             total = total + excluded.total, lines = lines + excluded.lines;
+    DELETE FROM sale_day WHERE (dealdate, csno) = (
+        SELECT dealdate, csno FROM sale_day_counted WHERE sno = NEW.mno AND lines = -1);
+    INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
+        SELECT v.dealdate, v.csno, d.stcode, SUM(d.qnt), SUM(d.subtot), SUM(d.cash),
+               SUM(d.total), COUNT(*)
+        FROM sale_day_counted AS v JOIN sale_d AS d ON d.mno = v.sno
+        WHERE (v.dealdate, v.csno) = (
+            SELECT dealdate, csno FROM sale_day_counted WHERE sno = NEW.mno AND lines = -1)
+        GROUP BY v.dealdate, v.csno, d.stcode;
+    UPDATE sale_day_counted SET lines = (SELECT COUNT(*) FROM sale_d WHERE mno = NEW.mno)
+        WHERE sno = NEW.mno AND lines = -1;
 END;
 
 CREATE TRIGGER sale_day_line_delete AFTER DELETE ON sale_d BEGIN
     UPDATE sale_day SET qnt = sale_day.qnt - OLD.qnt, subtot = sale_day.subtot - OLD.subtot,
             cash = sale_day.cash - OLD.cash, total = sale_day.total - OLD.total,
             lines = sale_day.lines - 1
-        FROM sale_m AS m WHERE m.sno = OLD.mno AND sale_day.dealdate = m.dealdate
-            AND sale_day.csno = m.csno AND sale_day.stcode = OLD.stcode;
+        FROM sale_day_counted AS v WHERE v.sno = OLD.mno AND sale_day.dealdate = v.dealdate
+            AND sale_day.csno = v.csno AND sale_day.stcode = OLD.stcode;
     DELETE FROM sale_day WHERE lines = 0 AND stcode = OLD.stcode
-        AND dealdate = (SELECT dealdate FROM sale_m WHERE sno = OLD.mno)
-        AND csno = (SELECT csno FROM sale_m WHERE sno = OLD.mno);
-    DELETE FROM sale_day_replaced WHERE mno = OLD.mno AND seq = OLD.seq;
+        AND (dealdate, csno) = (SELECT dealdate, csno FROM sale_day_counted WHERE sno = OLD.mno);
+    UPDATE sale_day_counted SET lines = lines - 1 WHERE sno = OLD.mno;
 END;
 
-CREATE TRIGGER sale_day_line_update AFTER UPDATE OF mno, stcode, qnt, subtot, cash, total ON sale_d
-WHEN OLD.mno IS NOT NEW.mno OR OLD.stcode IS NOT NEW.stcode OR OLD.qnt IS NOT NEW.qnt
-    OR OLD.subtot IS NOT NEW.subtot OR OLD.cash IS NOT NEW.cash OR OLD.total IS NOT NEW.total
+-- A line's stop or values changed where it stands.
+CREATE TRIGGER sale_day_line_update AFTER UPDATE OF stcode, qnt, subtot, cash, total ON sale_d
+WHEN OLD.mno IS NEW.mno AND OLD.seq IS NEW.seq AND (OLD.stcode IS NOT NEW.stcode
+    OR OLD.qnt IS NOT NEW.qnt OR OLD.subtot IS NOT NEW.subtot OR OLD.cash IS NOT NEW.cash
+    OR OLD.total IS NOT NEW.total)
 BEGIN
     UPDATE sale_day SET qnt = sale_day.qnt - OLD.qnt, subtot = sale_day.subtot - OLD.subtot,
             cash = sale_day.cash - OLD.cash, total = sale_day.total - OLD.total,
             lines = sale_day.lines - 1
-        FROM sale_m AS m WHERE m.sno = OLD.mno AND sale_day.dealdate = m.dealdate
-            AND sale_day.csno = m.csno AND sale_day.stcode = OLD.stcode;
+        FROM sale_day_counted AS v WHERE v.sno = OLD.mno AND sale_day.dealdate = v.dealdate
+            AND sale_day.csno = v.csno AND sale_day.stcode = OLD.stcode;
     DELETE FROM sale_day WHERE lines = 0 AND stcode = OLD.stcode
-        AND dealdate = (SELECT dealdate FROM sale_m WHERE sno = OLD.mno)
-        AND csno = (SELECT csno FROM sale_m WHERE sno = OLD.mno);
+        AND (dealdate, csno) = (SELECT dealdate, csno FROM sale_day_counted WHERE sno = OLD.mno);
     INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
-        SELECT m.dealdate, m.csno, NEW.stcode, NEW.qnt, NEW.subtot, NEW.cash, NEW.total, 1
-        FROM sale_m AS m WHERE m.sno = NEW.mno
+        SELECT v.dealdate, v.csno, NEW.stcode, NEW.qnt, NEW.subtot, NEW.cash, NEW.total, 1
+        FROM sale_day_counted AS v WHERE v.sno = NEW.mno
         ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
             subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
             total = total + excluded.total, lines = lines + excluded.lines;
 END;
 
-CREATE TRIGGER sale_day_voucher_insert AFTER INSERT ON sale_m BEGIN
-    INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
-        SELECT NEW.dealdate, NEW.csno, stcode, SUM(qnt), SUM(subtot), SUM(cash), SUM(total), COUNT(*)
-        FROM sale_d WHERE mno = NEW.sno GROUP BY stcode
-        ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
-            subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
-            total = total + excluded.total, lines = lines + excluded.lines;
-END;
-
-CREATE TRIGGER sale_day_voucher_delete BEFORE DELETE ON sale_m BEGIN
-    UPDATE sale_day SET qnt = sale_day.qnt - l.qnt, subtot = sale_day.subtot - l.subtot,
-            cash = sale_day.cash - l.cash, total = sale_day.total - l.total,
-            lines = sale_day.lines - l.lines
-        FROM (SELECT stcode, SUM(qnt) AS qnt, SUM(subtot) AS subtot, SUM(cash) AS cash,
-                     SUM(total) AS total, COUNT(*) AS lines
-              FROM sale_d WHERE mno = OLD.sno GROUP BY stcode) AS l
-        WHERE sale_day.dealdate = OLD.dealdate AND sale_day.csno = OLD.csno
-            AND sale_day.stcode = l.stcode;
-    DELETE FROM sale_day WHERE lines = 0 AND dealdate = OLD.dealdate AND csno = OLD.csno;
-    DELETE FROM sale_day_replaced WHERE mno = OLD.sno AND seq IS NULL;
-END;
-
-CREATE TRIGGER sale_day_voucher_move_out BEFORE UPDATE OF sno, dealdate, csno ON sale_m
-WHEN OLD.sno IS NOT NEW.sno OR OLD.dealdate IS NOT NEW.dealdate OR OLD.csno IS NOT NEW.csno
-BEGIN
-    UPDATE sale_day SET qnt = sale_day.qnt - l.qnt, subtot = sale_day.subtot - l.subtot,
-            cash = sale_day.cash - l.cash, total = sale_day.total - l.total,
-            lines = sale_day.lines - l.lines
-        FROM (SELECT stcode, SUM(qnt) AS qnt, SUM(subtot) AS subtot, SUM(cash) AS cash,
-                     SUM(total) AS total, COUNT(*) AS lines
-              FROM sale_d WHERE mno = OLD.sno GROUP BY stcode) AS l
-        WHERE sale_day.dealdate = OLD.dealdate AND sale_day.csno = OLD.csno
-            AND sale_day.stcode = l.stcode;
-    DELETE FROM sale_day WHERE lines = 0 AND dealdate = OLD.dealdate AND csno = OLD.csno;
-END;
-
-CREATE TRIGGER sale_day_voucher_move_in AFTER UPDATE OF sno, dealdate, csno ON sale_m
-WHEN OLD.sno IS NOT NEW.sno OR OLD.dealdate IS NOT NEW.dealdate OR OLD.csno IS NOT NEW.csno
-BEGIN
-    INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
-        SELECT NEW.dealdate, NEW.csno, stcode, SUM(qnt), SUM(subtot), SUM(cash), SUM(total), COUNT(*)
-        FROM sale_d WHERE mno = NEW.sno GROUP BY stcode
-        ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
-            subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
-            total = total + excluded.total, lines = lines + excluded.lines;
-END;
-
--- The row a write replaces: noted before the write, taken out after it.
-CREATE TRIGGER sale_day_line_insert_note BEFORE INSERT ON sale_d BEGIN
-    DELETE FROM sale_day_replaced;
-    INSERT INTO sale_day_replaced (mno, seq, dealdate, csno, stcode, qnt, subtot, cash, total, lines)
-        SELECT d.mno, d.seq, m.dealdate, m.csno, d.stcode, d.qnt, d.subtot, d.cash, d.total, 1
-        FROM sale_d AS d JOIN sale_m AS m ON m.sno = d.mno
-        WHERE d.mno = NEW.mno AND d.seq = NEW.seq;
-END;
-
-CREATE TRIGGER sale_day_line_insert_replaced AFTER INSERT ON sale_d
-WHEN EXISTS (SELECT 1 FROM sale_day_replaced)
-BEGIN
-    UPDATE sale_day SET qnt = sale_day.qnt - r.qnt, subtot = sale_day.subtot - r.subtot,
-            cash = sale_day.cash - r.cash, total = sale_day.total - r.total,
-            lines = sale_day.lines - r.lines
-        FROM sale_day_replaced AS r
-        WHERE r.mno = NEW.mno AND r.seq = NEW.seq AND sale_day.dealdate = r.dealdate
-            AND sale_day.csno = r.csno AND sale_day.stcode = r.stcode;
-    DELETE FROM sale_day WHERE lines = 0
-        AND dealdate = (SELECT dealdate FROM sale_day_replaced AS r WHERE r.mno = NEW.mno AND r.seq = NEW.seq LIMIT 1)
-        AND csno = (SELECT csno FROM sale_day_replaced AS r WHERE r.mno = NEW.mno AND r.seq = NEW.seq LIMIT 1);
-    DELETE FROM sale_day_replaced;
-END;
-
-CREATE TRIGGER sale_day_line_rekey_note BEFORE UPDATE OF mno, seq ON sale_d
+-- A line moved to another voucher or line number: out as on a delete, in as
+-- on an insert. Moved onto another line's key by UPDATE OR REPLACE it
+-- removes that one unseen, and the voucher it came to is summed again.
+CREATE TRIGGER sale_day_line_rekey AFTER UPDATE OF mno, seq ON sale_d
 WHEN OLD.mno IS NOT NEW.mno OR OLD.seq IS NOT NEW.seq
 BEGIN
-    DELETE FROM sale_day_replaced;
-    INSERT INTO sale_day_replaced (mno, seq, dealdate, csno, stcode, qnt, subtot, cash, total, lines)
-        SELECT d.mno, d.seq, m.dealdate, m.csno, d.stcode, d.qnt, d.subtot, d.cash, d.total, 1
-        FROM sale_d AS d JOIN sale_m AS m ON m.sno = d.mno
-        WHERE d.mno = NEW.mno AND d.seq = NEW.seq;
-END;
-
-CREATE TRIGGER sale_day_line_rekey_replaced AFTER UPDATE OF mno, seq ON sale_d
-WHEN (OLD.mno IS NOT NEW.mno OR OLD.seq IS NOT NEW.seq) AND EXISTS (SELECT 1 FROM sale_day_replaced)
-BEGIN
-    UPDATE sale_day SET qnt = sale_day.qnt - r.qnt, subtot = sale_day.subtot - r.subtot,
-            cash = sale_day.cash - r.cash, total = sale_day.total - r.total,
-            lines = sale_day.lines - r.lines
-        FROM sale_day_replaced AS r
-        WHERE r.mno = NEW.mno AND r.seq = NEW.seq AND sale_day.dealdate = r.dealdate
-            AND sale_day.csno = r.csno AND sale_day.stcode = r.stcode;
-    DELETE FROM sale_day WHERE lines = 0
-        AND dealdate = (SELECT dealdate FROM sale_day_replaced AS r WHERE r.mno = NEW.mno AND r.seq = NEW.seq LIMIT 1)
-        AND csno = (SELECT csno FROM sale_day_replaced AS r WHERE r.mno = NEW.mno AND r.seq = NEW.seq LIMIT 1);
-    DELETE FROM sale_day_replaced;
-END;
-
-CREATE TRIGGER sale_day_voucher_insert_note BEFORE INSERT ON sale_m BEGIN
-    DELETE FROM sale_day_replaced;
-    INSERT INTO sale_day_replaced (mno, seq, dealdate, csno, stcode, qnt, subtot, cash, total, lines)
-        SELECT m.sno, NULL, m.dealdate, m.csno, d.stcode, SUM(d.qnt), SUM(d.subtot), SUM(d.cash),
+    UPDATE sale_day SET qnt = sale_day.qnt - OLD.qnt, subtot = sale_day.subtot - OLD.subtot,
+            cash = sale_day.cash - OLD.cash, total = sale_day.total - OLD.total,
+            lines = sale_day.lines - 1
+        FROM sale_day_counted AS v WHERE v.sno = OLD.mno AND sale_day.dealdate = v.dealdate
+            AND sale_day.csno = v.csno AND sale_day.stcode = OLD.stcode;
+    DELETE FROM sale_day WHERE lines = 0 AND stcode = OLD.stcode
+        AND (dealdate, csno) = (SELECT dealdate, csno FROM sale_day_counted WHERE sno = OLD.mno);
+    UPDATE sale_day_counted SET lines = lines - 1 WHERE OLD.mno IS NOT NEW.mno AND sno = OLD.mno;
+    UPDATE sale_day_counted
+        SET lines = CASE WHEN lines + (OLD.mno IS NOT NEW.mno)
+                              = (SELECT COUNT(*) FROM sale_d WHERE mno = NEW.mno)
+                         THEN lines + (OLD.mno IS NOT NEW.mno) ELSE -1 END
+        WHERE sno = NEW.mno;
+    INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
+        SELECT v.dealdate, v.csno, NEW.stcode, NEW.qnt, NEW.subtot, NEW.cash, NEW.total, 1
+        FROM sale_day_counted AS v WHERE v.sno = NEW.mno
+        ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
+            subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
+            total = total + excluded.total, lines = lines + excluded.lines;
+    DELETE FROM sale_day WHERE (dealdate, csno) = (
+        SELECT dealdate, csno FROM sale_day_counted WHERE sno = NEW.mno AND lines = -1);
+    INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
+        SELECT v.dealdate, v.csno, d.stcode, SUM(d.qnt), SUM(d.subtot), SUM(d.cash),
                SUM(d.total), COUNT(*)
-        FROM sale_m AS m JOIN sale_d AS d ON d.mno = m.sno
-        WHERE m.sno = NEW.sno GROUP BY d.stcode;
+        FROM sale_day_counted AS v JOIN sale_d AS d ON d.mno = v.sno
+        WHERE (v.dealdate, v.csno) = (
+            SELECT dealdate, csno FROM sale_day_counted WHERE sno = NEW.mno AND lines = -1)
+        GROUP BY v.dealdate, v.csno, d.stcode;
+    UPDATE sale_day_counted SET lines = (SELECT COUNT(*) FROM sale_d WHERE mno = NEW.mno)
+        WHERE sno = NEW.mno AND lines = -1;
 END;
 
-CREATE TRIGGER sale_day_voucher_insert_replaced AFTER INSERT ON sale_m
-WHEN EXISTS (SELECT 1 FROM sale_day_replaced)
-BEGIN
-    UPDATE sale_day SET qnt = sale_day.qnt - r.qnt, subtot = sale_day.subtot - r.subtot,
-            cash = sale_day.cash - r.cash, total = sale_day.total - r.total,
-            lines = sale_day.lines - r.lines
-        FROM sale_day_replaced AS r
-        WHERE r.mno = NEW.sno AND r.seq IS NULL AND sale_day.dealdate = r.dealdate
-            AND sale_day.csno = r.csno AND sale_day.stcode = r.stcode;
+-- A voucher written: the lines under its number are summed under its date and
+-- route; lines summed under the number elsewhere (a voucher REPLACE removed
+-- unseen) move from there.
+CREATE TRIGGER sale_day_voucher_insert AFTER INSERT ON sale_m BEGIN
+    UPDATE sale_day SET qnt = sale_day.qnt - l.qnt, subtot = sale_day.subtot - l.subtot,
+            cash = sale_day.cash - l.cash, total = sale_day.total - l.total,
+            lines = sale_day.lines - l.lines
+        FROM sale_day_counted AS v,
+             (SELECT stcode, SUM(qnt) AS qnt, SUM(subtot) AS subtot, SUM(cash) AS cash,
+                     SUM(total) AS total, COUNT(*) AS lines
+              FROM sale_d WHERE mno = NEW.sno GROUP BY stcode) AS l
+        WHERE v.sno = NEW.sno AND (v.dealdate IS NOT NEW.dealdate OR v.csno IS NOT NEW.csno)
+            AND sale_day.dealdate = v.dealdate AND sale_day.csno = v.csno
+            AND sale_day.stcode = l.stcode;
+    DELETE FROM sale_day WHERE lines = 0 AND (dealdate, csno) = (
+        SELECT dealdate, csno FROM sale_day_counted
+        WHERE sno = NEW.sno AND (dealdate IS NOT NEW.dealdate OR csno IS NOT NEW.csno));
+    INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
+        SELECT NEW.dealdate, NEW.csno, stcode, SUM(qnt), SUM(subtot), SUM(cash), SUM(total), COUNT(*)
+        FROM sale_d WHERE mno = NEW.sno AND NOT EXISTS (
+            SELECT 1 FROM sale_day_counted
+            WHERE sno = NEW.sno AND dealdate IS NEW.dealdate AND csno IS NEW.csno)
+        GROUP BY stcode
+        ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
+            subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
+            total = total + excluded.total, lines = lines + excluded.lines;
+    INSERT INTO sale_day_counted (sno, dealdate, csno, lines)
+        VALUES (NEW.sno, NEW.dealdate, NEW.csno, (SELECT COUNT(*) FROM sale_d WHERE mno = NEW.sno))
+        ON CONFLICT (sno) DO UPDATE SET dealdate = excluded.dealdate, csno = excluded.csno,
+            lines = excluded.lines;
+END;
+
+-- A voucher deleted: the lines still under its number (a writer without
+-- foreign keys leaves them) leave the summary; the cascade's have already.
+CREATE TRIGGER sale_day_voucher_delete AFTER DELETE ON sale_m BEGIN
+    UPDATE sale_day SET qnt = sale_day.qnt - l.qnt, subtot = sale_day.subtot - l.subtot,
+            cash = sale_day.cash - l.cash, total = sale_day.total - l.total,
+            lines = sale_day.lines - l.lines
+        FROM sale_day_counted AS v,
+             (SELECT stcode, SUM(qnt) AS qnt, SUM(subtot) AS subtot, SUM(cash) AS cash,
+                     SUM(total) AS total, COUNT(*) AS lines
+              FROM sale_d WHERE mno = OLD.sno GROUP BY stcode) AS l
+        WHERE v.sno = OLD.sno AND sale_day.dealdate = v.dealdate AND sale_day.csno = v.csno
+            AND sale_day.stcode = l.stcode;
     DELETE FROM sale_day WHERE lines = 0
-        AND dealdate = (SELECT dealdate FROM sale_day_replaced AS r WHERE r.mno = NEW.sno AND r.seq IS NULL LIMIT 1)
-        AND csno = (SELECT csno FROM sale_day_replaced AS r WHERE r.mno = NEW.sno AND r.seq IS NULL LIMIT 1);
-    DELETE FROM sale_day_replaced;
+        AND (dealdate, csno) = (SELECT dealdate, csno FROM sale_day_counted WHERE sno = OLD.sno);
+    DELETE FROM sale_day_counted WHERE sno = OLD.sno;
 END;
 
-CREATE TRIGGER sale_day_voucher_renumber_note BEFORE UPDATE OF sno ON sale_m
-WHEN OLD.sno IS NOT NEW.sno
+-- A voucher renumbered, or given another date or route: what its old number
+-- left goes as on a delete, and the new number's lines come as on an insert.
+-- UPDATE OF matches the names a statement sets, so the number's other names
+-- are listed too; without a list the trigger would run for the program's
+-- every write of a voucher's sums.
+CREATE TRIGGER sale_day_voucher_update AFTER UPDATE OF sno, dealdate, csno, rowid, oid, _rowid_ ON sale_m
+WHEN OLD.sno IS NOT NEW.sno OR OLD.dealdate IS NOT NEW.dealdate OR OLD.csno IS NOT NEW.csno
 BEGIN
-    DELETE FROM sale_day_replaced;
-    INSERT INTO sale_day_replaced (mno, seq, dealdate, csno, stcode, qnt, subtot, cash, total, lines)
-        SELECT m.sno, NULL, m.dealdate, m.csno, d.stcode, SUM(d.qnt), SUM(d.subtot), SUM(d.cash),
-               SUM(d.total), COUNT(*)
-        FROM sale_m AS m JOIN sale_d AS d ON d.mno = m.sno
-        WHERE m.sno = NEW.sno GROUP BY d.stcode;
-END;
+    UPDATE sale_day SET qnt = sale_day.qnt - l.qnt, subtot = sale_day.subtot - l.subtot,
+            cash = sale_day.cash - l.cash, total = sale_day.total - l.total,
+            lines = sale_day.lines - l.lines
+        FROM sale_day_counted AS v,
+             (SELECT stcode, SUM(qnt) AS qnt, SUM(subtot) AS subtot, SUM(cash) AS cash,
+                     SUM(total) AS total, COUNT(*) AS lines
+              FROM sale_d WHERE mno = OLD.sno GROUP BY stcode) AS l
+        WHERE OLD.sno IS NOT NEW.sno AND v.sno = OLD.sno AND sale_day.dealdate = v.dealdate
+            AND sale_day.csno = v.csno AND sale_day.stcode = l.stcode;
+    DELETE FROM sale_day WHERE lines = 0 AND (dealdate, csno) = (
+        SELECT dealdate, csno FROM sale_day_counted WHERE OLD.sno IS NOT NEW.sno AND sno = OLD.sno);
+    DELETE FROM sale_day_counted WHERE OLD.sno IS NOT NEW.sno AND sno = OLD.sno;
 
-CREATE TRIGGER sale_day_voucher_renumber_replaced AFTER UPDATE OF sno ON sale_m
-WHEN (OLD.sno IS NOT NEW.sno) AND EXISTS (SELECT 1 FROM sale_day_replaced)
-BEGIN
-    UPDATE sale_day SET qnt = sale_day.qnt - r.qnt, subtot = sale_day.subtot - r.subtot,
-            cash = sale_day.cash - r.cash, total = sale_day.total - r.total,
-            lines = sale_day.lines - r.lines
-        FROM sale_day_replaced AS r
-        WHERE r.mno = NEW.sno AND r.seq IS NULL AND sale_day.dealdate = r.dealdate
-            AND sale_day.csno = r.csno AND sale_day.stcode = r.stcode;
-    DELETE FROM sale_day WHERE lines = 0
-        AND dealdate = (SELECT dealdate FROM sale_day_replaced AS r WHERE r.mno = NEW.sno AND r.seq IS NULL LIMIT 1)
-        AND csno = (SELECT csno FROM sale_day_replaced AS r WHERE r.mno = NEW.sno AND r.seq IS NULL LIMIT 1);
-    DELETE FROM sale_day_replaced;
+    UPDATE sale_day SET qnt = sale_day.qnt - l.qnt, subtot = sale_day.subtot - l.subtot,
+            cash = sale_day.cash - l.cash, total = sale_day.total - l.total,
+            lines = sale_day.lines - l.lines
+        FROM sale_day_counted AS v,
+             (SELECT stcode, SUM(qnt) AS qnt, SUM(subtot) AS subtot, SUM(cash) AS cash,
+                     SUM(total) AS total, COUNT(*) AS lines
+              FROM sale_d WHERE mno = NEW.sno GROUP BY stcode) AS l
+        WHERE v.sno = NEW.sno AND (v.dealdate IS NOT NEW.dealdate OR v.csno IS NOT NEW.csno)
+            AND sale_day.dealdate = v.dealdate AND sale_day.csno = v.csno
+            AND sale_day.stcode = l.stcode;
+    DELETE FROM sale_day WHERE lines = 0 AND (dealdate, csno) = (
+        SELECT dealdate, csno FROM sale_day_counted
+        WHERE sno = NEW.sno AND (dealdate IS NOT NEW.dealdate OR csno IS NOT NEW.csno));
+    INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
+        SELECT NEW.dealdate, NEW.csno, stcode, SUM(qnt), SUM(subtot), SUM(cash), SUM(total), COUNT(*)
+        FROM sale_d WHERE mno = NEW.sno AND NOT EXISTS (
+            SELECT 1 FROM sale_day_counted
+            WHERE sno = NEW.sno AND dealdate IS NEW.dealdate AND csno IS NEW.csno)
+        GROUP BY stcode
+        ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
+            subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
+            total = total + excluded.total, lines = lines + excluded.lines;
+    INSERT INTO sale_day_counted (sno, dealdate, csno, lines)
+        VALUES (NEW.sno, NEW.dealdate, NEW.csno, (SELECT COUNT(*) FROM sale_d WHERE mno = NEW.sno))
+        ON CONFLICT (sno) DO UPDATE SET dealdate = excluded.dealdate, csno = excluded.csno,
+            lines = excluded.lines;
 END;

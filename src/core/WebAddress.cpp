@@ -28,8 +28,8 @@ bool OpenURL(const QString& address)
         MsgInfo(QStringLiteral("웹 주소가 올바르지 않습니다.\r\n") + address);
         return false;
     }
-    // A browser that starts and then fails says so itself; when none could be
-    // started the user is given the address to open by hand.
+    // When no browser could be started, or the desktop's opener found none,
+    // the user is given the address to open by hand.
     if (!app().launcher().openUrl(url)) {
         MsgWarn(QStringLiteral("웹 브라우저를 열 수 없습니다.\r\n"
                                "아래 주소를 브라우저에 직접 입력하십시오.\r\n\r\n")

@@ -32,6 +32,15 @@ class TestDaySummary : public QObject {
         return out;
     }
 
+    // Rows a write left behind in the summary's notes table, where the
+    // database has one.
+    static int notesLeft(Connection& c)
+    {
+        if (c.query("SELECT 1 FROM sqlite_master WHERE name = 'sale_day_replaced'").isEmpty())
+            return 0;
+        return c.query("SELECT COUNT(*) FROM sale_day_replaced").first().toInt();
+    }
+
     // The summary's table and triggers as sqlite_master holds them.
     static QStringList objects(Connection& c)
     {
@@ -57,8 +66,10 @@ private slots:
     // lines without their voucher, and brings vouchers back under old
     // numbers) and one with recursive triggers (REPLACE then fires the delete
     // triggers). Rows are replaced by every form of REPLACE, and kept by
-    // OR IGNORE and upserts. Every step is checked; some run in a transaction
-    // rolled back.
+    // OR IGNORE and upserts; vouchers are renumbered, moved or given a Null
+    // date or route under every conflict form, one row or several (OR FAIL
+    // keeps the rows before the one that fails). Every step is checked, the
+    // notes table included; some run in a transaction rolled back.
     void summaryEqualsTheLinesAfterEveryStep_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -106,7 +117,7 @@ private slots:
             try {
                 if (rolledBack)
                     c.exec("BEGIN");
-                switch (rnd.bounded(11)) {
+                switch (rnd.bounded(13)) {
                 case 0:
                 case 1: {
                     // A voucher, now and then under a number of one deleted.
@@ -160,14 +171,14 @@ private slots:
                     // A line written over a key that is likely taken.
                     static const char* const forms[] = {
                         "INSERT OR REPLACE INTO", "REPLACE INTO", "INSERT OR IGNORE INTO",
-                        "INSERT OR FAIL INTO"};
-                    const int what = int(rnd.bounded(5));
+                        "INSERT OR FAIL INTO", "INSERT OR ABORT INTO", "INSERT OR ROLLBACK INTO"};
+                    const int what = int(rnd.bounded(7));
                     const qint64 q = number(5);
-                    const QString conflict = what == 4 ? " ON CONFLICT (mno, seq) DO UPDATE SET"
+                    const QString conflict = what == 6 ? " ON CONFLICT (mno, seq) DO UPDATE SET"
                                                          " qnt = excluded.qnt, stcode = excluded.stcode"
                                                        : QString();
-                    done = QString(what == 4 ? "line upsert" : forms[what]) + " sale_d";
-                    c.exec(QString(what == 4 ? "INSERT INTO" : forms[what])
+                    done = QString(what == 6 ? "line upsert" : forms[what]) + " sale_d";
+                    c.exec(QString(what == 6 ? "INSERT INTO" : forms[what])
                                + " sale_d (mno, seq, stcode, qnt, subtot, cash, total)"
                                  " VALUES (?, ?, ?, ?, ?, ?, ?)" + conflict,
                            {anyVoucher(c), 1 + number(3), pick(stops), q, q * 1500,
@@ -175,16 +186,69 @@ private slots:
                     break;
                 }
                 case 9: {
-                    // Lines moved onto another line's key, or kept where it is taken.
-                    const bool replace = rnd.bounded(3) != 0;
+                    // Lines moved onto another line's key, or kept where it is taken
+                    // (OR FAIL keeping the lines moved before).
+                    static const char* const forms[] = {
+                        "UPDATE OR REPLACE", "UPDATE OR REPLACE", "UPDATE OR REPLACE",
+                        "UPDATE OR IGNORE", "UPDATE OR FAIL", "UPDATE OR ROLLBACK"};
+                    const QString form = forms[rnd.bounded(6)];
                     const QString set = rnd.bounded(2) == 0
                                             ? "seq = " + QString::number(1 + number(3))
                                             : QString("mno = %1, seq = %2")
                                                   .arg(anyVoucher(c)).arg(1 + number(3));
-                    done = QString(replace ? "UPDATE OR REPLACE" : "UPDATE OR IGNORE")
-                           + " sale_d " + set;
-                    c.exec(QString(replace ? "UPDATE OR REPLACE" : "UPDATE OR IGNORE")
-                           + " sale_d SET " + set + someLines(1 + int(rnd.bounded(2))));
+                    done = form + " sale_d " + set;
+                    c.exec(form + " sale_d SET " + set + someLines(1 + int(rnd.bounded(2))));
+                    break;
+                }
+                case 11: {
+                    // A voucher's number, date or route rewritten under a conflict
+                    // form: onto a number likely in use, to Null (which its rule
+                    // refuses), or moved; on one voucher or two, the second
+                    // the one that may fail.
+                    static const char* const forms[] = {
+                        "UPDATE", "UPDATE OR IGNORE", "UPDATE OR FAIL", "UPDATE OR ABORT",
+                        "UPDATE OR ROLLBACK", "UPDATE OR REPLACE"};
+                    const QString form = forms[rnd.bounded(6)];
+                    const qint64 first = anyVoucher(c);
+                    const qint64 second = anyVoucher(c);
+                    const int what = int(rnd.bounded(5));
+                    const QString onSecond = "CASE WHEN sno = " + QString::number(second) + " THEN ";
+                    const QString set =
+                        what == 0   ? "sno = " + QString::number(anyVoucher(c))
+                        : what == 1 ? "dealdate = " + onSecond + "NULL ELSE '" + pick(days) + "' END"
+                        : what == 2 ? "csno = " + onSecond + "NULL ELSE " + QString::number(1 + number(3)) + " END"
+                        : what == 3 ? "dealdate = '" + pick(days) + "', sno = " + onSecond
+                                          + QString::number(anyVoucher(c)) + " ELSE sno END"
+                                    : "rowid = " + onSecond + QString::number(1 + number(45))
+                                          + " ELSE sno END";   // the number by its other name
+                    done = form + " sale_m SET " + set + QString(" WHERE sno IN (%1, %2)").arg(first).arg(second);
+                    c.exec(done);
+                    break;
+                }
+                case 12: {
+                    // A voucher or a line inserted over a key likely taken, kept or
+                    // turned into an update by an upsert, or refused.
+                    const int what = int(rnd.bounded(6));
+                    const qint64 sno = anyVoucher(c);
+                    if (what < 4) {
+                        static const char* const tails[] = {
+                            " ON CONFLICT (sno) DO UPDATE SET dealdate = excluded.dealdate,"
+                            " csno = excluded.csno",
+                            " ON CONFLICT DO UPDATE SET sno = excluded.sno + 100",
+                            " ON CONFLICT DO NOTHING", ""};
+                        done = QString(what == 3 ? "INSERT OR FAIL" : "INSERT") + " INTO sale_m"
+                               " (sno, dealdate, csno) VALUES (" + QString::number(sno) + ", '"
+                               + pick(days) + "', " + QString::number(1 + number(3)) + ")" + tails[what];
+                    } else {
+                        const qint64 q = number(5);
+                        done = QString("INSERT INTO sale_d (mno, seq, stcode, qnt, subtot, cash, total)"
+                                       " VALUES (%1, %2, '%3', %4, %5, 0, %5)")
+                                   .arg(sno).arg(1 + number(3)).arg(pick(stops)).arg(q).arg(q * 1500)
+                               + (what == 4 ? " ON CONFLICT DO NOTHING"
+                                            : " ON CONFLICT DO UPDATE SET mno = excluded.mno + 1,"
+                                              " stcode = excluded.stcode");
+                    }
+                    c.exec(done);
                     break;
                 }
                 default: {
@@ -209,13 +273,19 @@ private slots:
                     c.exec("ROLLBACK");
                 }
             } catch (const AppError& e) {
-                // A line under a missing voucher, or a number in use: refused whole.
-                if (rolledBack)
-                    c.exec("ROLLBACK");
+                // A line under a missing voucher, or a number in use: refused whole
+                // (OR FAIL keeps what came before; OR ROLLBACK ends the transaction).
+                if (rolledBack) {
+                    try {
+                        c.exec("ROLLBACK");
+                    } catch (const AppError&) {
+                    }
+                }
                 done += " refused (" + e.description() + ")";
             }
             const QString diff = difference(program);
             QVERIFY2(diff.isEmpty(), qPrintable(QString("step %1, %2:\n%3").arg(step).arg(done, diff)));
+            QVERIFY2(notesLeft(program) == 0, qPrintable(QString("step %1, %2: notes left").arg(step).arg(done)));
             summaryRows = qMax(summaryRows, program.query("SELECT COUNT(*) FROM sale_day").first().toInt());
             sawOrphans = sawOrphans
                          || program.query("SELECT COUNT(*) FROM sale_d"
@@ -227,53 +297,56 @@ private slots:
         QVERIFY(sawOrphans);
     }
 
-    // A database made before the summary, or with a part of it lost, gets it
-    // whole at open, filled from the lines already written.
+    // A database made before the summary, with a part of it lost or changed,
+    // or with it as an older program made it, gets it whole at open, filled
+    // from the lines already written; what is no longer part of it goes.
     void openAddsAndFillsTheSummary_data()
     {
         QTest::addColumn<QStringList>("damage");
-        const QStringList replacedNotes{
-            "DROP TABLE sale_day_replaced",
-            "DROP TRIGGER sale_day_line_insert_note",
-            "DROP TRIGGER sale_day_line_insert_replaced",
-            "DROP TRIGGER sale_day_line_rekey_note",
-            "DROP TRIGGER sale_day_line_rekey_replaced",
-            "DROP TRIGGER sale_day_voucher_insert_note",
-            "DROP TRIGGER sale_day_voucher_insert_replaced",
-            "DROP TRIGGER sale_day_voucher_renumber_note",
-            "DROP TRIGGER sale_day_voucher_renumber_replaced"};
-        QTest::newRow("made before it")
-            << QStringList{"DROP TABLE sale_day", "DROP TRIGGER sale_day_line_insert",
-                           "DROP TRIGGER sale_day_line_delete", "DROP TRIGGER sale_day_line_update",
-                           "DROP TRIGGER sale_day_voucher_insert",
-                           "DROP TRIGGER sale_day_voucher_delete",
-                           "DROP TRIGGER sale_day_voucher_move_out",
-                           "DROP TRIGGER sale_day_voucher_move_in"}
-                   + replacedNotes;
-        // Made before replaced rows were taken out: a line written over its
-        // key counted twice until the open.
-        QTest::newRow("made before replaced rows were taken out")
-            << replacedNotes + QStringList{"INSERT OR REPLACE INTO sale_d (mno, seq, stcode, qnt,"
-                                           " subtot, cash, total) VALUES (1, 1, 'S1', 2, 3000, 0, 3000)"};
+        QTest::newRow("made before it") << QStringList{"DROP ALL"};
+        // An older program's: a voucher's move taken out of the summary before
+        // the row is written (a row OR IGNORE skips then drifts), and its
+        // notes; the summary already off.
+        QTest::newRow("made by an older program")
+            << QStringList{"DROP TRIGGER sale_day_voucher_update",
+                           "CREATE TRIGGER sale_day_voucher_move_out BEFORE UPDATE OF sno, dealdate,"
+                           " csno ON sale_m BEGIN DELETE FROM sale_day WHERE dealdate = OLD.dealdate"
+                           " AND csno = OLD.csno; END",
+                           "CREATE TABLE sale_day_replaced (mno INTEGER, seq INTEGER)",
+                           "INSERT INTO sale_day_replaced VALUES (1, 1)",
+                           "UPDATE sale_day SET qnt = qnt + 7"};
+        QTest::newRow("a trigger changed")
+            << QStringList{"DROP TRIGGER sale_day_line_delete",
+                           "CREATE TRIGGER sale_day_line_delete AFTER DELETE ON sale_d BEGIN"
+                           " SELECT 1; END"};
         // Without it a voucher's delete leaves its lines in the summary.
         QTest::newRow("a trigger lost")
             << QStringList{"DROP TRIGGER sale_day_voucher_delete", "DELETE FROM sale_m WHERE sno = 3"};
         QTest::newRow("the table lost") << QStringList{"DROP TABLE sale_day"};
+        QTest::newRow("the counts lost") << QStringList{"DROP TABLE sale_day_counted"};
     }
     void openAddsAndFillsTheSummary()
     {
         QFETCH(QStringList, damage);
         Connection& c = *app().conn();
         const QStringList made = objects(c);
-        QCOMPARE(made.size(), 17);
+        QCOMPARE(made.size(), 10);   // two tables, an index, seven triggers
         c.exec("INSERT INTO sale_m (sno, dealdate, csno) VALUES (1, '2026-03-01', 1),"
                " (2, '2026-03-01', 1), (3, '2026-03-02', 2)");
         c.exec("INSERT INTO sale_d (mno, seq, stcode, qnt, subtot, cash, total) VALUES"
                " (1, 1, 'S1', 2, 3000, 0, 3000), (1, 2, 's1', 1, 1500, 500, 2000),"
                " (2, 1, 'S1', 1, 1500, 0, 1500), (3, 1, 'S2', 4, 6000, 0, 6000)");
         c.exec("DELETE FROM sale_m WHERE sno = 2");
-        for (const QString& sql : damage)
-            c.exec(sql);
+        for (const QString& sql : damage) {
+            if (sql != "DROP ALL") {
+                c.exec(sql);
+                continue;
+            }
+            for (const QString& object : made) {
+                if (!object.startsWith("index "))
+                    c.exec("DROP " + object.section(':', 0, 0));
+            }
+        }
         CloseDB();
 
         QVERIFY(OpenDB(t->mainDbPath(), QString()));
@@ -283,10 +356,30 @@ private slots:
         QCOMPARE(reopened.query("SELECT qnt || '/' || lines FROM sale_day WHERE stcode = 'S1'")
                      .first().toString(),
                  QString("3/2"));
+        QCOMPARE(notesLeft(reopened), 0);
         // And kept from then on.
         reopened.exec("UPDATE sale_m SET dealdate = '2026-03-02' WHERE sno = 1");
+        reopened.exec("UPDATE OR IGNORE sale_m SET dealdate = NULL WHERE sno = 1");
         reopened.exec("DELETE FROM sale_d WHERE mno = 1 AND seq = 2");
         QCOMPARE(difference(reopened), QString());
+    }
+
+    // A summary already as the program makes it is left as it is at open:
+    // filling a year's summary again would hold up every start by seconds.
+    // (A sum put off by hand shows it was not filled again.)
+    void openLeavesAnUpToDateSummary()
+    {
+        Connection& c = *app().conn();
+        c.exec("INSERT INTO sale_m (sno, dealdate, csno) VALUES (1, '2026-03-01', 1)");
+        c.exec("INSERT INTO sale_d (mno, seq, stcode, qnt, subtot, cash, total) VALUES"
+               " (1, 1, 'S1', 2, 3000, 0, 3000)");
+        c.exec("UPDATE sale_day SET qnt = 99");
+        const QStringList made = objects(c);
+        CloseDB();
+
+        QVERIFY(OpenDB(t->mainDbPath(), QString()));
+        QCOMPARE(objects(*app().conn()), made);
+        QCOMPARE(app().conn()->query("SELECT qnt FROM sale_day").first().toInt(), 99);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "support/OpenerScript.h"
 #include "support/TestApp.h"
 
 #include "gridservices/XlsxReadBack.h"
@@ -27,6 +28,7 @@ private slots:
     void workbookHoldsTheGridAsShownAndGridStaysAsItWas();
     void optionsWithoutQuestionHeadersUnlockOrOpening();
     void twoExportsInOneSecondKeepBothPairs();
+    void workbookNothingOpensIsShownWithItsPath_data();
     void workbookNothingOpensIsShownWithItsPath();
     void mergesOfEveryShapeWrittenRowByRow();
     void folderThatCannotBeCreatedEndsInTheFailureWarning();
@@ -240,20 +242,37 @@ void TestExcelExport::twoExportsInOneSecondKeepBothPairs()
     QVERIFY(ExportToExcelFile(g, "Sheet1", true, true).endsWith("Exp261214_100001.xlsx"));
 }
 
-// The sheet is written a row at a time, so every merge is laid out before
-// its rows are written: runs of the key column, a block span over values it
-// hides, a span within one row, a run that clashes with a span (left out),
-// a run ending on the last row, and a total row with a look of its own.
+void TestExcelExport::workbookNothingOpensIsShownWithItsPath_data()
+{
+    // The desktop's opener and how it ends; none: no opener could be started.
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("no opener started") << QString();
+    QTest::newRow("no program for the file type") << "exit 3";
+    QTest::newRow("opener killed") << "kill -9 $$";
+}
+
 void TestExcelExport::workbookNothingOpensIsShownWithItsPath()
 {
+    QFETCH(QString, opener);
+    std::unique_ptr<OpenerScript> script;
+    std::unique_ptr<DesktopLauncher> desktop;
+    if (opener.isEmpty()) {
+        m_app->launcher().succeed = false;
+    } else {
+        script = std::make_unique<OpenerScript>(m_app->appFolder(), opener);
+        desktop = std::make_unique<DesktopLauncher>(script->path);
+        m_app->context().setLauncher(*desktop);
+    }
     GridStore g;
     fillReport(g);
-    m_app->launcher().succeed = false;
     m_app->messages().queueAnswer(MsgYes);
     const QString path = ExportToExcelFile(g);
     QCOMPARE(path, QDir(folder()).filePath("Exp261214_100000.xlsx"));
     QVERIFY(XlsxReadBack(path).ok);
-    QCOMPARE(m_app->launcher().opened, QStringList{path});
+    if (script)
+        QCOMPARE(script->handed(), QFileInfo(path).absoluteFilePath());
+    else
+        QCOMPARE(m_app->launcher().opened, QStringList{path});
     QCOMPARE(m_app->messages().count(), 2);   // the question, then where it went
     const MessageRequest told = m_app->messages().last();
     QCOMPARE(told.icon, MsgIcon::Information);
@@ -262,6 +281,10 @@ void TestExcelExport::workbookNothingOpensIsShownWithItsPath()
     QVERIFY(QDir::isAbsolutePath(told.text.section("\n", -1)));
 }
 
+// The sheet is written a row at a time, so every merge is laid out before
+// its rows are written: runs of the key column, a block span over values it
+// hides, a span within one row, a run that clashes with a span (left out),
+// a run ending on the last row, and a total row with a look of its own.
 void TestExcelExport::mergesOfEveryShapeWrittenRowByRow()
 {
     GridStore g;

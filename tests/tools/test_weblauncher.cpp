@@ -1,5 +1,7 @@
+#include "support/OpenerScript.h"
 #include "support/TestApp.h"
 
+#include "platform/Launcher.h"
 #include "tools/web/GoURL.h"
 
 #include <QtTest>
@@ -16,6 +18,7 @@ private slots:
     void commands();
     void noOpensNothing();
     void eachYesOpensAgain();
+    void aFailedLauncherGivesTheAddress_data();
     void aFailedLauncherGivesTheAddress();
     void addressesFromSettings_data();
     void addressesFromSettings();
@@ -77,12 +80,31 @@ void TestWebLauncher::eachYesOpensAgain()
     QCOMPARE(m_app->launcher().opened.size(), 2);
 }
 
+void TestWebLauncher::aFailedLauncherGivesTheAddress_data()
+{
+    // The desktop's opener and how it ends; none: no opener could be started.
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("no opener started") << QString();
+    QTest::newRow("no web browser") << "exit 3";
+}
+
 void TestWebLauncher::aFailedLauncherGivesTheAddress()
 {
     // No browser could be started: the user is told where to go by hand.
-    m_app->launcher().succeed = false;
+    QFETCH(QString, opener);
+    std::unique_ptr<OpenerScript> script;
+    std::unique_ptr<DesktopLauncher> desktop;
+    if (opener.isEmpty()) {
+        m_app->launcher().succeed = false;
+    } else {
+        script = std::make_unique<OpenerScript>(m_app->appFolder(), opener);
+        desktop = std::make_unique<DesktopLauncher>(script->path);
+        m_app->context().setLauncher(*desktop);
+    }
     m_app->messages().queueAnswer(MsgYes);
     GoRemoteSupport();
+    if (script)
+        QCOMPARE(script->handed(), QStringLiteral("https://help.korvell.co.kr/tessara"));
     QCOMPARE(m_app->messages().count(), 2);
     const MessageRequest box = m_app->messages().last();
     QCOMPARE(box.text, QStringLiteral("웹 브라우저를 열 수 없습니다.\r\n"

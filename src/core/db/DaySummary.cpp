@@ -16,60 +16,78 @@ const char* const kFromLines =
     " GROUP BY m.dealdate, m.csno, d.stcode";
 
 namespace {
-// The tables and triggers the summary's script creates, by name, each with
-// what it is ("TABLE", "TRIGGER").
-const QList<std::pair<QString, QString>>& objects()
+// How many tables, indexes and triggers the summary's script creates.
+int scriptObjects()
 {
-    static const QList<std::pair<QString, QString>> made = [] {
-        QList<std::pair<QString, QString>> out;
-        static const QRegularExpression create(QStringLiteral("CREATE (TABLE|TRIGGER) (\\w+)"));
-        auto it = create.globalMatch(QString::fromUtf8(kDaySummarySchema));
-        while (it.hasNext()) {
-            const auto m = it.next();
-            out.append({m.captured(2), m.captured(1)});
-        }
-        return out;
+    static const int count = [] {
+        static const QRegularExpression create(
+            QStringLiteral("CREATE (TABLE|INDEX|TRIGGER) \\w+"));
+        int n = 0;
+        for (auto it = create.globalMatch(QString::fromUtf8(kDaySummarySchema)); it.hasNext();
+             it.next())
+            ++n;
+        return n;
     }();
-    return made;
+    return count;
 }
 
-QStringList objectNames()
+// What the database holds of the summary, this program's or an older one's:
+// every object named as its objects are, with the statement that made it.
+QueryResult held(Connection& conn)
 {
-    QStringList names;
-    for (const auto& object : objects())
-        names << object.first;
-    return names;
+    return conn.query(QStringLiteral(
+        "SELECT type, name, sql FROM sqlite_master WHERE name GLOB 'sale_day*'"
+        " AND type IN ('table', 'index', 'trigger')"));
 }
 
-// Which of the summary's objects the database holds.
-QStringList present(Connection& conn)
+// True when the database holds the summary's objects, each made by the
+// script's own statement, and nothing else of it. SQLite keeps a statement
+// as written, so the script holds it word for word (name included).
+bool upToDate(const QueryResult& found)
 {
-    QStringList found;
-    for (const QString& name : objectNames()) {
-        if (!conn.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"), {name})
-                 .isEmpty())
-            found << name;
+    if (found.rowCount() != scriptObjects())
+        return false;
+    const QString script = QString::fromUtf8(kDaySummarySchema);
+    for (int i = 0; i < found.rowCount(); ++i) {
+        const QString sql = found.value(i, 2).toString();
+        if (sql.isEmpty() || !script.contains(sql))
+            return false;
     }
-    return found;
+    return true;
+}
+
+// Drops what the database holds of the summary: triggers and indexes before
+// the tables they stand on.
+void dropHeld(Connection& conn, const QueryResult& found)
+{
+    for (const char* type : {"trigger", "index", "table"}) {
+        for (int i = 0; i < found.rowCount(); ++i) {
+            if (found.value(i, 0).toString() == QLatin1String(type))
+                conn.exec(QStringLiteral("DROP %1 IF EXISTS \"%2\"")
+                              .arg(QString::fromLatin1(type),
+                                   found.value(i, 1).toString().replace(
+                                       QLatin1Char('"'), QStringLiteral("\"\""))));
+        }
+    }
 }
 }
 
 void ensure(Connection& conn)
 {
-    if (present(conn).size() == objectNames().size())
+    if (upToDate(held(conn)))
         return;
-    // Another computer may be adding it at the same moment: the write lock
+    // Another computer may be making it at the same moment: the write lock
     // first, then the look again.
     conn.exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
-        const QStringList found = present(conn);
-        if (found.size() != objectNames().size()) {
-            // A part left over is made again with the rest.
-            for (const auto& [name, kind] : objects()) {
-                if (found.contains(name))
-                    conn.exec(QStringLiteral("DROP %1 %2").arg(kind, name));
-            }
+        const QueryResult found = held(conn);
+        if (!upToDate(found)) {
+            dropHeld(conn, found);
             conn.execScript(QString::fromUtf8(kDaySummarySchema));
+            conn.exec(QStringLiteral(
+                "INSERT INTO sale_day_counted (sno, dealdate, csno, lines)"
+                " SELECT sno, dealdate, csno, (SELECT COUNT(*) FROM sale_d WHERE mno = sno)"
+                " FROM sale_m"));
             conn.exec(QStringLiteral("INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot,"
                                      " cash, total, lines) ")
                       + QString::fromUtf8(kFromLines));
