@@ -2,10 +2,10 @@
 
 #include "core/AppContext.h"
 #include "core/Messages.h"
-#include "core/forms/OpenEdit.h"
-#include "controls/AfterModal.h"
 #include "controls/DateText.h"
 #include "controls/FrmCalendar.h"
+#include "core/forms/OpenEdit.h"
+#include "platform/ActivationAfterModal.h"
 #include "platform/Clock.h"
 
 #include <QKeyEvent>

@@ -14,6 +14,20 @@ QWidget* modalWindow(QObject* o)
 }
 }
 
+void ActivateAfterModal(QWidget* opener)
+{
+    if (!opener || !opener->isVisible())
+        return;
+    QWidget* window = opener->window();
+    QWidget* active = QApplication::activeWindow();
+    if (active == window || (active && active->isVisible()))
+        return;
+    window->activateWindow();
+    // Some platforms (the headless one among them) hand out no activation
+    // after a modal window closes: the application takes it at once.
+    QApplication::setActiveWindow(window);
+}
+
 ActivationAfterModal::ActivationAfterModal()
 {
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -28,12 +42,16 @@ ActivationAfterModal::~ActivationAfterModal()
 
 bool ActivationAfterModal::eventFilter(QObject* watched, QEvent* event)
 {
-    // The window system's own showing and hiding (a box minimized and
-    // restored) opens and closes nothing.
-    if (event->spontaneous())
-        return false;
     switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (watched == m_closed && m_closed && !m_closed->isVisible())
+            ActivateAfterModal(m_closedFrom);
+        break;
     case QEvent::Show:
+        // The window system's own showing and hiding (a box minimized and
+        // restored) opens and closes nothing.
+        if (event->spontaneous())
+            break;
         if (QWidget* modal = modalWindow(watched)) {
             QWidget* before = QApplication::activeWindow();
             if (before && before != modal)
@@ -41,11 +59,15 @@ bool ActivationAfterModal::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::Hide:
-        if (modalWindow(watched)) {
+        if (event->spontaneous())
+            break;
+        if (QWidget* modal = modalWindow(watched)) {
             const QPointer<QWidget> before = m_openedFrom.take(watched);
-            if (before && before->isVisible() && !before->isActiveWindow()
-                && (!QApplication::activeWindow() || QApplication::activeWindow() == watched))
-                before->activateWindow();
+            if (before) {
+                m_closed = modal;
+                m_closedFrom = before;
+                ActivateAfterModal(before);
+            }
         }
         break;
     default:

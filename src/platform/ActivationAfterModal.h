@@ -9,9 +9,9 @@ class QWidget;
 // A modal box or dialog that closes gives the activation back at once to
 // the window that was active when it opened, so that the keys typed right
 // after its answer reach that window's focus: no wait for the window
-// system to choose the next window (some never do). While one lives it
-// serves the whole application; the program keeps one from its start, and
-// so does every test.
+// system to choose the next window (some never do, some do it late and
+// name the closed box). While one lives it serves the whole application;
+// the program keeps one from its start, and so does every test.
 class ActivationAfterModal : public QObject {
 public:
     ActivationAfterModal();
@@ -22,4 +22,13 @@ protected:
 
 private:
     QHash<QObject*, QPointer<QWidget>> m_openedFrom;
+    // The modal window closed last and the window it gave the activation
+    // back to: an activation of the closed one that arrives late is theirs.
+    QPointer<QWidget> m_closed;
+    QPointer<QWidget> m_closedFrom;
 };
+
+// The window of `opener` becomes the active one at once, unless another
+// visible window is active already. Also for a pop-up's own code that
+// wants the activation back before it goes on.
+void ActivateAfterModal(QWidget* opener);

@@ -4,9 +4,9 @@
 #include "core/db/DataAccess.h"
 #include "core/forms/FormHelpers.h"
 #include "core/notice/TransientNotice.h"
-#include "controls/AfterModal.h"
 #include "gridservices/GridLook.h"
 #include "gridservices/search/FrmFindFldList.h"
+#include "platform/ActivationAfterModal.h"
 #include "platform/KeyArgs.h"
 #include "platform/Twips.h"
 #include "platform/grid/GridView.h"
@@ -164,7 +164,6 @@ void MasterSelForm::setUpGrid()
 void MasterSelForm::setUpChooser()
 {
     m_chooser = new FrmFindFldList(this);
-    m_chooser->installEventFilter(this);
     m_chooser->setParentName(m_kind.formName);
     for (const PickerField& f : m_kind.fields)
         m_chooser->AddFItem(f.caption, f.fieldName, f.op);
@@ -341,10 +340,6 @@ bool MasterSelForm::event(QEvent* e)
 
 bool MasterSelForm::eventFilter(QObject* watched, QEvent* e)
 {
-    // An activation of the chooser that the platform reports after it has
-    // closed belongs to the picker.
-    if (watched == m_chooser && e->type() == QEvent::WindowActivate && !m_chooser->isVisible())
-        ActivateAfterModal(this);
     if (watched == txtinput) {
         if (e->type() == QEvent::FocusIn)
             QTimer::singleShot(0, txtinput, &QLineEdit::selectAll);
