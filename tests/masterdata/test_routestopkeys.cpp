@@ -1,4 +1,5 @@
 #include "MasterFixture.h"
+#include "support/RealMessageBoxes.h"
 #include "support/Typist.h"
 
 #include "masterdata/routes/FBRute_save.h"
@@ -61,10 +62,14 @@ void TestRouteStopKeys::stopTypedAfterARowDelete()
     m_dlg->spList->store().setActiveCell(RouteStopRows::Time, row);
     QCoreApplication::processEvents();
     QVERIFY(m_dlg->spList->isAncestorOf(QApplication::focusWidget()));
-    m_app->messages().queueAnswer(MsgYes);
-    QVERIFY(Typist::now(QKeySequence("F4")));
-    QCOMPARE(m_dlg->stops().stopCount(), 1);
-    QVERIFY(Typist::now("03\n"));
+    {
+        // F4, the question answered Yes (its default) with Enter, the stop.
+        RealMessageBoxes boxes(m_dlg.get());
+        Typist clerk(40);
+        clerk.queueKey(QKeySequence("F4")).queue("\n").queue("03\n");
+        QVERIFY(clerk.drain());
+        QCOMPARE(boxes.shown(), 1);
+    }
     GridStore& s = m_dlg->spList->store();
     QStringList shown;
     for (int r = 1; r <= s.maxRows(); ++r)

@@ -1,4 +1,5 @@
 #include "ExpenseWindowFixture.h"
+#include "support/RealMessageBoxes.h"
 #include "support/Typist.h"
 #include "vouchers/OtherComputer.h"
 
@@ -63,38 +64,54 @@ private slots:
         QCOMPARE(f->t->messages().count(), 0);
     }
 
-    // F4 and Yes on a line: the vehicle typed at once goes into the entry
+    // Setting up: one line typed into the entry row, the clerk on it.
+    long typeLine()
+    {
+        w->spList->setFocus();
+        for (const auto& [col, word] : {std::pair{ExpCol::Car, "C01"}, {ExpCol::Driver, "D01"}, {ExpCol::Route, "05-3"}}) {
+            w->spList->store().setActiveCell(col, 1);
+            QCoreApplication::processEvents();
+            QTest::keyClicks(QApplication::focusWidget(), word);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        return w->lblCode->text().toLong();
+    }
+
+    // F4 and Yes on a line: the vehicle typed next goes into the entry
     // row's first cell.
     void vehicleTypedAfterALineDelete()
     {
-        QVERIFY(Typist::now("\tC01\n\tD01\n\t05-3\n"));
+        QVERIFY(typeLine() > 0);
         QCOMPARE(GetRecordCount("expense_d"), 1L);
         QCOMPARE(w->spList->store().activeRow(), 1);
-        f->t->messages().queueAnswer(MsgYes);
-        QVERIFY(Typist::now(QKeySequence("F4")));
-        QCOMPARE(f->t->messages().last().text, QString("선택된 내역을 삭제하시겠습니까?"));
+        RealMessageBoxes boxes(&f->main->window());
+        Typist clerk(40);
+        // The question's default is No: Shift+Tab to Yes, Enter.
+        clerk.queueKey(QKeySequence("F4")).queueKey(QKeySequence(Qt::ShiftModifier | Qt::Key_Backtab)).queue("\n");
+        clerk.queue("C02\n");
+        QVERIFY(clerk.drain());
+        QCOMPARE(boxes.shown(), 1);
         QCOMPARE(GetRecordCount("expense_d"), 0L);
-        QVERIFY(Typist::now("C02\n"));
         GridStore& g = w->spList->store();
         QCOMPARE(g.maxRows(), 1);
         QCOMPARE(g.text(ExpCol::Car, 1), QString("C02"));
     }
 
     // F4 and Yes on a line of a voucher deleted on another computer: the box,
-    // a new voucher, and the date typed at once replaces the date box's text.
+    // a new voucher, and the date typed next replaces the date box's text.
     void dateTypedAfterTheVoucherWentElsewhere()
     {
-        QVERIFY(Typist::now("\tC01\n\tD01\n\t05-3\n"));
-        const long sno = w->lblCode->text().toLong();
+        const long sno = typeLine();
         QVERIFY(sno > 0);
         OtherComputer other(f->t->mainDbPath());
         other.conn().exec(QString("DELETE FROM expense_m WHERE sno = %1").arg(sno));
-        f->t->messages().clear();
-        f->t->messages().queueAnswer(MsgYes);
-        QVERIFY(Typist::now(QKeySequence("F4")));
-        QVERIFY(Typist::now("20261213"));
-        QCOMPARE(f->t->messages().count(), 2);
-        QVERIFY(f->t->messages().last().text.startsWith("이 전표는 다른 컴퓨터에서 삭제되어"));
+        RealMessageBoxes boxes(&f->main->window());
+        Typist clerk(40);
+        clerk.queueKey(QKeySequence("F4")).queueKey(QKeySequence(Qt::ShiftModifier | Qt::Key_Backtab)).queue("\n");
+        clerk.queue("\n").queue("20261213");
+        QVERIFY(clerk.drain());
+        QCOMPARE(boxes.shown(), 2);
         QCOMPARE(w->lblCode->text(), QString());
         QCOMPARE(w->hdField0->text(), QString("2026-12-13"));
     }

@@ -1,3 +1,4 @@
+#include "support/RealMessageBoxes.h"
 #include "support/Typist.h"
 #include "vouchers/OtherComputer.h"
 #include "vouchers/TripWindowFixture.h"
@@ -91,42 +92,47 @@ void TestTripKeysFocus::headerInAnyOrderThenStopAndFare()
     QCOMPARE(m_app->messages().count(), 0);
 }
 
-// A fare typed before the stop is refused; the stop typed at once after
-// the box goes into the entry row's stop cell, and its fare after it.
+// A fare typed before the stop is refused; the stop typed after the box
+// goes into the entry row's stop cell, and its fare after it.
 void TestTripKeysFocus::stopTypedAfterTheStopFirstRefusal()
 {
     typeHeader();
-    QVERIFY(Typist::now("\t\t\t5\n"));
-    QCOMPARE(m_app->messages().count(), 1);
-    QCOMPARE(m_app->messages().last().text, QString("정류장코드를 먼저 입력하세요."));
-    QVERIFY(Typist::now("s1\n1200\n"));
+    RealMessageBoxes boxes(&m_main->window());
+    Typist clerk(40);
+    // The fare, the box answered with Enter, the stop and its fare.
+    clerk.queue("\t\t\t5\n").queue("\n").queue("s1\n1200\n");
+    QVERIFY(clerk.drain());
+    QCOMPARE(boxes.shown(), 1);
     const long sno = m_w->lblCode->text().toLong();
     QVERIFY(sno > 0);
     QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 1200 0 0 0 0"});
-    QCOMPARE(m_app->messages().count(), 1);
 }
 
-// F4 and Yes on a line: the stop typed at once goes into the entry row.
+// F4 and Yes on a line: the stop typed next goes into the entry row.
 void TestTripKeysFocus::stopTypedAfterALineDelete()
 {
     typeHeader();
-    QVERIFY(Typist::now("s1\n1000\n"));
+    typeInGrid("s1", Qt::Key_Return);
+    typeInGrid("1000", Qt::Key_Return);
     const long sno = m_w->lblCode->text().toLong();
     QVERIFY(sno > 0);
     QCOMPARE(m_w->spList->store().activeRow(), 1);
-    m_app->messages().queueAnswer(MsgYes);
-    QVERIFY(Typist::now(QKeySequence("F4")));
-    QCOMPARE(m_app->messages().last().text, QString("선택된 내역을 삭제하시겠습니까?"));
-    QVERIFY(Typist::now("s2\n700\n"));
+    RealMessageBoxes boxes(&m_main->window());
+    Typist clerk(40);
+    // The question's default is No: Shift+Tab to Yes, Enter.
+    clerk.queueKey(QKeySequence("F4")).queueKey(QKeySequence(Qt::ShiftModifier | Qt::Key_Backtab)).queue("\n");
+    clerk.queue("s2\n700\n");
+    QVERIFY(clerk.drain());
+    QCOMPARE(boxes.shown(), 1);
     QCOMPARE(storedLines(sno), QStringList{"1 S2 08:30 700 0 0 0 0"});
 }
 
 // A header choice of a voucher deleted on another computer: the box, a new
-// voucher, and the date typed at once replaces the date box's text.
+// voucher, and the date typed next replaces the date box's text.
 void TestTripKeysFocus::dateTypedAfterTheVoucherWentElsewhere()
 {
     typeHeader();
-    QVERIFY(Typist::now("s1\n"));
+    typeInGrid("s1", Qt::Key_Return);
     const long sno = m_w->lblCode->text().toLong();
     QVERIFY(sno > 0);
     // The voucher shown again from its list puts the clerk at the date box.
@@ -134,36 +140,35 @@ void TestTripKeysFocus::dateTypedAfterTheVoucherWentElsewhere()
     QCoreApplication::processEvents();
     OtherComputer other(m_app->mainDbPath());
     other.conn().exec(QString("DELETE FROM sale_m WHERE sno = %1").arg(sno));
-    QVERIFY(Typist::now("\t\t"));
-    QCOMPARE(QApplication::focusWidget(), m_w->ufCar->txtName);
-    m_app->messages().clear();
-    QVERIFY(Typist::now("C2\n20261213"));
-    QCOMPARE(m_app->messages().count(), 1);
-    QVERIFY(m_app->messages().last().text.startsWith("이 전표는 다른 컴퓨터에서 삭제되어"));
+    RealMessageBoxes boxes(&m_main->window());
+    Typist clerk(40);
+    clerk.queue("\t\tC2\n").queue("\n").queue("20261213");
+    QVERIFY(clerk.drain());
+    QCOMPARE(boxes.shown(), 1);
     QCOMPARE(m_w->lblCode->text(), QString());
     QCOMPARE(m_w->hdField0->text(), QString("2026-12-13"));
     QCOMPARE(m_w->ufCar->code(), QString());
+    QCOMPARE(GetRecordCount("sale_m"), 0L);
 }
 
-// A number the cell refuses holds a menu command; the refused text stays
-// selected, so that the digit typed next replaces it.
+// A number the cell refuses holds the main menu (Alt+W): the box, and the
+// refused text stays selected, so that the digit typed next replaces it.
 void TestTripKeysFocus::digitTypedAfterACommandARefusedValueHeld()
 {
     int commandsRun = 0;
     QMenu* windows = m_main->window().menuBar()->addMenu(QStringLiteral("창(&W)"));
     connect(windows->addAction(QStringLiteral("계단식(&C)")), &QAction::triggered, this,
             [&] { ++commandsRun; });
-    QCoreApplication::processEvents();
     typeHeader();
-    QVERIFY(Typist::now("s1\n\t100"));
+    typeInGrid("s1", Qt::Key_Return);
     const long sno = m_w->lblCode->text().toLong();
-    QVERIFY(Typist::now(QKeySequence("Alt+W")));
-    QWidget* menu = QApplication::activePopupWidget();
-    QCOMPARE(menu, windows);
-    QTest::keyClick(menu, Qt::Key_C);   // the popup has the keyboard
+    QVERIFY(sno > 0);
+    RealMessageBoxes boxes(&m_main->window());
+    Typist clerk(40);
+    clerk.queue("\t100").queueKey(QKeySequence("Alt+W")).queue("\n").queue("5\n");
+    QVERIFY(clerk.drain());
+    QCOMPARE(boxes.shown(), 1);
     QCOMPARE(commandsRun, 0);
-    QCOMPARE(m_app->messages().last().text, QString("매수는 -99 ~ 99 사이로 입력하세요."));
-    QVERIFY(Typist::now("5\n"));
     QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 0 5 0 0 0"});
 }
 

@@ -480,6 +480,7 @@ void GridView::editorOpened(const QModelIndex& index, QWidget* editor)
     m_editChanged = false;
     m_editor = editor;
     m_commitRefusal.clear();
+    m_refusedText.clear();
     editor->installEventFilter(this);
     emit editMode(index.column() + 1, index.row() + 1, 1, false);
 }
@@ -608,6 +609,7 @@ void GridView::keepRefusedEdit(const QString& reason)
     if (auto* le = qobject_cast<QLineEdit*>(m_editor.data())) {
         le->setFocus();
         le->selectAll();
+        m_refusedText = le->text();
     }
 }
 
@@ -839,6 +841,13 @@ bool GridView::eventFilter(QObject* watched, QEvent* e)
             return true;
         if (refuseNumberKey(static_cast<QLineEdit*>(watched), ke))
             return true;
+    }
+    // A refused text stays selected whenever its editor gets the focus back
+    // (a menu bar or a box took it meanwhile), so that the next key
+    // replaces it.
+    if (e->type() == QEvent::FocusIn && watched == m_editor && !m_refusedText.isNull()) {
+        if (auto* le = qobject_cast<QLineEdit*>(watched); le && le->text() == m_refusedText)
+            le->selectAll();
     }
     if (e->type() == QEvent::ContextMenu && watched == m_editor && editDecimals() >= 0) {
         if (auto* le = qobject_cast<QLineEdit*>(watched); le && le->validator()) {
