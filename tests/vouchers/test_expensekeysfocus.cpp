@@ -5,6 +5,7 @@
 
 #include "controls/DateBox.h"
 #include "controls/HCDate.h"
+#include "gridservices/entrygrid/EntryGrid.h"
 #include "platform/grid/GridView.h"
 #include "vouchers/expense/ExpenseVoucher.h"
 
@@ -64,17 +65,16 @@ private slots:
         QCOMPARE(f->t->messages().count(), 0);
     }
 
-    // Setting up: one line typed into the entry row, the clerk on it.
+    // Setting up: one line stored from the entry row, the clerk on it.
     long typeLine()
     {
+        EntryGrid& grid = w->voucher().grid();
+        grid.commitCell(ExpCol::Car, 1, "C01", true);
+        grid.commitCell(ExpCol::Driver, 1, "D01", true);
+        grid.commitCell(ExpCol::Route, 1, "05-3", true);
         w->spList->setFocus();
-        for (const auto& [col, word] : {std::pair{ExpCol::Car, "C01"}, {ExpCol::Driver, "D01"}, {ExpCol::Route, "05-3"}}) {
-            w->spList->store().setActiveCell(col, 1);
-            QCoreApplication::processEvents();
-            QTest::keyClicks(QApplication::focusWidget(), word);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QCoreApplication::processEvents();
-        }
+        w->spList->store().setActiveCell(ExpCol::Car, 1);
+        QCoreApplication::processEvents();
         return w->lblCode->text().toLong();
     }
 
