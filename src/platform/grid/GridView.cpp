@@ -132,13 +132,22 @@ public:
     }
 
 protected:
-    // Enter ends the edit at the key press: the base class ends it one pass
-    // of the event loop later, and the keys typed meanwhile would go into
-    // the same cell. The view and the window see the key first.
     bool eventFilter(QObject* obj, QEvent* e) override
     {
         auto* editor = qobject_cast<QWidget*>(obj);
-        if (e->type() == QEvent::KeyPress && editor && editor == m_view->m_editor) {
+        if (!editor || editor != m_view->m_editor)
+            return QStyledItemDelegate::eventFilter(obj, e);
+        // A refused text stays selected whenever its editor gets the focus
+        // back (a menu bar or a box took it meanwhile), so that the next key
+        // replaces it.
+        if (e->type() == QEvent::FocusIn && !m_view->m_refusedText.isNull()) {
+            if (auto* le = qobject_cast<QLineEdit*>(editor); le && le->text() == m_view->m_refusedText)
+                le->selectAll();
+        }
+        // Enter ends the edit at the key press: the base class ends it one
+        // pass of the event loop later, and the keys typed meanwhile would go
+        // into the same cell. The view and the window see the key first.
+        if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 const bool taken = m_view->eventFilter(obj, e);
@@ -841,13 +850,6 @@ bool GridView::eventFilter(QObject* watched, QEvent* e)
             return true;
         if (refuseNumberKey(static_cast<QLineEdit*>(watched), ke))
             return true;
-    }
-    // A refused text stays selected whenever its editor gets the focus back
-    // (a menu bar or a box took it meanwhile), so that the next key
-    // replaces it.
-    if (e->type() == QEvent::FocusIn && watched == m_editor && !m_refusedText.isNull()) {
-        if (auto* le = qobject_cast<QLineEdit*>(watched); le && le->text() == m_refusedText)
-            le->selectAll();
     }
     if (e->type() == QEvent::ContextMenu && watched == m_editor && editDecimals() >= 0) {
         if (auto* le = qobject_cast<QLineEdit*>(watched); le && le->validator()) {

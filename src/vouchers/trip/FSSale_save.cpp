@@ -20,9 +20,10 @@
 #include "vouchers/VoucherEntryWindow.h"
 
 #include <QCloseEvent>
+#include <QLabel>
+
 #include <algorithm>
 #include <array>
-#include <QLabel>
 
 namespace {
 const QString kName = QStringLiteral("FSSale_save");
