@@ -14,10 +14,11 @@
 #include <QLineEdit>
 #include <QTest>
 
-// The expense voucher typed as a clerk types it, each key straight after the
-// one before, from wherever the previous key left the focus: vehicle,
-// driver and route chosen in any order, then the remark and the amount; and
-// after a line delete the next keys land where the focus shows.
+// The expense voucher typed as a clerk types it, from wherever the previous
+// key left the focus: vehicle, driver and route chosen in any order, then the
+// remark and the amount, each key straight after the one before; and after
+// a line delete with its real boxes, the keys typed 40 ms apart land where
+// the focus shows.
 class TestExpenseKeysFocus : public QObject {
     Q_OBJECT
     std::unique_ptr<ExpenseWindowFixture> f;

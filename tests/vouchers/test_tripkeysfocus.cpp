@@ -15,10 +15,10 @@
 
 namespace C = TripCol;
 
-// The trip voucher typed as a clerk types it, each key straight after the
-// one before, from wherever the previous key left the focus: the header
-// chosen in any order, then the stop and the fare; and after every message
-// box and every delete the next keys land where the focus shows.
+// The trip voucher typed as a clerk types it, from wherever the previous key
+// left the focus: the header chosen in any order, then the stop and the fare,
+// each key straight after the one before; and after a real message box or a
+// delete, the keys typed 40 ms apart land where the focus shows.
 class TestTripKeysFocus : public QObject, private TripWindowFixture {
     Q_OBJECT
 private slots:
