@@ -81,6 +81,12 @@ void VoucherLineEngine::activateEntryRow()
     s.setActiveCell(m_firstCol, s.maxRows() > 0 ? m_entry.entryRow() : 0);
 }
 
+void VoucherLineEngine::focusEntryRow()
+{
+    activateEntryRow();
+    m_entry.focusGrid();
+}
+
 void VoucherLineEngine::newVoucher()
 {
     // The number goes first, so that clearing the boxes writes nothing.
@@ -535,7 +541,9 @@ bool VoucherLineEngine::DeleteLine()
 {
     const long sno = voucherNo();
     const long seq = GetRowSeq(GridAddr::Active);
-    if (sno == 0 || seq == 0)
+    // The cell left open (the command has ended its edit) would take the
+    // text of the line's cell into the row that shows next.
+    if (sno == 0 || seq == 0 || !m_entry.closeEdit())
         return false;
     LineWrite result = LineWrite::LineGone;
     try {

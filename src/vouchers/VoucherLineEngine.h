@@ -97,6 +97,9 @@ public:
     // The active cell goes to the entry row's first cell (no cell while the
     // grid has no rows).
     void activateEntryRow();
+    // The clerk goes on at the entry row's first cell, the grid's editor
+    // open on it.
+    void focusEntryRow();
 
 signals:
     void voucherNoChanged(long sno);

@@ -5,6 +5,8 @@
 #include "platform/KeyArgs.h"
 #include "platform/grid/GridView.h"
 
+#include <algorithm>
+
 EntryGrid::EntryGrid(GridView& view, QObject* parent) : QObject(parent), m_view(view)
 {
     connect(&view, &GridView::editMode, this, [this](int col, int row, int mode, bool changed) {
@@ -146,10 +148,31 @@ void EntryGrid::keepRowAsShown()
             m_rowBefore.emplace_back(c, st.text(c, m_row));
 }
 
+bool EntryGrid::closeEdit()
+{
+    // A grid in permanent edit mode would open the cell again at once.
+    GridStore& st = store();
+    const bool permanent = st.settings().editModePermanent;
+    if (permanent)
+        st.setEditModePermanent(false);
+    const bool ended = m_view.endEdit();
+    if (permanent)
+        st.setEditModePermanent(true);
+    return ended;
+}
+
 void EntryGrid::focusGrid()
 {
     if (m_view.isVisible())
         m_view.setFocus();
+}
+
+void EntryGrid::focusCell(int col, int row)
+{
+    GridStore& st = store();
+    if (st.maxRows() >= 1)
+        st.setActiveCell(col, std::clamp(row, 1, st.maxRows()));
+    focusGrid();
 }
 
 EntryGrid::RowHighlight::RowHighlight(EntryGrid& grid)

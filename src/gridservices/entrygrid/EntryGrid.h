@@ -82,8 +82,17 @@ public:
             m_row = row;
     }
 
-    // Gives the grid the focus (after a dialog, a message box).
+    // Ends the edit under way as leaving its cell would, and leaves no
+    // editor open: before rows change under it. False when the cell
+    // refused the text.
+    bool closeEdit();
+
+    // Gives the grid the focus (after a dialog, a message box): its active
+    // cell's editor opens, so that the keys typed next go into it.
     void focusGrid();
+    // The active cell goes to col of row (the entry row past the last row),
+    // and the grid gets the focus: after rows were deleted.
+    void focusCell(int col, int row);
 
     // Shows the active row highlighted whole while it lives (a row's delete
     // question), and the normal mode again afterwards.

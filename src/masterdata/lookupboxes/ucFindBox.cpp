@@ -144,7 +144,10 @@ void ucFindBox::ProcFind()
     txtName->setText(DisplayName(display));
     setCode(key);
     emit AfterFind(true);
-    if (m_autoTab)
+    // A window that sent the clerk elsewhere on the choice keeps it so.
+    // (The window's focus widget is asked: a box shown meanwhile may have
+    // left the window inactive.)
+    if (m_autoTab && txtName->window()->focusWidget() == txtName)
         moveOn(true);
 }
 

@@ -41,7 +41,8 @@ public:
     // Offer to register a new record when a search finds nothing.
     bool bAddNew() const { return m_addNew; }
     void setBAddNew(bool on) { m_addNew = on; }
-    // Enter, Up and Down move the focus on.
+    // Enter, Up and Down move the focus on (after a choice, unless the
+    // window's AfterFind has put it elsewhere).
     bool AutoTab() const { return m_autoTab; }
     void setAutoTab(bool on) { m_autoTab = on; }
     QFont Font() const;

@@ -310,13 +310,18 @@ void FBRute_save::DeleteRow()
 {
     GridStore& grid = spList->store();
     const int row = grid.activeRow();
+    bool deleted = false;
     {
         std::optional<EntryGrid::RowHighlight> highlight;
         if (row >= 1 && row < grid.maxRows())
             highlight.emplace(*m_entry);
-        m_rows->deleteRow(row);
+        deleted = m_rows->deleteRow(row);
     }
-    m_entry->focusGrid();
+    // The clerk goes on at the stop of the row that took its place.
+    if (deleted)
+        m_entry->focusCell(RouteStopRows::Code, row);
+    else
+        m_entry->focusGrid();
 }
 
 bool FBRute_save::Save()

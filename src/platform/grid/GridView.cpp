@@ -8,6 +8,7 @@
 #include "platform/widgets/NumberEditMenu.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -128,6 +129,35 @@ public:
     {
         if (auto* le = qobject_cast<QLineEdit*>(editor))
             model->setData(index, le->text(), Qt::EditRole);
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        auto* editor = qobject_cast<QWidget*>(obj);
+        if (!editor || editor != m_view->m_editor)
+            return QStyledItemDelegate::eventFilter(obj, e);
+        // A refused text stays selected whenever its editor gets the focus
+        // back (a menu bar or a box took it meanwhile), so that the next key
+        // replaces it.
+        if (e->type() == QEvent::FocusIn && !m_view->m_refusedText.isNull()) {
+            if (auto* le = qobject_cast<QLineEdit*>(editor); le && le->text() == m_view->m_refusedText)
+                le->selectAll();
+        }
+        // Enter ends the edit at the key press: the base class ends it one
+        // pass of the event loop later, and the keys typed meanwhile would go
+        // into the same cell. The view and the window see the key first.
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                const bool taken = m_view->eventFilter(obj, e);
+                m_view->m_editorKeyEvent = nullptr;
+                if (!taken)
+                    m_view->endEdit();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(obj, e);
     }
 
 private:
@@ -383,12 +413,35 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
             return;
         }
     }
+    // A cell made current while the focus is elsewhere (the window moving
+    // the active cell) opens no editor: the editor would take the focus from
+    // the control the clerk is in. It opens when the grid gets the focus.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focused = focus && (focus == this || isAncestorOf(focus));
+    const EditTriggers triggers = editTriggers();
+    if (!focused)
+        setEditTriggers(triggers & ~CurrentChanged);
     QTableView::currentChanged(current, previous);
+    if (!focused)
+        setEditTriggers(triggers);
     if (m_syncing || !current.isValid())
         return;
     m_syncing = true;
     m_store->setActiveCell(current.column() + 1, current.row() + 1);
     m_syncing = false;
+}
+
+void GridView::focusInEvent(QFocusEvent* e)
+{
+    QTableView::focusInEvent(e);
+    // A grid in permanent edit mode edits its active cell as it gets the
+    // focus, so that the keys typed next go into it. A click opens the
+    // clicked cell itself; an editor being closed gives the focus back
+    // to the view without a new edit.
+    const QModelIndex cur = currentIndex();
+    if (e->reason() != Qt::MouseFocusReason && !m_closingEditor && m_store->settings().editModePermanent
+        && cur.isValid() && state() != EditingState && (m_model->flags(cur) & Qt::ItemIsEditable))
+        edit(cur);
 }
 
 void GridView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
@@ -436,6 +489,7 @@ void GridView::editorOpened(const QModelIndex& index, QWidget* editor)
     m_editChanged = false;
     m_editor = editor;
     m_commitRefusal.clear();
+    m_refusedText.clear();
     editor->installEventFilter(this);
     emit editMode(index.column() + 1, index.row() + 1, 1, false);
 }
@@ -564,6 +618,7 @@ void GridView::keepRefusedEdit(const QString& reason)
     if (auto* le = qobject_cast<QLineEdit*>(m_editor.data())) {
         le->setFocus();
         le->selectAll();
+        m_refusedText = le->text();
     }
 }
 
@@ -617,7 +672,9 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     // cell included) keeps it.
     const bool moveOn = hint == QAbstractItemDelegate::EditNextItem
                         || hint == QAbstractItemDelegate::EditPreviousItem;
+    m_closingEditor = true;
     QTableView::closeEditor(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);
+    m_closingEditor = false;
     const int setsBefore = m_activeCellSets;
     if (index.isValid())
         emit editMode(index.column() + 1, index.row() + 1, 0, changed);

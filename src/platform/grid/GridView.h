@@ -82,6 +82,7 @@ protected:
     bool viewportEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* e) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void commitData(QWidget* editor) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -143,6 +144,8 @@ private:
     bool m_refusing = false;    // the reason is being shown
     bool m_refusalTold = false; // told for the event under way
     bool m_closing = false;
+    bool m_closingEditor = false;   // an editor is being closed (the view takes the focus back)
+    QString m_refusedText;          // the refused text the open editor keeps, selected
     int m_activeCellSets = 0;   // the store's active cell set (by anyone), counted
     // The settings that take room (headers, scroll bars, frame) as the view
     // was last laid out with them; a change of any other lays out nothing.

@@ -216,10 +216,10 @@ void FSExp_save::deleteVoucher()
 
 void FSExp_save::deleteLine()
 {
-    if (!m_voucher->ConfirmLineDelete())
-        return;
-    m_voucher->DeleteLine();
-    focusGrid();
+    // The engine puts the clerk at the entry row, or at the date box of a
+    // new voucher when this one went on another computer.
+    if (m_voucher->ConfirmLineDelete())
+        m_voucher->DeleteLine();
 }
 
 void FSExp_save::resizeEvent(QResizeEvent* e)

@@ -22,6 +22,9 @@
 #include <QCloseEvent>
 #include <QLabel>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 const QString kName = QStringLiteral("FSSale_save");
 constexpr int kWidth = 11175;
@@ -156,6 +159,9 @@ void FSSale_save::buildControls()
     connect(ufRute, &ucRuteBox::AfterFind, this, &FSSale_save::routeChosen);
     connect(ufCar, &ucFindBox::AfterFind, this, &FSSale_save::carChosen);
     connect(ufDriv, &ucFindBox::AfterFind, this, &FSSale_save::driverChosen);
+    connect(ufRute, &ucRuteBox::AfterFind, this, [this](bool succ) { if (succ) moveOnFrom(ufRute); });
+    connect(ufCar, &ucFindBox::AfterFind, this, [this](bool succ) { if (succ) moveOnFrom(ufCar); });
+    connect(ufDriv, &ucFindBox::AfterFind, this, [this](bool succ) { if (succ) moveOnFrom(ufDriv); });
     ConnectLineDeleteKey(this, *spList, [this] { m_engine->deleteActiveLine(); });
     ConnectSpreadMenuAndWidths(this, *spList);
 }
@@ -277,6 +283,30 @@ void FSSale_save::driverChosen(bool succ)
         return;
     m_engine->CheckFirstRow();
     m_engine->UpdateMaster(TripVoucherData::HeaderField::Driver, driverKey());
+}
+
+void FSSale_save::moveOnFrom(QWidget* box)
+{
+    // A choice that started a new voucher (the shown one was gone) has put
+    // the clerk at the date box.
+    if (!box->isAncestorOf(window()->focusWidget()))
+        return;
+    // A complete header goes on to the entry row; otherwise to the next
+    // header box after this one, round the three, that is still empty.
+    if (isMasterReady()) {
+        m_engine->focusEntryRow();
+        return;
+    }
+    const std::array<std::pair<QWidget*, QString>, 3> boxes{
+        {{ufRute, routeKey()}, {ufCar, carKey()}, {ufDriv, driverKey()}}};
+    const auto at = std::find_if(boxes.begin(), boxes.end(), [box](const auto& b) { return b.first == box; });
+    for (size_t i = 1; i < boxes.size(); ++i) {
+        const auto& next = boxes[(size_t(at - boxes.begin()) + i) % boxes.size()];
+        if (next.second.isEmpty()) {
+            next.first->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void FSSale_save::deleteVoucher()

@@ -72,6 +72,8 @@ private:
     void routeChosen(bool succ);
     void carChosen(bool succ);
     void driverChosen(bool succ);
+    // Where the clerk goes on after choosing in a header box.
+    void moveOnFrom(QWidget* box);
     void deleteVoucher();
 
     std::unique_ptr<EntryGrid> m_grid;

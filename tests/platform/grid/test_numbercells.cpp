@@ -294,13 +294,14 @@ void TestNumberCells::valueOutOfRangeKeepsTheEdit()
     GridView* g = makeGrid();
     GridStore& st = g->store();
     const QString before = st.text(col, 1);
+    // (The edit the grid opened as it got the focus ends here, unchanged.)
+    st.setActiveCell(col, 1);
     QList<QList<int>> ends;
     QObject listening;
     connect(g, &GridView::editMode, &listening, [&](int c, int r, int mode, bool changed) {
         if (mode == 0)
             ends << QList<int>{c, r, changed ? 1 : 0};
     });
-    st.setActiveCell(col, 1);
     type(typed);
     QLineEdit* ed = editor();
     QVERIFY(ed);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/AppContext.h"
+#include "platform/MessageService.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+// While it lives, the program's message boxes are real ones, answered by the
+// keys the test types (Typist::queue), and each takes the focus while it
+// shows. When a box closes, the main window becomes active again one pass of
+// the event loop later, as a window manager gives it back (the offscreen
+// platform leaves no window active): the keys typed meanwhile meet the
+// window as the box left it. A box still open after 3 s is closed.
+class RealMessageBoxes : public QObject {
+public:
+    explicit RealMessageBoxes(QWidget* mainWindow) : m_main(mainWindow), m_before(&app().messages())
+    {
+        app().setMessages(m_boxes);
+        qApp->installEventFilter(this);
+    }
+    ~RealMessageBoxes() override
+    {
+        qApp->removeEventFilter(this);
+        app().setMessages(*m_before);
+    }
+    // The boxes shown so far.
+    int shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!qobject_cast<QMessageBox*>(o))
+            return false;
+        if (e->type() == QEvent::Show) {
+            ++m_shown;
+            // A box no key answers is closed after a while: the test fails
+            // instead of waiting.
+            QTimer::singleShot(3000, static_cast<QMessageBox*>(o), &QMessageBox::reject);
+        }
+        if (e->type() == QEvent::Hide && m_main)
+            QTimer::singleShot(0, m_main, [w = m_main] {
+                // Not while the next box shows.
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (w && !(box && box->isVisible()))
+                    QApplication::setActiveWindow(w);
+            });
+        return false;
+    }
+
+private:
+    DialogMessageService m_boxes;
+    QPointer<QWidget> m_main;
+    MessageService* m_before;
+    int m_shown = 0;
+};
