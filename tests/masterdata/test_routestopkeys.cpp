@@ -64,7 +64,7 @@ void TestRouteStopKeys::stopTypedAfterARowDelete()
     QVERIFY(m_dlg->spList->isAncestorOf(QApplication::focusWidget()));
     {
         // F4, the question answered Yes (its default) with Enter, the stop.
-        RealMessageBoxes boxes(m_dlg.get());
+        RealMessageBoxes boxes;
         Typist clerk(40);
         clerk.queueKey(QKeySequence("F4")).queue("\n").queue("03\n");
         QVERIFY(clerk.drain());

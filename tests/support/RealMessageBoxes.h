@@ -12,13 +12,11 @@
 
 // While it lives, the program's message boxes are real ones, answered by the
 // keys the test types (Typist::queue), and each takes the focus while it
-// shows. When a box closes, the main window becomes active again one pass of
-// the event loop later, as a window manager gives it back (the offscreen
-// platform leaves no window active): the keys typed meanwhile meet the
-// window as the box left it. A box still open after 3 s is closed.
+// shows (the program gives the activation back as it closes). A box still
+// open after 3 s is closed.
 class RealMessageBoxes : public QObject {
 public:
-    explicit RealMessageBoxes(QWidget* mainWindow) : m_main(mainWindow), m_before(&app().messages())
+    RealMessageBoxes() : m_before(&app().messages())
     {
         app().setMessages(m_boxes);
         qApp->installEventFilter(this);
@@ -42,19 +40,11 @@ protected:
             // instead of waiting.
             QTimer::singleShot(3000, static_cast<QMessageBox*>(o), &QMessageBox::reject);
         }
-        if (e->type() == QEvent::Hide && m_main)
-            QTimer::singleShot(0, m_main, [w = m_main] {
-                // Not while the next box shows.
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (w && !(box && box->isVisible()))
-                    QApplication::setActiveWindow(w);
-            });
         return false;
     }
 
 private:
     DialogMessageService m_boxes;
-    QPointer<QWidget> m_main;
     MessageService* m_before;
     int m_shown = 0;
 };

@@ -86,7 +86,7 @@ private slots:
         QVERIFY(typeLine() > 0);
         QCOMPARE(GetRecordCount("expense_d"), 1L);
         QCOMPARE(w->spList->store().activeRow(), 1);
-        RealMessageBoxes boxes(&f->main->window());
+        RealMessageBoxes boxes;
         Typist clerk(40);
         // The question's default is No: Shift+Tab to Yes, Enter.
         clerk.queueKey(QKeySequence("F4")).queueKey(QKeySequence(Qt::ShiftModifier | Qt::Key_Backtab)).queue("\n");
@@ -107,7 +107,7 @@ private slots:
         QVERIFY(sno > 0);
         OtherComputer other(f->t->mainDbPath());
         other.conn().exec(QString("DELETE FROM expense_m WHERE sno = %1").arg(sno));
-        RealMessageBoxes boxes(&f->main->window());
+        RealMessageBoxes boxes;
         Typist clerk(40);
         clerk.queueKey(QKeySequence("F4")).queueKey(QKeySequence(Qt::ShiftModifier | Qt::Key_Backtab)).queue("\n");
         clerk.queue("\n").queue("20261213");

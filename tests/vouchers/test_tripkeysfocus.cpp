@@ -97,7 +97,7 @@ void TestTripKeysFocus::headerInAnyOrderThenStopAndFare()
 void TestTripKeysFocus::stopTypedAfterTheStopFirstRefusal()
 {
     typeHeader();
-    RealMessageBoxes boxes(&m_main->window());
+    RealMessageBoxes boxes;
     Typist clerk(40);
     // The fare, the box answered with Enter, the stop and its fare.
     clerk.queue("\t\t\t5\n").queue("\n").queue("s1\n1200\n");
@@ -117,7 +117,7 @@ void TestTripKeysFocus::stopTypedAfterALineDelete()
     const long sno = m_w->lblCode->text().toLong();
     QVERIFY(sno > 0);
     QCOMPARE(m_w->spList->store().activeRow(), 1);
-    RealMessageBoxes boxes(&m_main->window());
+    RealMessageBoxes boxes;
     Typist clerk(40);
     // The question's default is No: Shift+Tab to Yes, Enter.
     clerk.queueKey(QKeySequence("F4")).queueKey(QKeySequence(Qt::ShiftModifier | Qt::Key_Backtab)).queue("\n");
@@ -140,7 +140,7 @@ void TestTripKeysFocus::dateTypedAfterTheVoucherWentElsewhere()
     QCoreApplication::processEvents();
     OtherComputer other(m_app->mainDbPath());
     other.conn().exec(QString("DELETE FROM sale_m WHERE sno = %1").arg(sno));
-    RealMessageBoxes boxes(&m_main->window());
+    RealMessageBoxes boxes;
     Typist clerk(40);
     clerk.queue("\t\tC2\n").queue("\n").queue("20261213");
     QVERIFY(clerk.drain());
@@ -163,7 +163,7 @@ void TestTripKeysFocus::digitTypedAfterACommandARefusedValueHeld()
     typeInGrid("s1", Qt::Key_Return);
     const long sno = m_w->lblCode->text().toLong();
     QVERIFY(sno > 0);
-    RealMessageBoxes boxes(&m_main->window());
+    RealMessageBoxes boxes;
     Typist clerk(40);
     clerk.queue("\t100").queueKey(QKeySequence("Alt+W")).queue("\n").queue("5\n");
     QVERIFY(clerk.drain());

@@ -42,6 +42,23 @@ int mouseButtonNumber(Qt::MouseButton b)
     default: return 0;
     }
 }
+
+// A cell's line edit. The menu bar, giving the focus back to the edit it
+// took it from, sends that edit a focus-out while the edit keeps the focus:
+// no focus change, so the selection (a refused text waiting to be typed
+// over) stays.
+class CellEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        if (QApplication::focusWidget() == this)
+            return;
+        QLineEdit::focusOutEvent(e);
+    }
+};
 }
 
 // Draws cells flat, with the grid lines over the cell colours, and edits
@@ -90,7 +107,7 @@ public:
         const GridStore& st = m_view->store();
         const int col = index.column() + 1, row = index.row() + 1;
         const CellLook lk = st.look(col, row);
-        auto* le = new QLineEdit(parent);
+        auto* le = new CellEdit(parent);
         le->setFrame(false);
         le->setFont(m_view->gridModel().cellFont(col, row));
         le->setAlignment(lk.alignment());
@@ -434,6 +451,12 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 void GridView::focusInEvent(QFocusEvent* e)
 {
     QTableView::focusInEvent(e);
+    // The grid given the focus while an edit is open (its window was
+    // inactive meanwhile) passes it to that edit: the keys go there.
+    if (m_editor && state() == EditingState && m_editor->isVisible()) {
+        m_editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // A grid in permanent edit mode edits its active cell as it gets the
     // focus, so that the keys typed next go into it. A click opens the
     // clicked cell itself; an editor being closed gives the focus back
@@ -787,15 +810,6 @@ void GridView::keyPressEvent(QKeyEvent* e)
         return;
     }
     QTableView::keyPressEvent(e);
-}
-
-void GridView::focusInEvent(QFocusEvent* e)
-{
-    QTableView::focusInEvent(e);
-    // The grid given the focus while its window was inactive keeps the edit
-    // open: back in the window, the keys go to that edit.
-    if (m_editor && state() == EditingState && m_editor->isVisible())
-        m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 void GridView::emitMouseDown(QMouseEvent* e, QWidget* from)
