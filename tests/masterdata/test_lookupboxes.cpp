@@ -1,6 +1,7 @@
 #include "MasterFixture.h"
 #include "StandInDialog.h"
 #include "support/ModalDialog.h"
+#include "support/Typist.h"
 
 #include "masterdata/kinds/MasterPicker.h"
 #include "masterdata/lookupboxes/ucFindBox.h"
@@ -50,6 +51,7 @@ private slots:
     void typingEmptiesTheKeyAtEveryCharacter();
     void everyTypedCharacterArrives_data();
     void everyTypedCharacterArrives();
+    void keysTypedAtOnceAfterArrivingAreKept();
     void enterFindsOneRecordAndMovesOn();
     void enterInAChosenBoxOnlyMovesOn();
     void typingOverAFoundValueClearsTheKey();
@@ -124,6 +126,19 @@ void TestLookupBoxes::everyTypedCharacterArrives()
     QTest::sendKeyEvent(QTest::Click, box->txtName, Qt::Key(key), text, Qt::NoModifier);
     QCOMPARE(box->Text(), "a" + text);
     QCOMPARE(keyDowns, QList<int>{'A'});   // a key without a number raises no KeyDown
+}
+
+// The box's text is selected as the focus arrives, not a pass of the event
+// loop later: the keys typed right after Tab are never selected over.
+void TestLookupBoxes::keysTypedAtOnceAfterArrivingAreKept()
+{
+    m_w->box->txtName->setText(QStringLiteral("old"));
+    m_w->before->setFocus();
+    QCoreApplication::processEvents();
+    Typist clerk;
+    clerk.queueKey(QKeySequence(Qt::Key_Tab)).queue(QStringLiteral("c1"));
+    QVERIFY(clerk.drain());
+    QCOMPARE(m_w->box->Text(), QString("c1"));
 }
 
 void TestLookupBoxes::enterFindsOneRecordAndMovesOn()

@@ -1,5 +1,6 @@
 #include "masterdata/lookupboxes/ucFindBox.h"
 
+#include "controls/SelectOnFocus.h"
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "controls/FocusValidation.h"
@@ -11,7 +12,6 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace {
 const int CodePanelTwips = 735;
@@ -41,6 +41,7 @@ ucFindBox::ucFindBox(QWidget* parent) : QWidget(parent)
     layOut();
 
     txtName->installEventFilter(this);
+    SelectOnFocus(txtName);
     connect(txtName, &QLineEdit::textChanged, this, &ucFindBox::nameChanged);
 }
 
@@ -161,9 +162,6 @@ bool ucFindBox::eventFilter(QObject* watched, QEvent* e)
     if (watched != txtName)
         return QWidget::eventFilter(watched, e);
     switch (e->type()) {
-    case QEvent::FocusIn:
-        QTimer::singleShot(0, txtName, &QLineEdit::selectAll);
-        break;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(e);
         // A key without a key number (Hangul, punctuation typed with Shift)

@@ -1,5 +1,6 @@
 #include "masterdata/pickers/MasterSelForm.h"
 
+#include "controls/SelectOnFocus.h"
 #include "core/Messages.h"
 #include "core/db/DataAccess.h"
 #include "core/forms/FormHelpers.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QShortcut>
-#include <QTimer>
 
 #include <memory>
 
@@ -107,6 +107,7 @@ void MasterSelForm::buildWindow()
     setTabOrder(btnClose, spList);
 
     txtinput->installEventFilter(this);
+    SelectOnFocus(txtinput);
     connect(btnShowFindFld, &QPushButton::clicked, this, &MasterSelForm::showChooser);
     connect(btnSel, &QPushButton::clicked, this, &MasterSelForm::chooseActiveRow);
     connect(btnAdd, &QPushButton::clicked, this, &MasterSelForm::addRecord);
@@ -341,8 +342,6 @@ bool MasterSelForm::event(QEvent* e)
 bool MasterSelForm::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == txtinput) {
-        if (e->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, txtinput, &QLineEdit::selectAll);
         if (e->type() == QEvent::KeyPress) {
             const int key = winKeyCode(static_cast<QKeyEvent*>(e));
             if (key == WinKey::Return) {

@@ -1,5 +1,6 @@
 #include "reports/frame/ReportWindow.h"
 
+#include "controls/SelectOnFocus.h"
 #include "core/AppContext.h"
 #include "core/Messages.h"
 #include "core/forms/FormHelpers.h"
@@ -123,6 +124,7 @@ void ReportWindow::buildPeriod()
         txtYear->setMaxLength(4);
         txtYear->setGeometry(twipsRect(p.boxAt.x(), p.boxAt.y(), 735, 330));
         txtYear->installEventFilter(this);
+        SelectOnFocus(txtYear);
         return;
     }
     label(QStringLiteral("전표일자:"), p.panel, p.labelAt)->setObjectName(QStringLiteral("Label1(0)"));
@@ -283,19 +285,6 @@ void ReportWindow::showEvent(QShowEvent* e)
 bool ReportWindow::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == txtYear) {
-        // The year is selected however the box is reached. A click selects
-        // it when the button comes up, after the line edit has placed its
-        // caret, before any key typed next.
-        if (e->type() == QEvent::FocusIn) {
-            const bool clicked = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
-            m_yearClicked = clicked;
-            if (!clicked)
-                txtYear->selectAll();
-        }
-        if (e->type() == QEvent::MouseButtonRelease && m_yearClicked) {
-            m_yearClicked = false;
-            txtYear->selectAll();
-        }
         if (e->type() == QEvent::KeyPress) {
             const int key = winKeyCode(static_cast<QKeyEvent*>(e));
             if (key == WinKey::Return || key == WinKey::Down || key == WinKey::Up) {

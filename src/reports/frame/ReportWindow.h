@@ -85,5 +85,4 @@ private:
     std::optional<report::ReportInputs> m_queried;
     ChildFormLayout m_layout;
     bool m_shown = false;
-    bool m_yearClicked = false;   // the year box got the focus by a click
 };

@@ -1,5 +1,6 @@
 #include "vouchers/expense/FSExp_BigoSel.h"
 
+#include "controls/SelectOnFocus.h"
 #include "core/Messages.h"
 #include "core/forms/FormHelpers.h"
 #include "core/notice/TransientNotice.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
 
 FSExp_BigoSel::FSExp_BigoSel(QWidget* parent) : QDialog(parent)
 {
@@ -64,6 +64,7 @@ FSExp_BigoSel::FSExp_BigoSel(QWidget* parent) : QDialog(parent)
     for (QPushButton* b : {btnSel, btnClose})
         b->setAutoDefault(false);
     txtinput->installEventFilter(this);
+    SelectOnFocus(txtinput);
     connect(btnSel, &QPushButton::clicked, this, &FSExp_BigoSel::choose);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     ConnectRowChoice(this, *spList, [this] { choose(); });
@@ -140,9 +141,7 @@ void FSExp_BigoSel::keyPressEvent(QKeyEvent* e)
 bool FSExp_BigoSel::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == txtinput) {
-        if (e->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, txtinput, &QLineEdit::selectAll);
-        } else if (e->type() == QEvent::KeyPress) {
+        if (e->type() == QEvent::KeyPress) {
             const int key = winKeyCode(static_cast<QKeyEvent*>(e));
             if (key == WinKey::Return) {
                 Refresh_Sheet();
