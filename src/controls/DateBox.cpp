@@ -5,7 +5,6 @@
 #include "controls/DateText.h"
 #include "controls/FrmCalendar.h"
 #include "core/forms/OpenEdit.h"
-#include "platform/ActivationAfterModal.h"
 #include "platform/Clock.h"
 
 #include <QKeyEvent>
@@ -114,7 +113,6 @@ void DateBox::takeFocusBack()
 {
     arrive();
     selectAll();
-    ActivateAfterModal(this);
     // Should the window become active only later, the focus comes back as
     // the window's own and the selection made here stays.
     if (!hasFocus())

@@ -12,8 +12,9 @@ QWidget* modalWindow(QObject* o)
     auto* w = static_cast<QWidget*>(o);
     return w->isWindow() && w->isModal() ? w : nullptr;
 }
-}
 
+// The window of `opener` becomes the active one at once, unless another
+// visible window is active already.
 void ActivateAfterModal(QWidget* opener)
 {
     if (!opener || !opener->isVisible())
@@ -26,6 +27,7 @@ void ActivateAfterModal(QWidget* opener)
     // Some platforms (the headless one among them) hand out no activation
     // after a modal window closes: the application takes it at once.
     QApplication::setActiveWindow(window);
+}
 }
 
 ActivationAfterModal::ActivationAfterModal()

@@ -27,8 +27,3 @@ private:
     QPointer<QWidget> m_closed;
     QPointer<QWidget> m_closedFrom;
 };
-
-// The window of `opener` becomes the active one at once, unless another
-// visible window is active already. Also for a pop-up's own code that
-// wants the activation back before it goes on.
-void ActivateAfterModal(QWidget* opener);

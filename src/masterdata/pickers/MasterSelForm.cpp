@@ -7,7 +7,6 @@
 #include "core/notice/TransientNotice.h"
 #include "gridservices/GridLook.h"
 #include "gridservices/search/FrmFindFldList.h"
-#include "platform/ActivationAfterModal.h"
 #include "platform/KeyArgs.h"
 #include "platform/Twips.h"
 #include "platform/grid/GridView.h"
@@ -300,7 +299,6 @@ void MasterSelForm::showChooser()
     // The keys typed next go to the box the chooser was opened from.
     if (!from || !from->isVisible() || !from->isEnabled())
         from = txtinput;
-    ActivateAfterModal(this);
     from->setFocus(Qt::OtherFocusReason);
 }
 

@@ -159,9 +159,6 @@ void FSSale_save::buildControls()
     connect(ufRute, &ucRuteBox::AfterFind, this, &FSSale_save::routeChosen);
     connect(ufCar, &ucFindBox::AfterFind, this, &FSSale_save::carChosen);
     connect(ufDriv, &ucFindBox::AfterFind, this, &FSSale_save::driverChosen);
-    connect(ufRute, &ucRuteBox::AfterFind, this, [this](bool succ) { if (succ) moveOnFrom(ufRute); });
-    connect(ufCar, &ucFindBox::AfterFind, this, [this](bool succ) { if (succ) moveOnFrom(ufCar); });
-    connect(ufDriv, &ucFindBox::AfterFind, this, [this](bool succ) { if (succ) moveOnFrom(ufDriv); });
     ConnectLineDeleteKey(this, *spList, [this] { m_engine->deleteActiveLine(); });
     ConnectSpreadMenuAndWidths(this, *spList);
 }
@@ -255,6 +252,7 @@ void FSSale_save::routeChosen(bool succ)
         return;
     m_engine->CheckFirstRow();
     m_engine->UpdateMaster(TripVoucherData::HeaderField::Route, qint64(routeKey().toLong()));
+    moveOnFrom(ufRute);
 }
 
 void FSSale_save::carChosen(bool succ)
@@ -275,6 +273,7 @@ void FSSale_save::carChosen(bool succ)
     m_engine->CheckFirstRow();
     if (m_engine->UpdateMaster(TripVoucherData::HeaderField::Car, carKey()) && !usual.isEmpty())
         m_engine->UpdateMaster(TripVoucherData::HeaderField::Driver, usual);
+    moveOnFrom(ufCar);
 }
 
 void FSSale_save::driverChosen(bool succ)
@@ -283,6 +282,7 @@ void FSSale_save::driverChosen(bool succ)
         return;
     m_engine->CheckFirstRow();
     m_engine->UpdateMaster(TripVoucherData::HeaderField::Driver, driverKey());
+    moveOnFrom(ufDriv);
 }
 
 void FSSale_save::moveOnFrom(QWidget* box)
