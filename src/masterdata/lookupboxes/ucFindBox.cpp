@@ -1,9 +1,9 @@
 #include "masterdata/lookupboxes/ucFindBox.h"
 
-#include "controls/SelectOnFocus.h"
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "controls/FocusValidation.h"
+#include "controls/SelectOnFocus.h"
 #include "masterdata/lookup/NameLookups.h"
 #include "masterdata/lookup/RecordFinders.h"
 #include "platform/Twips.h"

@@ -154,13 +154,6 @@ protected:
         auto* editor = qobject_cast<QWidget*>(obj);
         if (!editor || editor != m_view->m_editor)
             return QStyledItemDelegate::eventFilter(obj, e);
-        // A refused text stays selected whenever its editor gets the focus
-        // back (a menu bar or a box took it meanwhile), so that the next key
-        // replaces it.
-        if (e->type() == QEvent::FocusIn && !m_view->m_refusedText.isNull()) {
-            if (auto* le = qobject_cast<QLineEdit*>(editor); le && le->text() == m_view->m_refusedText)
-                le->selectAll();
-        }
         // Enter ends the edit at the key press: the base class ends it one
         // pass of the event loop later, and the keys typed meanwhile would go
         // into the same cell. The view and the window see the key first.
@@ -512,7 +505,6 @@ void GridView::editorOpened(const QModelIndex& index, QWidget* editor)
     m_editChanged = false;
     m_editor = editor;
     m_commitRefusal.clear();
-    m_refusedText.clear();
     editor->installEventFilter(this);
     emit editMode(index.column() + 1, index.row() + 1, 1, false);
 }
@@ -641,7 +633,6 @@ void GridView::keepRefusedEdit(const QString& reason)
     if (auto* le = qobject_cast<QLineEdit*>(m_editor.data())) {
         le->setFocus();
         le->selectAll();
-        m_refusedText = le->text();
     }
 }
 

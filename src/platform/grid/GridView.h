@@ -144,7 +144,6 @@ private:
     bool m_refusalTold = false; // told for the event under way
     bool m_closing = false;
     bool m_closingEditor = false;   // an editor is being closed (the view takes the focus back)
-    QString m_refusedText;          // the refused text the open editor keeps, selected
     int m_activeCellSets = 0;   // the store's active cell set (by anyone), counted
     // The settings that take room (headers, scroll bars, frame) as the view
     // was last laid out with them; a change of any other lays out nothing.

@@ -1,6 +1,5 @@
 #include "reports/frame/ReportWindow.h"
 
-#include "controls/SelectOnFocus.h"
 #include "core/AppContext.h"
 #include "core/Messages.h"
 #include "core/forms/FormHelpers.h"
@@ -8,6 +7,7 @@
 #include "core/notice/TransientNotice.h"
 #include "controls/FocusForTyping.h"
 #include "controls/HCTerm.h"
+#include "controls/SelectOnFocus.h"
 #include "gridservices/SpreadMenu.h"
 #include "gridservices/LayoutFiles.h"
 #include "gridservices/export/ExcelExport.h"
@@ -23,7 +23,6 @@
 #include "reports/frame/FilterBoxes.h"
 
 #include <QGuiApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
