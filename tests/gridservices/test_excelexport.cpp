@@ -254,22 +254,14 @@ void TestExcelExport::workbookNothingOpensIsShownWithItsPath_data()
 void TestExcelExport::workbookNothingOpensIsShownWithItsPath()
 {
     QFETCH(QString, opener);
-    std::unique_ptr<OpenerScript> script;
-    std::unique_ptr<DesktopLauncher> desktop;
-    if (opener.isEmpty()) {
-        m_app->launcher().succeed = false;
-    } else {
-        script = std::make_unique<OpenerScript>(m_app->appFolder(), opener);
-        desktop = std::make_unique<DesktopLauncher>(script->path);
-        m_app->context().setLauncher(*desktop);
-    }
+    const FailingDesktop desktop(*m_app, opener);
     GridStore g;
     fillReport(g);
     m_app->messages().queueAnswer(MsgYes);
     const QString path = ExportToExcelFile(g);
     QCOMPARE(path, QDir(folder()).filePath("Exp261214_100000.xlsx"));
     QVERIFY(XlsxReadBack(path).ok);
-    if (script)
+    if (const OpenerScript* script = desktop.script())
         QCOMPARE(script->handed(), QFileInfo(path).absoluteFilePath());
     else
         QCOMPARE(m_app->launcher().opened, QStringList{path});

@@ -92,15 +92,7 @@ void TestWebLauncher::aFailedLauncherGivesTheAddress()
 {
     // No browser could be started: the user is told where to go by hand.
     QFETCH(QString, opener);
-    std::unique_ptr<OpenerScript> script;
-    std::unique_ptr<DesktopLauncher> desktop;
-    if (opener.isEmpty()) {
-        m_app->launcher().succeed = false;
-    } else {
-        script = std::make_unique<OpenerScript>(m_app->appFolder(), opener);
-        desktop = std::make_unique<DesktopLauncher>(script->path);
-        m_app->context().setLauncher(*desktop);
-    }
+    const FailingDesktop desktop(*m_app, opener);
     m_app->messages().queueAnswer(MsgYes);
     GoRemoteSupport();
     if (script)
