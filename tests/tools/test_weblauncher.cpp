@@ -95,7 +95,7 @@ void TestWebLauncher::aFailedLauncherGivesTheAddress()
     const FailingDesktop desktop(*m_app, opener);
     m_app->messages().queueAnswer(MsgYes);
     GoRemoteSupport();
-    if (script)
+    if (const OpenerScript* script = desktop.script())
         QCOMPARE(script->handed(), QStringLiteral("https://help.korvell.co.kr/tessara"));
     QCOMPARE(m_app->messages().count(), 2);
     const MessageRequest box = m_app->messages().last();
