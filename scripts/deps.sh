@@ -8,13 +8,15 @@ set -euo pipefail
 BUILD=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
-  libsqlite3-dev libsodium-dev libxlsxwriter-dev
+  libsqlite3-dev libsodium-dev libxlsxwriter-dev libxcb1-dev
   fonts-nanum
 )
 case "${1:-run}" in
   run)   PACKAGES=("${BUILD[@]}" gvfs gvfs-backends libglib2.0-bin xdg-utils) ;;
-  test)  PACKAGES=("${BUILD[@]}" unzip poppler-utils) ;;
-  bench) PACKAGES=("${BUILD[@]}" unzip poppler-utils libbenchmark-dev) ;;
+  # The keyboard tests run on a desktop of their own: an X server, a window
+  # manager and keys typed through the server.
+  test)  PACKAGES=("${BUILD[@]}" unzip poppler-utils xvfb openbox xdotool) ;;
+  bench) PACKAGES=("${BUILD[@]}" unzip poppler-utils xvfb openbox xdotool libbenchmark-dev) ;;
   *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 

@@ -1,3 +1,4 @@
+#include "support/CloseLeftOpen.h"
 #include "support/Typist.h"
 #include "vouchers/ExpenseWindowFixture.h"
 #include "vouchers/TripWindowFixture.h"
@@ -15,23 +16,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <variant>
-
-// A modal box or dialog the keys left open is closed after a while, so
-// that a failing case ends.
-class CloseLeftOpen {
-public:
-    CloseLeftOpen()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                box->reject();
-        });
-        m_timer.start(3000);
-    }
-
-private:
-    QTimer m_timer;
-};
 
 // The program's own message boxes while it lives.
 class RealBoxes {

@@ -7,6 +7,7 @@
 #include "platform/Launcher.h"
 #include "platform/MessageService.h"
 #include "platform/Settings.h"
+#include "platform/TypeAhead.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -14,11 +15,11 @@
 
 // One test's world: a temporary application folder, its own settings folder,
 // scripted message boxes, a recording launcher, a clock standing at a fixed
-// time, access keys that act at once and modal boxes that give the
-// activation back as in the program, and the application context over them.
-// While it lives, passwords are hashed at the lowest cost. Create one per
-// test function (init/cleanup) so that nothing leaks from one case to the
-// next.
+// time, access keys that act at once, modal boxes that give the activation
+// back and keys typed ahead of a window that reach it, as in the program,
+// and the application context over them. While it lives, passwords are
+// hashed at the lowest cost. Create one per test function (init/cleanup) so
+// that nothing leaks from one case to the next.
 class TestApp {
 public:
     explicit TestApp(const QDateTime& now = QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
@@ -48,6 +49,7 @@ private:
     RecordingLauncher m_launcher;
     ImmediateAccessKeys m_accessKeys;
     ActivationAfterModal m_afterModal;
+    TypeAhead m_typeAhead;
     std::unique_ptr<AppContext> m_context;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/MessageService.h"
 #include "platform/SecretStore.h"
 #include "platform/Settings.h"
+#include "platform/TypeAhead.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -111,6 +112,7 @@ int Main(int argc, char** argv, const std::function<int()>& run)
     QApplication qapp(argc, argv);
     const ImmediateAccessKeys accessKeys;
     const ActivationAfterModal afterModal;
+    const TypeAhead typeAhead;
 
     // Before anything else, and before any setting is read.
     SingleInstance instance(QCoreApplication::applicationFilePath());

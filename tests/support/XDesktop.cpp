@@ -1,0 +1,241 @@
+#include "support/XDesktop.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+#include <QWidget>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace {
+XDesktop* g_current = nullptr;
+
+// Starts the program, which dies with the test program and writes nothing
+// to its output; `keepFd` stays open in it.
+pid_t spawn(const QByteArray& program, const QList<QByteArray>& args, int keepFd = -1)
+{
+    QList<QByteArray> all{program};
+    all += args;
+    std::vector<char*> argv;
+    for (QByteArray& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid < 0 ? 0 : pid;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(1);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != keepFd)
+            close(fd);
+    execvp(program.constData(), argv.data());
+    _exit(127);
+}
+
+void stop(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGCONT);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    pid = 0;
+}
+
+// The process state letter of /proc/<pid>/stat ('S' sleeping, 'R' running).
+char processState(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return '?';
+    const QByteArray stat = f.readAll();
+    const int close = stat.lastIndexOf(')');
+    return close >= 0 && close + 2 < stat.size() ? stat.at(close + 2) : '?';
+}
+
+// Whether a window manager runs on that display and has said what it
+// supports (Qt reads that once, as it starts).
+bool windowManagerRuns(const QByteArray& display)
+{
+    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    bool ready = false;
+    const QByteArray name = "_NET_SUPPORTED";
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, name.size(), name.constData()), nullptr)) {
+        if (atom->atom != XCB_NONE) {
+            auto cookie = xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_ATOM, 0, 1024);
+            if (auto* supported = xcb_get_property_reply(c, cookie, nullptr)) {
+                ready = xcb_get_property_value_length(supported) > 0;
+                free(supported);
+            }
+        }
+        free(atom);
+    }
+    xcb_disconnect(c);
+    return ready;
+}
+}
+
+XDesktop::~XDesktop()
+{
+    m_typing.clear();
+    stop(m_windowManager);
+    stop(m_server);
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+XDesktop* XDesktop::current()
+{
+    return g_current;
+}
+
+QString XDesktop::start()
+{
+    for (const char* tool : {"Xvfb", "openbox", "xdotool"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
+
+    // The server picks a free display and writes its number to the pipe.
+    int fds[2];
+    if (pipe(fds) != 0)
+        return QStringLiteral("no pipe");
+    m_server = spawn("Xvfb", {"-displayfd", QByteArray::number(fds[1]), "-screen", "0", "1280x1024x24",
+                              "-nolisten", "tcp", "-noreset"},
+                     fds[1]);
+    close(fds[1]);
+    QByteArray number;
+    pollfd p{fds[0], POLLIN, 0};
+    const QDeadlineTimer serverUp(20000);
+    while (m_server && !number.endsWith('\n') && !serverUp.hasExpired()
+           && poll(&p, 1, int(serverUp.remainingTime())) > 0) {
+        char ch;
+        if (read(fds[0], &ch, 1) != 1)
+            break;
+        number += ch;
+    }
+    close(fds[0]);
+    if (!number.endsWith('\n'))
+        return QStringLiteral("Xvfb did not start");
+    const QByteArray display = ':' + number.trimmed();
+    setenv("DISPLAY", display.constData(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+
+    m_windowManager = spawn("openbox", {"--sm-disable"});
+    const QDeadlineTimer wmUp(20000);
+    while (m_windowManager && !windowManagerRuns(display) && !wmUp.hasExpired())
+        QThread::msleep(20);
+    if (!windowManagerRuns(display))
+        return QStringLiteral("openbox did not start");
+    // The pointer rests in a corner, off every window: no key reaches a
+    // window for lying under it.
+    if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("1279"),
+                                                     QStringLiteral("1023")}) != 0)
+        return QStringLiteral("xdotool cannot move the pointer");
+    g_current = this;
+    return {};
+}
+
+void XDesktop::holdWindowManager()
+{
+    // Idle: asleep at three looks in a row.
+    const QDeadlineTimer settled(2000);
+    for (int asleep = 0; asleep < 3 && !settled.hasExpired();) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+        asleep = processState(m_windowManager) == 'S' ? asleep + 1 : 0;
+    }
+    kill(m_windowManager, SIGSTOP);
+    m_held = true;
+}
+
+void XDesktop::releaseWindowManager()
+{
+    if (m_held)
+        kill(m_windowManager, SIGCONT);
+    m_held = false;
+}
+
+bool XDesktop::activate(QWidget* window)
+{
+    if (QTest::qWaitForWindowActive(window, 1000))
+        return true;
+    // As a clerk's click would: the window manager activates it.
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                                 QString::number(window->window()->winId())});
+    return QTest::qWaitForWindowActive(window);
+}
+
+bool XDesktop::type(const QStringList& keys, int delayMs, bool holdingWindowManager)
+{
+    return startTyping(keys, delayMs, holdingWindowManager) && waitForTyping();
+}
+
+bool XDesktop::startTyping(const QStringList& keys, int delayMs, bool holdingWindowManager)
+{
+    auto& xdotool = m_typing.emplace_back(std::make_unique<QProcess>());
+    // Let go from whichever loop runs when the typing ends: a box the keys
+    // opened has its own.
+    QObject::connect(xdotool.get(), &QProcess::finished, [this] { releaseWindowManager(); });
+    if (holdingWindowManager)
+        holdWindowManager();
+    xdotool->start(QStringLiteral("xdotool"),
+                   QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(delayMs)} + keys);
+    m_typingMs += qint64(keys.size()) * delayMs;
+    return xdotool->waitForStarted(5000);
+}
+
+bool XDesktop::waitForTyping()
+{
+    const QDeadlineTimer done(10000 + m_typingMs * 4);
+    auto running = [this] {
+        return std::any_of(m_typing.begin(), m_typing.end(),
+                           [](const auto& p) { return p->state() != QProcess::NotRunning; });
+    };
+    while (running() && !done.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // A typing started from a loop inside this one is waited for there.
+    const bool typed = std::all_of(m_typing.begin(), m_typing.end(), [](const auto& p) {
+        return p->state() == QProcess::NotRunning && p->exitStatus() == QProcess::NormalExit
+            && p->exitCode() == 0;
+    });
+    m_typing.clear();
+    m_typingMs = 0;
+    return typed;
+}
+
+QStringList keyNames(const QString& text)
+{
+    QStringList names;
+    for (QChar ch : text) {
+        switch (ch.unicode()) {
+        case ' ': names << QStringLiteral("space"); break;
+        case '\t': names << QStringLiteral("Tab"); break;
+        case '\n': names << QStringLiteral("Return"); break;
+        case '-': names << QStringLiteral("minus"); break;
+        case '.': names << QStringLiteral("period"); break;
+        default: names << QString(ch); break;
+        }
+    }
+    return names;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QWidget;
+#include <vector>
+#include <sys/types.h>
+
+// A real desktop for one test program: an X server (Xvfb) of its own and a
+// window manager (openbox) on it, and keys typed through the X server
+// (xdotool, over XTest) as a keyboard types them. Here the window system,
+// not the test, decides which window gets each key.
+//
+// Start it before the application exists (TESSARA_DESKTOP_TEST_MAIN does):
+// it points DISPLAY at its server and the application at the X11 platform.
+// A missing Xvfb, openbox or xdotool fails the start.
+class XDesktop {
+public:
+    XDesktop() = default;
+    ~XDesktop();
+    XDesktop(const XDesktop&) = delete;
+    XDesktop& operator=(const XDesktop&) = delete;
+
+    // Empty when the desktop runs, else why not.
+    QString start();
+    // The desktop started last, while it runs.
+    static XDesktop* current();
+
+    // Keys typed through the X server `delayMs` apart, while the program's
+    // event loop runs (and the loops of the boxes they open); true once all
+    // were typed. A key is named as xdotool names it: a key or chord ("F2",
+    // "alt+s", "Return"); keyNames() gives those of a text. With
+    // `holdingWindowManager` the window manager is held up from before the
+    // first key until the last was typed, as on a busy desktop (it handles
+    // nothing: windows it has not put on screen stay off it), then let go.
+    // The window active, from the window manager (once it is on screen).
+    static bool activate(QWidget* window);
+
+    // It also waits for the typing started meanwhile (from a box's loop).
+    bool type(const QStringList& keys, int delayMs = 40, bool holdingWindowManager = false);
+    // Starts typing and returns: the keys go on while the test does.
+    bool startTyping(const QStringList& keys, int delayMs = 40, bool holdingWindowManager = false);
+    // Lets the window manager go on, if a failed case left it held up.
+    void releaseWindowManager();
+
+private:
+    // Held up once it has handled what it was given.
+    void holdWindowManager();
+
+    // Waits for every typing started; true when all typed their keys.
+    bool waitForTyping();
+
+    std::vector<std::unique_ptr<QProcess>> m_typing;
+    qint64 m_typingMs = 0;
+    pid_t m_server = 0;
+    pid_t m_windowManager = 0;
+    bool m_held = false;
+};
+
+// The keys of a text, as xdotool names them (a tab is Tab, a newline Return).
+QStringList keyNames(const QString& text);
+
+// main() of a test program that runs on its own desktop.
+#define TESSARA_DESKTOP_TEST_MAIN(TestObject)                                                     \
+    int main(int argc, char** argv)                                                              \
+    {                                                                                            \
+        XDesktop desktop;                                                                        \
+        const QString error = desktop.start();                                                   \
+        if (!error.isEmpty()) {                                                                  \
+            fprintf(stderr, "No desktop: %s\n", qPrintable(error));                            \
+            return 1;                                                                            \
+        }                                                                                        \
+        QApplication app(argc, argv);                                                            \
+        TestObject tc;                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                    \
+    }
