@@ -8,6 +8,7 @@
 #include "controls/HCDate.h"
 #include "core/db/DataAccess.h"
 #include "support/ModalDialog.h"
+#include "support/RealMessageBoxes.h"
 #include "support/Typist.h"
 #include "vouchers/expense/ExpenseVoucher.h"
 #include "vouchers/lists/VoucherListWindow.h"
@@ -162,6 +163,8 @@ private slots:
     void dateIsWrittenOnceWhenItsEditEnds();
     void refusedDateShowsTheStoredDate_data();
     void refusedDateShowsTheStoredDate();
+    void dateTypedAtOnceAfterItsBoxReplacesIt_data();
+    void dateTypedAtOnceAfterItsBoxReplacesIt();
     void headerChangedElsewhereShowsAfterALineWrite_data();
     void headerChangedElsewhereShowsAfterALineWrite();
     void failedLineDeleteIsSaidOnce_data();
@@ -283,6 +286,30 @@ void TestVoucherAsStored::refusedDateShowsTheStoredDate()
     other.conn().exec("ROLLBACK");
     QCOMPARE(s.storedDate(1), QString("2026-12-14"));
     QCOMPARE(messages.count(), 1);
+}
+
+void TestVoucherAsStored::dateTypedAtOnceAfterItsBoxReplacesIt_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("trip") << "trip";
+    QTest::newRow("expense") << "expense";
+}
+
+// A date that does not exist, Tab: the box "날짜입력 확인", answered with
+// Enter; the corrected date typed at once replaces the wrong one, and Tab
+// writes it.
+void TestVoucherAsStored::dateTypedAtOnceAfterItsBoxReplacesIt()
+{
+    Side& s = open();
+    s.addVoucher(1, "2026-12-14");
+    s.show(1);
+    RealMessageBoxes boxes;
+    Typist clerk(40);
+    clerk.queue("20261340\t").queue("\n").queue("20261209\t");
+    QVERIFY(clerk.drain());
+    QCOMPARE(boxes.shown(), 1);
+    QCOMPARE(s.date()->text(), QString("2026-12-09"));
+    QCOMPARE(s.storedDate(1), QString("2026-12-09"));
 }
 
 void TestVoucherAsStored::headerChangedElsewhereShowsAfterALineWrite_data()

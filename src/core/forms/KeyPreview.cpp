@@ -23,8 +23,9 @@ bool isCommandKey(const QKeyEvent* e)
 // may wait on a message box while the key goes up).
 class KeyPreviewFilter : public QObject {
 public:
-    KeyPreviewFilter(QWidget* form, KeyPreviewHandler handler, QList<int> claimed)
-        : QObject(form), m_form(form), m_handler(std::move(handler)), m_claimed(std::move(claimed))
+    KeyPreviewFilter(QWidget* form, KeyPreviewHandler handler, QList<int> claimed, QList<int> focusing)
+        : QObject(form), m_form(form), m_handler(std::move(handler)), m_claimed(std::move(claimed)),
+          m_focusing(std::move(focusing))
     {
         qApp->installEventFilter(this);
     }
@@ -44,8 +45,9 @@ protected:
         if (w != m_form && !m_form->isAncestorOf(w))
             return false;
         auto* e = static_cast<QKeyEvent*>(event);
+        const int combination = e->key() | int(e->modifiers());
         if (override) {
-            if (m_claimed.contains(e->key() | int(e->modifiers())))
+            if (m_claimed.contains(combination))
                 e->accept();   // no shortcut: the key comes as a key press
             return false;
         }
@@ -59,7 +61,7 @@ protected:
             return false;
         // A command key ends the edit under way first; a refused edit keeps
         // the key from the window and the control.
-        if (isCommandKey(e) && !OpenEdit::end(m_form))
+        if (isCommandKey(e) && !m_focusing.contains(combination) && !OpenEdit::end(m_form))
             return true;
         ++m_depth;
         m_handler(args);
@@ -71,6 +73,7 @@ private:
     QPointer<QWidget> m_form;
     KeyPreviewHandler m_handler;
     QList<int> m_claimed;
+    QList<int> m_focusing;
     const QKeyEvent* m_seen = nullptr;
     int m_seenKey = 0;
     quint64 m_seenTime = 0;
@@ -78,8 +81,8 @@ private:
 };
 }
 
-void SetKeyPreview(QWidget* form, KeyPreviewHandler handler, QList<int> claimed)
+void SetKeyPreview(QWidget* form, KeyPreviewHandler handler, QList<int> claimed, QList<int> focusing)
 {
     if (form && handler)
-        new KeyPreviewFilter(form, std::move(handler), std::move(claimed));
+        new KeyPreviewFilter(form, std::move(handler), std::move(claimed), std::move(focusing));
 }
