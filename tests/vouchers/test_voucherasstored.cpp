@@ -165,6 +165,8 @@ private slots:
     void refusedDateShowsTheStoredDate();
     void dateTypedAtOnceAfterItsBoxReplacesIt_data();
     void dateTypedAtOnceAfterItsBoxReplacesIt();
+    void dateIsWrittenWhenItsWindowClosesInactive_data();
+    void dateIsWrittenWhenItsWindowClosesInactive();
     void headerChangedElsewhereShowsAfterALineWrite_data();
     void headerChangedElsewhereShowsAfterALineWrite();
     void failedLineDeleteIsSaidOnce_data();
@@ -310,6 +312,57 @@ void TestVoucherAsStored::dateTypedAtOnceAfterItsBoxReplacesIt()
     QCOMPARE(boxes.shown(), 1);
     QCOMPARE(s.date()->text(), QString("2026-12-09"));
     QCOMPARE(s.storedDate(1), QString("2026-12-09"));
+}
+
+void TestVoucherAsStored::dateIsWrittenWhenItsWindowClosesInactive_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("closed");
+    QTest::addColumn<bool>("held");   // the other computer holds the database
+    for (const char* engine : {"trip", "expense"}) {
+        for (const char* closed : {"the voucher window", "every child window", "the main window"})
+            QTest::newRow(qPrintable(QString("%1: %2").arg(engine, closed)))
+                << QString(engine) << QString(closed) << false;
+        QTest::newRow(qPrintable(QString("%1: every child window, database held").arg(engine)))
+            << QString(engine) << QString("every child window") << true;
+    }
+}
+
+// A date typed over a stored voucher's, then another program's window
+// becomes the active one, and the window is closed from there: the date is
+// written once, or refused with its one box.
+void TestVoucherAsStored::dateIsWrittenWhenItsWindowClosesInactive()
+{
+    QFETCH(QString, closed);
+    QFETCH(bool, held);
+    Side& s = open();
+    s.addVoucher(1, "2026-12-14");
+    s.show(1);
+    OtherComputer other(s.testApp().mainDbPath());
+    if (held) {
+        other.conn().exec("BEGIN EXCLUSIVE");
+        waitBriefly();
+    }
+    QVERIFY(Typist::now("20250101"));
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(!s.window()->isActiveWindow());
+
+    QPointer<QWidget> w = s.window();
+    if (closed == "the voucher window")
+        QVERIFY(UnloadForm(w));
+    else if (closed == "every child window")
+        UnloadFormsExcept("frmMain");
+    else
+        QVERIFY(s.window()->window()->close());
+    QCoreApplication::processEvents();
+    QCOMPARE(other.statementsStartingWith(QString("UPDATE %1 SET dealdate").arg(s.headerTable())), 1);
+    if (held)
+        other.conn().exec("ROLLBACK");
+    QCOMPARE(s.storedDate(1), QString(held ? "2026-12-14" : "2025-01-01"));
+    QCOMPARE(s.testApp().messages().count(), held ? 1 : 0);
 }
 
 void TestVoucherAsStored::headerChangedElsewhereShowsAfterALineWrite_data()
