@@ -179,6 +179,8 @@ private:
     Side& open();
     // While another computer holds the database this computer waits briefly.
     static void waitBriefly();
+    // One row for each entry window.
+    static void addEngineRows();
 
     std::unique_ptr<Side> m_s;
 };
@@ -197,6 +199,13 @@ void TestVoucherAsStored::waitBriefly()
 {
     app().conn()->setBusyTimeout(100);
     Connection::setBusyPause([](int) {});
+}
+
+void TestVoucherAsStored::addEngineRows()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("trip") << "trip";
+    QTest::newRow("expense") << "expense";
 }
 
 void TestVoucherAsStored::cleanup()
@@ -261,9 +270,7 @@ void TestVoucherAsStored::dateIsWrittenOnceWhenItsEditEnds()
 
 void TestVoucherAsStored::refusedDateShowsTheStoredDate_data()
 {
-    QTest::addColumn<QString>("engine");
-    QTest::newRow("trip") << "trip";
-    QTest::newRow("expense") << "expense";
+    addEngineRows();
 }
 
 // The other computer holds the database (it cannot even be read): the date
@@ -292,9 +299,7 @@ void TestVoucherAsStored::refusedDateShowsTheStoredDate()
 
 void TestVoucherAsStored::dateTypedAtOnceAfterItsBoxReplacesIt_data()
 {
-    QTest::addColumn<QString>("engine");
-    QTest::newRow("trip") << "trip";
-    QTest::newRow("expense") << "expense";
+    addEngineRows();
 }
 
 // A date that does not exist, Tab: the box "날짜입력 확인", answered with
@@ -440,9 +445,7 @@ void TestVoucherAsStored::headerChangedElsewhereShowsAfterALineWrite()
 
 void TestVoucherAsStored::failedLineDeleteIsSaidOnce_data()
 {
-    QTest::addColumn<QString>("engine");
-    QTest::newRow("trip") << "trip";
-    QTest::newRow("expense") << "expense";
+    addEngineRows();
 }
 
 // F4 → 예 while the other computer takes the database first: one box says
@@ -474,9 +477,7 @@ void TestVoucherAsStored::failedLineDeleteIsSaidOnce()
 
 void TestVoucherAsStored::voucherThatCannotBeReadNowLeavesTheWindow_data()
 {
-    QTest::addColumn<QString>("engine");
-    QTest::newRow("trip") << "trip";
-    QTest::newRow("expense") << "expense";
+    addEngineRows();
 }
 
 // A voucher chosen in its list while the other computer holds the database:
