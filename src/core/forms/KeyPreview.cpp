@@ -9,11 +9,12 @@
 
 namespace {
 // The keys that run a window's commands rather than edit: the function keys
-// and Alt combinations.
-bool isCommandKey(const QKeyEvent* e)
+// and the Alt combinations the window claims. (An access key ends the edit
+// as its shortcut acts; an Alt combination nothing takes does nothing.)
+bool isCommandKey(const QKeyEvent* e, const QList<int>& claimed)
 {
     return (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12)
-           || ((e->modifiers() & Qt::AltModifier) && e->key() != Qt::Key_Alt);
+           || ((e->modifiers() & Qt::AltModifier) && claimed.contains(e->key() | int(e->modifiers())));
 }
 
 // Watches the application's key presses for one window. A key press goes
@@ -61,7 +62,7 @@ protected:
             return false;
         // A command key ends the edit under way first; a refused edit keeps
         // the key from the window and the control.
-        if (isCommandKey(e) && !m_focusing.contains(combination) && !OpenEdit::end(m_form))
+        if (isCommandKey(e, m_claimed) && !m_focusing.contains(combination) && !OpenEdit::end(m_form))
             return true;
         ++m_depth;
         m_handler(args);
