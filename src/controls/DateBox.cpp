@@ -74,6 +74,9 @@ bool DateBox::checkOnLeave()
         return true;
     MsgInfo(QStringLiteral("날짜의 입력형식이 잘못 되었거나,          \r\n존재하지 않는 날짜입니다."),
             QStringLiteral("날짜입력 확인"));
+    // The clerk stays to mend the date: it is selected, as when Tab arrives,
+    // so that the date typed right after the answer replaces it.
+    selectAll();
     return false;
 }
 

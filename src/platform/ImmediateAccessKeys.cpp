@@ -1,5 +1,7 @@
 #include "platform/ImmediateAccessKeys.h"
 
+#include "platform/AltKeyText.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -58,6 +60,7 @@ ImmediateAccessKeys::~ImmediateAccessKeys()
 
 bool ImmediateAccessKeys::eventFilter(QObject* watched, QEvent* event)
 {
+    DropAltKeyText(watched, event);
     // The object's own filters run after the application's, this one's
     // included: the click is left to the clicker on the object.
     if (isAccessKey(watched, event))

@@ -6,11 +6,15 @@
 #include "controls/HCDate.h"
 #include "controls/HCText.h"
 #include "core/db/DataAccess.h"
+#include "controls/HCCombo.h"
 #include "masterdata/editors/MasterRecordDialog.h"
+#include "masterdata/lists/MasterDataWindows.h"
+#include "masterdata/lists/MasterListWindow.h"
 #include "masterdata/lookupboxes/ucFindBox.h"
 #include "vouchers/expense/ExpenseVoucher.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
@@ -43,6 +47,11 @@ private slots:
     void keysTypedAfterAnsweringABox();
     void keysTypedAfterADialogsAccessKey_data();
     void keysTypedAfterADialogsAccessKey();
+    void altWithALetterNoButtonTakesTypesNothing_data();
+    void altWithALetterNoButtonTakesTypesNothing();
+    void altKeysTypeNothingInAVoucher_data();
+    void altKeysTypeNothingInAVoucher();
+    void heldAltEOnAListRowOpensTheEditDialogOnly();
 
 private:
     // A chord ("Alt+N") or a text typed key by key.
@@ -60,6 +69,26 @@ private:
                 return false;
         }
         return typist.drain();
+    }
+    // The master data's world, logged in as the system user, its notices
+    // recorded; false when its database did not open.
+    bool openMasterData()
+    {
+        m_app = std::make_unique<TestApp>();
+        if (!m_app->openMainDb())
+            return false;
+        app().gUserCode = QStringLiteral("00");
+        return writeFile(m_app->path("Nimbrel.exe"));
+    }
+    // Keys typed at once: "<Alt+N>" a chord, anything else its text.
+    static bool typeNow(const QStringList& keys)
+    {
+        for (const QString& k : keys) {
+            const bool chord = k.startsWith('<') && k.endsWith('>') && k.size() > 2;
+            if (!(chord ? Typist::now(QKeySequence(k.mid(1, k.size() - 2))) : Typist::now(k)))
+                return false;
+        }
+        return true;
     }
 };
 
@@ -153,10 +182,7 @@ void TestAccessKeys::keysTypedAfterADialogsAccessKey()
 {
     QFETCH(QString, dialog);
     QFETCH(int, pauseMs);
-    m_app = std::make_unique<TestApp>();
-    QVERIFY(m_app->openMainDb());
-    app().gUserCode = QStringLiteral("00");
-    QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
+    QVERIFY(openMasterData());
     RegisterMasterDataForms();
     ExecSQL("INSERT INTO driver (code, name) VALUES ('0001', 'KIM A'), ('0002', 'KIM B')");
     std::unique_ptr<MasterRecordDialog> d;
@@ -180,6 +206,96 @@ void TestAccessKeys::keysTypedAfterADialogsAccessKey()
         QCOMPARE(GetSQLValue("SELECT carno || '|' || dvcode FROM car").toString(), QString("78BA1234|0001"));
     }
     QCOMPARE(m_app->messages().count(), 0);
+}
+
+void TestAccessKeys::altWithALetterNoButtonTakesTypesNothing_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("계속 등록하기 hidden: Alt+N") << QStringList{"<End>", "<Alt+N>", "<F2>"};
+    QTest::newRow("자동 disabled: Alt+A, no button: Alt+S, Alt+Y")
+        << QStringList{"<End>", "<Alt+A>", "<Alt+S>", "<Alt+Y>", "<F2>"};
+}
+
+// The stop's edit dialog, the caret in the name: Alt with the letter of a
+// hidden or disabled button, or of none, types nothing; F2 stores the name
+// as it was.
+void TestAccessKeys::altWithALetterNoButtonTakesTypesNothing()
+{
+    QFETCH(QStringList, keys);
+    QVERIFY(openMasterData());
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Zulu4')");
+    FBStop_save d;
+    d.SetFormMode(2, nullptr, "01");
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QVERIFY(d.chkContinueAdd()->isHidden());
+    QVERIFY(!d.chkAutoCode->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), d.htField(1)->txtBox());
+    QVERIFY(typeNow(keys));
+    QVERIFY(!d.isVisible());
+    QCOMPARE(GetSQLValue("SELECT stname FROM station").toString(), QString("Zulu4"));
+    QCOMPARE(m_app->messages().count(), 0);
+}
+
+void TestAccessKeys::altKeysTypeNothingInAVoucher_data()
+{
+    // "box": what is read afterwards: the date box, the vehicle box, or the
+    // stored line (its stop typed first, the fare cell being edited).
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("date box") << "date" << QStringList{"<Alt+2>", "\t"} << "2026-12-14";
+    QTest::newRow("lookup box") << "vehicle" << QStringList{"\t\tC", "<Alt+S>", "1"} << "C1";
+    QTest::newRow("cell edit") << "line" << QStringList{"12", "<Alt+7>", "<Alt+Y>", "00\n"}
+                               << "1 S1 08:00 1200 0 0 0 0";
+}
+
+// A trip voucher's date box, lookup box and grid cell: Alt with a digit or a
+// letter that no button takes types nothing.
+void TestAccessKeys::altKeysTypeNothingInAVoucher()
+{
+    QFETCH(QString, box);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, expected);
+    openTripWindow();
+    const long sno = box == "line" ? typeFirstStop() : 0;
+    QVERIFY(box != "line" || sno > 0);
+    QVERIFY(typeNow(keys));
+    if (box == "date")
+        QCOMPARE(m_w->hdField0->text(), expected);
+    else if (box == "vehicle")
+        QCOMPARE(m_w->ufCar->txtName->text(), expected);
+    else
+        QCOMPARE(storedLines(sno), QStringList{expected});
+    QCOMPARE(m_app->messages().count(), 0);
+}
+
+// The stop list: Alt+E held down on a row opens its edit dialog, and the
+// keyboard's repeats type nothing over the name; Alt+S in the operator
+// drop-down picks no operator.
+void TestAccessKeys::heldAltEOnAListRowOpensTheEditDialogOnly()
+{
+    QVERIFY(openMasterData());
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Zulu4')");
+    RegisterMasterDataWindows();
+    m_main = std::make_unique<MainWindowHost>();
+    auto* list = openForm<MasterListWindow>("FBStop_admin");
+    QVERIFY(list);
+    list->spList->setFocus();   // the clerk is on the row
+    {
+        CloseLeftOpen leftOpen;
+        Typist clerk(30);
+        clerk.queueHeld(QKeySequence("Alt+E"), 6).queueKey(QKeySequence("End")).queue("X");
+        clerk.queueKey(QKeySequence("F2"));
+        QVERIFY(clerk.drain());
+    }
+    QCOMPARE(GetSQLValue("SELECT stname FROM station").toString(), QString("Zulu4X"));
+    QCOMPARE(m_app->messages().count(), 0);
+
+    const int op = list->cmbFindOP->listIndex();
+    QVERIFY(typeNow({"<Ctrl+F3>", "<Alt+S>"}));
+    QCOMPARE(list->cmbFindOP->listIndex(), op);
 }
 
 QTEST_MAIN(TestAccessKeys)

@@ -174,6 +174,13 @@ void TestReportWindow::periodTypedAtOnceWhenOpenedAndAfterF3()
     QVERIFY(Typist::now(QStringLiteral("20261203")));
     QCOMPARE(m_window->hmDate->text1(), QString("2026-12-03"));
     QCOMPARE(m_window->hmDate->text2(), QString("2026-11-30"));
+    // F3 over a start date that does not exist selects it, with no box.
+    QVERIFY(Typist::now(QKeySequence(Qt::Key_F3)));
+    QVERIFY(Typist::now(QStringLiteral("20261340")));
+    QVERIFY(Typist::now(QKeySequence(Qt::Key_F3)));
+    QVERIFY(Typist::now(QStringLiteral("20261204")));
+    QCOMPARE(m_window->hmDate->text1(), QString("2026-12-04"));
+    QCOMPARE(m_env->testApp->messages().count(), 0);
 }
 
 void TestReportWindow::noticeOnlyWhileVisible()

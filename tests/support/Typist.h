@@ -75,6 +75,17 @@ public:
         schedule();
         return *this;
     }
+    // A chord held down until the keyboard repeats it: its press, `repeats`
+    // repeated presses and the release, each queued as a key of its own.
+    Typist& queueHeld(const QKeySequence& chord, int repeats)
+    {
+        m_keys.push_back(Key{chord[0], QChar(), Held::Press});
+        for (int i = 0; i < repeats; ++i)
+            m_keys.push_back(Key{chord[0], QChar(), Held::Repeat});
+        m_keys.push_back(Key{chord[0], QChar(), Held::Release});
+        schedule();
+        return *this;
+    }
     // Runs the event loop until every queued key was handled (or the time
     // is up: false).
     bool drain(int timeoutMs = 5000)
@@ -89,9 +100,12 @@ public:
     bool idle() const { return m_keys.empty() && !m_scheduled; }
 
 private:
+    // A part of a held chord; None: a chord or character pressed and let go.
+    enum class Held { None, Press, Repeat, Release };
     struct Key {
         QKeyCombination chord;
         QChar ch;
+        Held held = Held::None;
     };
 
     static bool sendChar(QChar ch)
@@ -115,6 +129,24 @@ private:
         QTest::keyClick(w, chord.key(), chord.keyboardModifiers());
         return true;
     }
+    static bool sendHeld(QKeyCombination chord, Held part)
+    {
+        QWidget* w = target();
+        if (!w)
+            return false;
+        const Qt::Key key = chord.key();
+        const Qt::KeyboardModifiers modifiers = chord.keyboardModifiers();
+        if (part == Held::Press) {
+            QTest::keyPress(w, key, modifiers);
+        } else if (part == Held::Release) {
+            QTest::keyRelease(w, key, modifiers);
+        } else {
+            const char ascii = QTest::keyToAscii(key);
+            QTest::simulateEvent(w, true, key, modifiers, ascii ? QString(QLatin1Char(ascii)) : QString(),
+                                 /*repeat=*/true);
+        }
+        return true;
+    }
 
     void schedule()
     {
@@ -133,7 +165,9 @@ private:
             // The next key waits for the next pass, so that whatever this one
             // starts (a box, a command) runs before it.
             schedule();
-            if (k.ch.isNull())
+            if (k.held != Held::None)
+                sendHeld(k.chord, k.held);
+            else if (k.ch.isNull())
                 sendChord(k.chord);
             else
                 sendChar(k.ch);

@@ -8,6 +8,7 @@
 #include "controls/HCDate.h"
 #include "core/db/DataAccess.h"
 #include "support/ModalDialog.h"
+#include "support/RealMessageBoxes.h"
 #include "support/Typist.h"
 #include "vouchers/expense/ExpenseVoucher.h"
 #include "vouchers/lists/VoucherListWindow.h"
@@ -162,6 +163,10 @@ private slots:
     void dateIsWrittenOnceWhenItsEditEnds();
     void refusedDateShowsTheStoredDate_data();
     void refusedDateShowsTheStoredDate();
+    void dateTypedAtOnceAfterItsBoxReplacesIt_data();
+    void dateTypedAtOnceAfterItsBoxReplacesIt();
+    void dateIsWrittenWhenItsWindowClosesInactive_data();
+    void dateIsWrittenWhenItsWindowClosesInactive();
     void headerChangedElsewhereShowsAfterALineWrite_data();
     void headerChangedElsewhereShowsAfterALineWrite();
     void failedLineDeleteIsSaidOnce_data();
@@ -174,6 +179,8 @@ private:
     Side& open();
     // While another computer holds the database this computer waits briefly.
     static void waitBriefly();
+    // One row for each entry window.
+    static void addEngineRows();
 
     std::unique_ptr<Side> m_s;
 };
@@ -192,6 +199,13 @@ void TestVoucherAsStored::waitBriefly()
 {
     app().conn()->setBusyTimeout(100);
     Connection::setBusyPause([](int) {});
+}
+
+void TestVoucherAsStored::addEngineRows()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("trip") << "trip";
+    QTest::newRow("expense") << "expense";
 }
 
 void TestVoucherAsStored::cleanup()
@@ -256,9 +270,7 @@ void TestVoucherAsStored::dateIsWrittenOnceWhenItsEditEnds()
 
 void TestVoucherAsStored::refusedDateShowsTheStoredDate_data()
 {
-    QTest::addColumn<QString>("engine");
-    QTest::newRow("trip") << "trip";
-    QTest::newRow("expense") << "expense";
+    addEngineRows();
 }
 
 // The other computer holds the database (it cannot even be read): the date
@@ -283,6 +295,79 @@ void TestVoucherAsStored::refusedDateShowsTheStoredDate()
     other.conn().exec("ROLLBACK");
     QCOMPARE(s.storedDate(1), QString("2026-12-14"));
     QCOMPARE(messages.count(), 1);
+}
+
+void TestVoucherAsStored::dateTypedAtOnceAfterItsBoxReplacesIt_data()
+{
+    addEngineRows();
+}
+
+// A date that does not exist, Tab: the box "날짜입력 확인", answered with
+// Enter; the corrected date typed at once replaces the wrong one, and Tab
+// writes it.
+void TestVoucherAsStored::dateTypedAtOnceAfterItsBoxReplacesIt()
+{
+    Side& s = open();
+    s.addVoucher(1, "2026-12-14");
+    s.show(1);
+    RealMessageBoxes boxes;
+    Typist clerk(40);
+    clerk.queue("20261340\t").queue("\n").queue("20261209\t");
+    QVERIFY(clerk.drain());
+    QCOMPARE(boxes.shown(), 1);
+    QCOMPARE(s.date()->text(), QString("2026-12-09"));
+    QCOMPARE(s.storedDate(1), QString("2026-12-09"));
+}
+
+void TestVoucherAsStored::dateIsWrittenWhenItsWindowClosesInactive_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("closed");
+    QTest::addColumn<bool>("held");   // the other computer holds the database
+    for (const char* engine : {"trip", "expense"}) {
+        for (const char* closed : {"the voucher window", "every child window", "the main window"})
+            QTest::newRow(qPrintable(QString("%1: %2").arg(engine, closed)))
+                << QString(engine) << QString(closed) << false;
+        QTest::newRow(qPrintable(QString("%1: every child window, database held").arg(engine)))
+            << QString(engine) << QString("every child window") << true;
+    }
+}
+
+// A date typed over a stored voucher's, then another program's window
+// becomes the active one, and the window is closed from there: the date is
+// written once, or refused with its one box.
+void TestVoucherAsStored::dateIsWrittenWhenItsWindowClosesInactive()
+{
+    QFETCH(QString, closed);
+    QFETCH(bool, held);
+    Side& s = open();
+    s.addVoucher(1, "2026-12-14");
+    s.show(1);
+    OtherComputer other(s.testApp().mainDbPath());
+    if (held) {
+        other.conn().exec("BEGIN EXCLUSIVE");
+        waitBriefly();
+    }
+    QVERIFY(Typist::now("20250101"));
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(!s.window()->isActiveWindow());
+
+    QPointer<QWidget> w = s.window();
+    if (closed == "the voucher window")
+        QVERIFY(UnloadForm(w));
+    else if (closed == "every child window")
+        UnloadFormsExcept("frmMain");
+    else
+        QVERIFY(s.window()->window()->close());
+    QCoreApplication::processEvents();
+    QCOMPARE(other.statementsStartingWith(QString("UPDATE %1 SET dealdate").arg(s.headerTable())), 1);
+    if (held)
+        other.conn().exec("ROLLBACK");
+    QCOMPARE(s.storedDate(1), QString(held ? "2026-12-14" : "2025-01-01"));
+    QCOMPARE(s.testApp().messages().count(), held ? 1 : 0);
 }
 
 void TestVoucherAsStored::headerChangedElsewhereShowsAfterALineWrite_data()
@@ -360,9 +445,7 @@ void TestVoucherAsStored::headerChangedElsewhereShowsAfterALineWrite()
 
 void TestVoucherAsStored::failedLineDeleteIsSaidOnce_data()
 {
-    QTest::addColumn<QString>("engine");
-    QTest::newRow("trip") << "trip";
-    QTest::newRow("expense") << "expense";
+    addEngineRows();
 }
 
 // F4 → 예 while the other computer takes the database first: one box says
@@ -394,9 +477,7 @@ void TestVoucherAsStored::failedLineDeleteIsSaidOnce()
 
 void TestVoucherAsStored::voucherThatCannotBeReadNowLeavesTheWindow_data()
 {
-    QTest::addColumn<QString>("engine");
-    QTest::newRow("trip") << "trip";
-    QTest::newRow("expense") << "expense";
+    addEngineRows();
 }
 
 // A voucher chosen in its list while the other computer holds the database:

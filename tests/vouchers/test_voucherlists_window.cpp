@@ -1,4 +1,5 @@
 #include "ExpenseWindowFixture.h"
+#include "support/RealMessageBoxes.h"
 #include "support/Typist.h"
 
 #include "controls/DateBox.h"
@@ -106,6 +107,35 @@ private slots:
             QVERIFY(Typist::now(QKeySequence(Qt::Key_F3)));
             QVERIFY(list->hmDate->meDate(0)->hasFocus());
         }
+    }
+
+    void periodTypedAtOnceAfterTheDateBox_data()
+    {
+        // The keys after F3 brought the clerk to the start date, "F3" a key
+        // of its own: each group queued behind the one before.
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("Tab, Enter, the date") << QStringList{"20261340\t", "\n", "20261209\t"} << 1;
+        QTest::newRow("Tab, Enter, F3, the date") << QStringList{"20261340\t", "\n", "F3", "20261209\t"} << 1;
+        QTest::newRow("F3 over a wrong date") << QStringList{"20261340", "F3", "20261209\t"} << 0;
+    }
+    // A start date that does not exist: after the box "날짜입력 확인" (or F3
+    // in its place) the corrected date typed at once replaces it.
+    void periodTypedAtOnceAfterTheDateBox()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(int, boxes);
+        VoucherListWindow* list = open("FSSale_sel");
+        QVERIFY(list);
+        RealMessageBoxes shown;
+        Typist clerk(40);
+        clerk.queueKey(QKeySequence(Qt::Key_F3));
+        for (const QString& k : keys)
+            k == "F3" ? clerk.queueKey(QKeySequence(Qt::Key_F3)) : clerk.queue(k);
+        QVERIFY(clerk.drain());
+        QCOMPARE(shown.shown(), boxes);
+        QCOMPARE(list->hmDate->text1(), QString("2026-12-09"));
+        QCOMPARE(QApplication::focusWidget(), list->hmDate->meDate(1));
     }
 
     void choosingARowWithoutAVoucher_data()

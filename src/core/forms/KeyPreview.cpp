@@ -9,11 +9,12 @@
 
 namespace {
 // The keys that run a window's commands rather than edit: the function keys
-// and Alt combinations.
-bool isCommandKey(const QKeyEvent* e)
+// and the Alt combinations the window claims. (An access key ends the edit
+// as its shortcut acts; an Alt combination nothing takes does nothing.)
+bool isCommandKey(const QKeyEvent* e, const QList<int>& claimed)
 {
     return (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12)
-           || ((e->modifiers() & Qt::AltModifier) && e->key() != Qt::Key_Alt);
+           || ((e->modifiers() & Qt::AltModifier) && claimed.contains(e->key() | int(e->modifiers())));
 }
 
 // Watches the application's key presses for one window. A key press goes
@@ -23,8 +24,9 @@ bool isCommandKey(const QKeyEvent* e)
 // may wait on a message box while the key goes up).
 class KeyPreviewFilter : public QObject {
 public:
-    KeyPreviewFilter(QWidget* form, KeyPreviewHandler handler, QList<int> claimed)
-        : QObject(form), m_form(form), m_handler(std::move(handler)), m_claimed(std::move(claimed))
+    KeyPreviewFilter(QWidget* form, KeyPreviewHandler handler, QList<int> claimed, QList<int> focusing)
+        : QObject(form), m_form(form), m_handler(std::move(handler)), m_claimed(std::move(claimed)),
+          m_focusing(std::move(focusing))
     {
         qApp->installEventFilter(this);
     }
@@ -44,8 +46,9 @@ protected:
         if (w != m_form && !m_form->isAncestorOf(w))
             return false;
         auto* e = static_cast<QKeyEvent*>(event);
+        const int combination = e->key() | int(e->modifiers());
         if (override) {
-            if (m_claimed.contains(e->key() | int(e->modifiers())))
+            if (m_claimed.contains(combination))
                 e->accept();   // no shortcut: the key comes as a key press
             return false;
         }
@@ -59,7 +62,7 @@ protected:
             return false;
         // A command key ends the edit under way first; a refused edit keeps
         // the key from the window and the control.
-        if (isCommandKey(e) && !OpenEdit::end(m_form))
+        if (isCommandKey(e, m_claimed) && !m_focusing.contains(combination) && !OpenEdit::end(m_form))
             return true;
         ++m_depth;
         m_handler(args);
@@ -71,6 +74,7 @@ private:
     QPointer<QWidget> m_form;
     KeyPreviewHandler m_handler;
     QList<int> m_claimed;
+    QList<int> m_focusing;
     const QKeyEvent* m_seen = nullptr;
     int m_seenKey = 0;
     quint64 m_seenTime = 0;
@@ -78,8 +82,8 @@ private:
 };
 }
 
-void SetKeyPreview(QWidget* form, KeyPreviewHandler handler, QList<int> claimed)
+void SetKeyPreview(QWidget* form, KeyPreviewHandler handler, QList<int> claimed, QList<int> focusing)
 {
     if (form && handler)
-        new KeyPreviewFilter(form, std::move(handler), std::move(claimed));
+        new KeyPreviewFilter(form, std::move(handler), std::move(claimed), std::move(focusing));
 }

@@ -18,5 +18,11 @@ class QWidget;
 // itself while one of its controls has the focus, before any shortcut of
 // another window (the main window's menu) sees them; they reach the handler
 // as key presses.
+//
+// focusing: keys that only give a box of the window the focus for typing
+// (F3 to the period box). They end no edit first: the focus moving ends it,
+// check included, as any move does, and a box that has the focus already
+// keeps its edit.
 using KeyPreviewHandler = std::function<void(KeyArgs& args)>;
-void SetKeyPreview(QWidget* form, KeyPreviewHandler handler, QList<int> claimed = {});
+void SetKeyPreview(QWidget* form, KeyPreviewHandler handler, QList<int> claimed = {},
+                   QList<int> focusing = {});

@@ -60,8 +60,8 @@ public:
     {
         if (m_ending)
             return true;
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || !commands(form, focus))
+        QWidget* focus = editedFocus(form);
+        if (!focus)
             return true;
         const OpenEdit::Ender ender = enderOf(focus);
         if (!ender)
@@ -82,6 +82,21 @@ private:
             return true;
         const QWidget* w = windowOf(form);
         return w == windowOf(focus) || (w && w->isAncestorOf(focus));
+    }
+
+    // The focus in the window of `form`: the application's, or, while
+    // another window is the active one (another program's, say), the widget
+    // that gets the focus back when the window is active again. Its edit is
+    // still open: the window losing the activation ended nothing.
+    static QWidget* editedFocus(const QWidget* form)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && commands(form, focus))
+            return focus;
+        if (!form || form->window()->isActiveWindow())
+            return nullptr;
+        QWidget* kept = form->window()->focusWidget();
+        return kept && commands(form, kept) ? kept : nullptr;
     }
 
     // The ender of the control that owns the focus widget (a grid owns its

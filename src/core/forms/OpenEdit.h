@@ -11,8 +11,9 @@ class QWidget;
 // access key that never moved the focus.
 //
 // The command path calls end() once for every command: the window's key
-// preview (function keys, Alt combinations), shortcuts and access keys, a
-// click on a button that takes no focus, the main menu, and a window's close.
+// preview (function keys, the Alt combinations it claims), shortcuts and
+// access keys, a click on a button that takes no focus, the main menu, and a
+// window's close.
 namespace OpenEdit {
 
 // How a control's open edit ends. checked: the control runs its own check

@@ -110,7 +110,8 @@ void ReportWindow::buildWindow()
     connect(btnExcel, &QPushButton::clicked, this, &ReportWindow::ExportExcel);
     connect(btnClose, &QPushButton::clicked, this, [this] { UnloadForm(this); });
     ConnectSpreadMenuAndWidths(this, *spList);
-    SetKeyPreview(this, [this](KeyArgs& a) { previewKey(a); });
+    SetKeyPreview(this, [this](KeyArgs& a) { previewKey(a); }, {},
+                  {Qt::Key_F3, int(Qt::ShiftModifier) | Qt::Key_F3});
 }
 
 void ReportWindow::buildPeriod()

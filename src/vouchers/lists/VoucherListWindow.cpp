@@ -114,7 +114,7 @@ void VoucherListWindow::buildControls()
             }
             a.keyCode = 0;
         },
-        {Qt::Key_F3, Qt::Key_F5, Qt::Key_F7, Qt::Key_F8});
+        {Qt::Key_F3, Qt::Key_F5, Qt::Key_F7, Qt::Key_F8}, {Qt::Key_F3});
 }
 
 void VoucherListWindow::wireGrid()
