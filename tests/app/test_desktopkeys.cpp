@@ -29,8 +29,8 @@ private slots:
 
     void recordTypedAtOnceAfterAddInAList_data();
     void recordTypedAtOnceAfterAddInAList();
-    void secondRowChosenInAPickerThenTheRecord_data();
-    void secondRowChosenInAPickerThenTheRecord();
+    void driverChosenInAPickerThenTheRecord_data();
+    void driverChosenInAPickerThenTheRecord();
     void searchTypedAfterAnsweringTheDeleteQuestion_data();
     void searchTypedAfterAnsweringTheDeleteQuestion();
 
@@ -131,19 +131,35 @@ void TestDesktopKeys::recordTypedAtOnceAfterAddInAList()
     QCOMPARE(GetRecordCount(list == "FBStop_admin" ? "station" : "driver"), 2L);
 }
 
-void TestDesktopKeys::secondRowChosenInAPickerThenTheRecord_data()
+void TestDesktopKeys::driverChosenInAPickerThenTheRecord_data()
 {
+    QTest::addColumn<QStringList>("choice");
+    QTest::addColumn<QString>("driver");
     addPaceColumns();
-    for (int delay : {30, 40})
-        QTest::addRow("%d ms", delay) << delay << false;
-    QTest::addRow("window manager held") << 40 << true;
+    const struct {
+        const char* name;
+        QStringList choice;
+        const char* driver;
+    } choices[] = {
+        // Enter opens the picker on every driver, Down goes to the second.
+        {"second row", {"Return", "Down", "alt+s"}, "0002"},
+        // The picker opens on the drivers whose name begins with the text.
+        {"searched", QStringList{"K", "I", "M", "space", "B", "Return", "alt+s"}, "0002"},
+    };
+    for (const auto& c : choices) {
+        for (int delay : {30, 40})
+            QTest::addRow("%s, %d ms", c.name, delay) << c.choice << c.driver << delay << false;
+        QTest::addRow("%s, window manager held", c.name) << c.choice << c.driver << 40 << true;
+    }
 }
 
-// In the vehicle dialog's empty driver box: Enter opens the driver picker,
-// Down goes to its second row, Alt+S (선택) chooses it, and the vehicle's
-// number and remark follow at once: stored with the second driver.
-void TestDesktopKeys::secondRowChosenInAPickerThenTheRecord()
+// In the vehicle dialog's empty driver box, the driver chosen in the
+// picker by 선택 (Alt+S), then the vehicle's number and remark typed at
+// once: stored with the driver chosen.
+void TestDesktopKeys::driverChosenInAPickerThenTheRecord()
 {
+    QFETCH(QStringList, choice);
+    QFETCH(QString, driver);
     ExecSQL("INSERT INTO driver (code, name) VALUES ('0001', 'KIM A'), ('0002', 'KIM B')");
     FBCar_save d;
     d.SetFormMode(1, nullptr, QString());
@@ -151,10 +167,9 @@ void TestDesktopKeys::secondRowChosenInAPickerThenTheRecord()
     QVERIFY(XDesktop::activate(&d));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.ufDriv->txtName));
     CloseLeftOpen leftOpen(10000);
-    QVERIFY(typeAtRowPace(QStringList{"Return", "Down", "alt+s"} + keyNames("78BA0006\tfast6")
-                          + QStringList{"F2"}));
+    QVERIFY(typeAtRowPace(choice + keyNames("78BA0006\tfast6") + QStringList{"F2"}));
     QTRY_COMPARE_WITH_TIMEOUT(GetSQLValue("SELECT carno || '|' || dvcode || '|' || bigo FROM car").toString(),
-                              QString("78BA0006|0002|fast6"), 10000);
+                              "78BA0006|" + driver + "|fast6", 10000);
     QCOMPARE(m_app->messages().count(), 0);
 }
 
