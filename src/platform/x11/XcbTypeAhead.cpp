@@ -64,9 +64,9 @@ XcbTypeAhead::XcbTypeAhead(xcb_connection_t* connection) : m_connection(connecti
     m_sentLost.setSingleShot(true);
     m_sentLost.setInterval(1000);
     connect(&m_sentLost, &QTimer::timeout, this, [this] {
-        // Sent to a window that went before it arrived: it goes again.
-        if (m_sent)
-            m_waiting.push_front(*m_sent);
+        // Sent to a window that went before the key reached it: the keys
+        // after it go on. Should it come back after all, it is still ours.
+        m_late = m_sent;
         m_sent.reset();
         pump();
     });
@@ -90,8 +90,15 @@ bool XcbTypeAhead::nativeEventFilter(const QByteArray& eventType, void* message,
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
     xcb_key_press_event_t key = *static_cast<const xcb_key_press_event_t*>(message);
-    const bool ours = (event->response_type & SentMark) && m_sent && sameKey(key, *m_sent);
+    const bool sent = event->response_type & SentMark;
+    const bool ours = sent && m_sent && sameKey(key, *m_sent);
+    const bool late = sent && !ours && m_late && sameKey(key, *m_late);
     key.response_type = type;
+    if (late) {
+        // Back after its turn: Qt's, as it comes.
+        m_late.reset();
+        return false;
+    }
     if (ours) {
         m_sent.reset();
         m_sentLost.stop();

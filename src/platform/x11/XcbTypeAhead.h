@@ -46,14 +46,16 @@ private:
 
     xcb_connection_t* m_connection;
     std::deque<xcb_key_press_event_t> m_waiting;
-    // The key sent again and not yet back.
+    // The key sent again and not yet back; one given up as lost.
     std::optional<xcb_key_press_event_t> m_sent;
+    std::optional<xcb_key_press_event_t> m_late;
     bool m_handling = false;
     bool m_pumpPosted = false;
     // The modal box given the keyboard by the program, once each.
     QPointer<QWindow> m_focusGivenTo;
     // While keys wait: another try now and then, so that none waits on an
-    // event that never comes; a key sent and never back is given up.
+    // event that never comes; a key sent and not back within a while (its
+    // window went) is given up.
     QTimer m_retry;
     QTimer m_sentLost;
 };
