@@ -1,4 +1,5 @@
 #include "support/CloseLeftOpen.h"
+#include "support/GridFill.h"
 #include "support/MainWindowHost.h"
 #include "support/RealMessageBoxes.h"
 #include "support/TestApp.h"
@@ -43,13 +44,7 @@ private:
     {
         return openForm<MasterListWindow>(name);
     }
-    static QStringList column(MasterListWindow* w, int col)
-    {
-        QStringList out;
-        for (int r = 1; r <= w->spList->store().maxRows(); ++r)
-            out << w->spList->store().text(col, r);
-        return out;
-    }
+    static QStringList column(MasterListWindow* w, int col) { return columnTexts(w->spList->store(), col); }
 
     std::unique_ptr<TestApp> m_app;
     std::unique_ptr<MainWindowHost> m_main;

@@ -1,3 +1,4 @@
+#include "support/GridFill.h"
 #include "support/MainWindowHost.h"
 #include "support/ModalDialog.h"
 #include "support/TestApp.h"
@@ -73,13 +74,7 @@ private:
             out << s.arguments.value(0);
         return out;
     }
-    static QStringList column(MasterListWindow* w, int col)
-    {
-        QStringList out;
-        for (int r = 1; r <= w->spList->store().maxRows(); ++r)
-            out << w->spList->store().text(col, r);
-        return out;
-    }
+    static QStringList column(MasterListWindow* w, int col) { return columnTexts(w->spList->store(), col); }
     std::unique_ptr<TestApp> m_app;
     std::unique_ptr<MainWindowHost> m_main;
 };

@@ -14,3 +14,12 @@ inline void fillRows(GridStore& g, const QStringList& rows)
             g.setText(c + 1, r + 1, cells[c]);
     }
 }
+
+// The texts of one column's data rows, top to bottom.
+inline QStringList columnTexts(const GridStore& g, int col)
+{
+    QStringList out;
+    for (int r = 1; r <= g.maxRows(); ++r)
+        out << g.text(col, r);
+    return out;
+}

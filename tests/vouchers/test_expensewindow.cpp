@@ -8,6 +8,7 @@
 #include "vouchers/lists/VoucherListWindow.h"
 #include "vouchers/lists/VoucherLists.h"
 
+#include "support/GridFill.h"
 #include "support/Typist.h"
 
 #include <QApplication>
@@ -41,13 +42,7 @@ class TestExpenseWindow : public QObject {
         QTest::keyClick(editor, key);
         QCoreApplication::processEvents();
     }
-    static QStringList column(FSExp_save* w, int col)
-    {
-        QStringList s;
-        for (int r = 1; r <= w->spList->store().maxRows(); ++r)
-            s << w->spList->store().text(col, r);
-        return s;
-    }
+    static QStringList column(FSExp_save* w, int col) { return columnTexts(w->spList->store(), col); }
     // Enters one line into the entry row: vehicle, driver, route.
     static void enterLine(FSExp_save* w, const QString& car, const QString& remark = {},
                           const QString& amount = {})
