@@ -34,6 +34,7 @@ private slots:
     void driverChosenInAPickerThenTheRecord();
     void searchTypedAfterAnsweringTheDeleteQuestion_data();
     void searchTypedAfterAnsweringTheDeleteQuestion();
+    void altWithALetterTypesNothing();
 
 private:
     static void addPaceColumns();
@@ -213,6 +214,21 @@ void TestDesktopKeys::searchTypedAfterAnsweringTheDeleteQuestion()
              QString("Xray,Zulu"));
     QCOMPARE(w->htName->text(), QString("X9"));
     QCOMPARE(boxes.shown(), 1);
+}
+
+// The stop's edit dialog opened by Alt+E from the list, and Alt with
+// letters that no button of it takes (계속 등록하기 is hidden, 자동 off):
+// the name is stored as it was.
+void TestDesktopKeys::altWithALetterTypesNothing()
+{
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Zulu4')");
+    MasterListWindow* w = openList("FBStop_admin");
+    QVERIFY(w);
+    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    CloseLeftOpen leftOpen(10000);
+    QVERIFY(XDesktop::current()->type({"alt+e", "End", "alt+n", "alt+a", "alt+s", "alt+y", "F2"}));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(GetSQLValue("SELECT stname FROM station").toString(), QString("Zulu4"));
 }
 
 TESSARA_DESKTOP_TEST_MAIN(TestDesktopKeys)
