@@ -22,7 +22,9 @@
 //   pass of whichever event loop runs (a message box's too), with a pause of
 //   `pauseMs` between two keys (0: the next pass). This is how keys typed
 //   ahead of a modal box reach it, and how a typist at 30 to 120 ms a key
-//   meets the program's own timers.
+//   meets the program's own timers. A queued key waits while a modal window
+//   has not got the keyboard yet, as the program makes keys wait on a real
+//   desktop (TypeAhead): it never lands in the window the box blocks.
 //
 // A key is a QKeySequence of one chord ("Alt+N", "F4", "Return") or one
 // character of a text.
@@ -39,6 +41,18 @@ public:
         if (QWidget* w = QApplication::activeModalWidget())
             return w;
         return QApplication::activeWindow();
+    }
+
+    // Whether a key can land: no modal window, or the modal window (or a
+    // pop-up) has the keyboard.
+    static bool keyboardReady()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || QApplication::activePopupWidget())
+            return true;
+        if (QWidget* focus = QApplication::focusWidget())
+            return focus == modal || modal->isAncestorOf(focus);
+        return QApplication::activeWindow() == modal;
     }
 
     // Keys typed at once, in order.
@@ -148,18 +162,25 @@ private:
         return true;
     }
 
-    void schedule()
+    void schedule(int delayMs = -1)
     {
         if (m_scheduled || m_keys.empty())
             return;
         m_scheduled = true;
-        QTimer::singleShot(m_first ? 0 : m_pauseMs, Qt::PreciseTimer, [this, alive = m_token] {
+        if (delayMs < 0)
+            delayMs = m_first ? 0 : m_pauseMs;
+        QTimer::singleShot(delayMs, Qt::PreciseTimer, [this, alive = m_token] {
             if (!*alive)
                 return;
-            m_first = false;
             m_scheduled = false;
             if (m_keys.empty())
                 return;
+            if (!keyboardReady()) {
+                // Again shortly, until the box has the keyboard.
+                schedule(1);
+                return;
+            }
+            m_first = false;
             const Key k = m_keys.front();
             m_keys.pop_front();
             // The next key waits for the next pass, so that whatever this one
