@@ -11,27 +11,6 @@ class TestDaySummary : public QObject {
     Q_OBJECT
     std::unique_ptr<TestApp> t;
 
-    // The rows where the summary and the lines differ, each way; empty when equal.
-    static QString difference(Connection& c)
-    {
-        const QString lines = QString::fromUtf8(DaySummary::kFromLines);
-        const QString summary = QStringLiteral(
-            "SELECT dealdate, csno, stcode, qnt, subtot, cash, total, lines FROM sale_day");
-        QString out;
-        for (const auto& [what, sql] :
-             {std::pair{"missing from the summary: ", lines + " EXCEPT " + summary},
-              std::pair{"only in the summary: ", summary + " EXCEPT " + lines}}) {
-            const QueryResult r = c.query(sql);
-            for (int i = 0; i < r.rowCount(); ++i) {
-                QStringList row;
-                for (int col = 0; col < r.columns.size(); ++col)
-                    row << r.value(i, col).toString();
-                out += what + row.join(QLatin1Char('|')) + QLatin1Char('\n');
-            }
-        }
-        return out;
-    }
-
     // Rows a write left behind in the summary's notes table, where the
     // database has one.
     static int notesLeft(Connection& c)
@@ -269,7 +248,7 @@ private slots:
                 }
                 }
                 if (rolledBack) {
-                    QVERIFY2(difference(c).isEmpty(), qPrintable(done + " in a transaction"));
+                    QVERIFY2(DaySummary::difference(c).isEmpty(), qPrintable(done + " in a transaction"));
                     c.exec("ROLLBACK");
                 }
             } catch (const AppError& e) {
@@ -283,7 +262,7 @@ private slots:
                 }
                 done += " refused (" + e.description() + ")";
             }
-            const QString diff = difference(program);
+            const QString diff = DaySummary::difference(program);
             QVERIFY2(diff.isEmpty(), qPrintable(QString("step %1, %2:\n%3").arg(step).arg(done, diff)));
             QVERIFY2(notesLeft(program) == 0, qPrintable(QString("step %1, %2: notes left").arg(step).arg(done)));
             summaryRows = qMax(summaryRows, program.query("SELECT COUNT(*) FROM sale_day").first().toInt());
@@ -352,7 +331,7 @@ private slots:
         QVERIFY(OpenDB(t->mainDbPath(), QString()));
         Connection& reopened = *app().conn();
         QCOMPARE(objects(reopened), made);
-        QCOMPARE(difference(reopened), QString());
+        QCOMPARE(DaySummary::difference(reopened), QString());
         QCOMPARE(reopened.query("SELECT qnt || '/' || lines FROM sale_day WHERE stcode = 'S1'")
                      .first().toString(),
                  QString("3/2"));
@@ -361,7 +340,7 @@ private slots:
         reopened.exec("UPDATE sale_m SET dealdate = '2026-03-02' WHERE sno = 1");
         reopened.exec("UPDATE OR IGNORE sale_m SET dealdate = NULL WHERE sno = 1");
         reopened.exec("DELETE FROM sale_d WHERE mno = 1 AND seq = 2");
-        QCOMPARE(difference(reopened), QString());
+        QCOMPARE(DaySummary::difference(reopened), QString());
     }
 
     // A summary already as the program makes it is left as it is at open:
