@@ -291,27 +291,28 @@ END;
 
 -- A voucher written: the lines under its number are summed under its date and
 -- route; lines summed under the number elsewhere (a voucher REPLACE removed
--- unseen) move from there.
+-- unseen) move from there. Each statement reaches its rows by the voucher's
+-- number and adds or takes one line at a time: a voucher written before its
+-- lines (always, for a new one) costs a few lookups, and no statement builds a
+-- temporary table or sorts.
 CREATE TRIGGER sale_day_voucher_insert AFTER INSERT ON sale_m BEGIN
-    UPDATE sale_day SET qnt = sale_day.qnt - l.qnt, subtot = sale_day.subtot - l.subtot,
-            cash = sale_day.cash - l.cash, total = sale_day.total - l.total,
-            lines = sale_day.lines - l.lines
-        FROM sale_day_counted AS v,
-             (SELECT stcode, SUM(qnt) AS qnt, SUM(subtot) AS subtot, SUM(cash) AS cash,
-                     SUM(total) AS total, COUNT(*) AS lines
-              FROM sale_d WHERE mno = NEW.sno GROUP BY stcode) AS l
-        WHERE v.sno = NEW.sno AND (v.dealdate IS NOT NEW.dealdate OR v.csno IS NOT NEW.csno)
-            AND sale_day.dealdate = v.dealdate AND sale_day.csno = v.csno
-            AND sale_day.stcode = l.stcode;
+    UPDATE sale_day SET (qnt, subtot, cash, total, lines) = (
+            SELECT sale_day.qnt - SUM(qnt), sale_day.subtot - SUM(subtot),
+                   sale_day.cash - SUM(cash), sale_day.total - SUM(total),
+                   sale_day.lines - COUNT(*)
+            FROM sale_d WHERE mno = NEW.sno AND stcode = sale_day.stcode)
+        WHERE (dealdate, csno) = (
+            SELECT dealdate, csno FROM sale_day_counted
+            WHERE sno = NEW.sno AND (dealdate IS NOT NEW.dealdate OR csno IS NOT NEW.csno))
+            AND EXISTS (SELECT 1 FROM sale_d WHERE mno = NEW.sno AND stcode = sale_day.stcode);
     DELETE FROM sale_day WHERE lines = 0 AND (dealdate, csno) = (
         SELECT dealdate, csno FROM sale_day_counted
         WHERE sno = NEW.sno AND (dealdate IS NOT NEW.dealdate OR csno IS NOT NEW.csno));
     INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
-        SELECT NEW.dealdate, NEW.csno, stcode, SUM(qnt), SUM(subtot), SUM(cash), SUM(total), COUNT(*)
+        SELECT NEW.dealdate, NEW.csno, stcode, qnt, subtot, cash, total, 1
         FROM sale_d WHERE mno = NEW.sno AND NOT EXISTS (
             SELECT 1 FROM sale_day_counted
             WHERE sno = NEW.sno AND dealdate IS NEW.dealdate AND csno IS NEW.csno)
-        GROUP BY stcode
         ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
             subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
             total = total + excluded.total, lines = lines + excluded.lines;

@@ -5,6 +5,37 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+// The voucher insert trigger as the previous program made it: it summed the
+// voucher's lines through temporary tables, a new voucher's (none) too.
+const char* const kPreviousVoucherInsert = R"sql(CREATE TRIGGER sale_day_voucher_insert AFTER INSERT ON sale_m BEGIN
+    UPDATE sale_day SET qnt = sale_day.qnt - l.qnt, subtot = sale_day.subtot - l.subtot,
+            cash = sale_day.cash - l.cash, total = sale_day.total - l.total,
+            lines = sale_day.lines - l.lines
+        FROM sale_day_counted AS v,
+             (SELECT stcode, SUM(qnt) AS qnt, SUM(subtot) AS subtot, SUM(cash) AS cash,
+                     SUM(total) AS total, COUNT(*) AS lines
+              FROM sale_d WHERE mno = NEW.sno GROUP BY stcode) AS l
+        WHERE v.sno = NEW.sno AND (v.dealdate IS NOT NEW.dealdate OR v.csno IS NOT NEW.csno)
+            AND sale_day.dealdate = v.dealdate AND sale_day.csno = v.csno
+            AND sale_day.stcode = l.stcode;
+    DELETE FROM sale_day WHERE lines = 0 AND (dealdate, csno) = (
+        SELECT dealdate, csno FROM sale_day_counted
+        WHERE sno = NEW.sno AND (dealdate IS NOT NEW.dealdate OR csno IS NOT NEW.csno));
+    INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
+        SELECT NEW.dealdate, NEW.csno, stcode, SUM(qnt), SUM(subtot), SUM(cash), SUM(total), COUNT(*)
+        FROM sale_d WHERE mno = NEW.sno AND NOT EXISTS (
+            SELECT 1 FROM sale_day_counted
+            WHERE sno = NEW.sno AND dealdate IS NEW.dealdate AND csno IS NEW.csno)
+        GROUP BY stcode
+        ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
+            subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
+            total = total + excluded.total, lines = lines + excluded.lines;
+    INSERT INTO sale_day_counted (sno, dealdate, csno, lines)
+        VALUES (NEW.sno, NEW.dealdate, NEW.csno, (SELECT COUNT(*) FROM sale_d WHERE mno = NEW.sno))
+        ON CONFLICT (sno) DO UPDATE SET dealdate = excluded.dealdate, csno = excluded.csno,
+            lines = excluded.lines;
+END)sql";
+
 // The lines' day summary (sale_day) against a GROUP BY over the lines, after
 // writes of every kind from the program's connection and from others.
 class TestDaySummary : public QObject {
@@ -276,6 +307,22 @@ private slots:
         QVERIFY(sawOrphans);
     }
 
+    // A voucher's header, written before its lines as every new one is, costs
+    // the summary a few lookups: none of its statements, the triggers'
+    // included, builds a temporary table or sorts (which made a bulk writer's
+    // every header cost several times its insert).
+    void voucherInsertBuildsNoTemporaryTable()
+    {
+        const QueryResult program = app().conn()->query(
+            "EXPLAIN INSERT INTO sale_m (dealdate, csno) VALUES ('2026-03-01', 1)");
+        QStringList opcodes;
+        for (int i = 0; i < program.rowCount(); ++i)
+            opcodes << program.value(i, 1).toString();
+        QVERIFY(opcodes.contains("Program"));   // the triggers are in the listing
+        for (const char* temporary : {"OpenEphemeral", "OpenAutoindex", "SorterOpen"})
+            QVERIFY2(!opcodes.contains(temporary), temporary);
+    }
+
     // A database made before the summary, with a part of it lost or changed,
     // or with it as an older program made it, gets it whole at open, filled
     // from the lines already written; what is no longer part of it goes.
@@ -293,6 +340,9 @@ private slots:
                            " AND csno = OLD.csno; END",
                            "CREATE TABLE sale_day_replaced (mno INTEGER, seq INTEGER)",
                            "INSERT INTO sale_day_replaced VALUES (1, 1)",
+                           "UPDATE sale_day SET qnt = qnt + 7"};
+        QTest::newRow("made by the previous program")
+            << QStringList{"DROP TRIGGER sale_day_voucher_insert", kPreviousVoucherInsert,
                            "UPDATE sale_day SET qnt = qnt + 7"};
         QTest::newRow("a trigger changed")
             << QStringList{"DROP TRIGGER sale_day_line_delete",
