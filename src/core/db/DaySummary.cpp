@@ -18,8 +18,10 @@ const char* const kFromLines =
 QString difference(Connection& conn, const QString& where)
 {
     const QString filter = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
-    const QString lines =
-        QStringLiteral("SELECT * FROM (%1)").arg(QString::fromUtf8(kFromLines)) + filter;
+    // The condition goes before the lines' grouping, where an index can serve
+    // it (the summary's column names name one column of the join each).
+    QString lines = QString::fromUtf8(kFromLines);
+    lines.insert(lines.indexOf(QStringLiteral(" GROUP BY ")), filter);
     const QString summary = QStringLiteral("SELECT dealdate, csno, stcode, qnt, subtot, cash,"
                                            " total, lines FROM sale_day")
                             + filter;
