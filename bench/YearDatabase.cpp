@@ -23,10 +23,16 @@ void exec(sqlite3* db, const char* sql)
         qFatal("building the benchmark's year, %s: %s", sql, error);
 }
 
+void openOrFail(const QString& path)
+{
+    if (!OpenDB(path, QString()))
+        qFatal("opening %s failed", qPrintable(path));
+}
+
 void build(const QString& path)
 {
     DatabaseCreator::create(path, QStringLiteral(TESSARA_SCHEMA_DIR_DEFAULT "/schema.sql"));
-    OpenDB(path, QString());
+    openOrFail(path);
     sqlite3* db = app().conn()->handle();
     exec(db, "BEGIN");
     {
@@ -90,7 +96,7 @@ void open()
         BenchCheck::value("the year's vouchers", QStringLiteral("SELECT COUNT(*) FROM sale_m"), kVouchers);
         BenchCheck::summaryMatchesLines("the year's database");
     } else {
-        OpenDB(path, QString());
+        openOrFail(path);
         qInfo("Opening the year's database: %lld ms", qint64(took.elapsed()));
     }
     const qint64 lines = GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM sale_d")).toLongLong();
