@@ -170,6 +170,10 @@ CREATE INDEX ix_expense_d_csno ON expense_d (csno);
 --    that voucher's day and route again from the lines (a line written over
 --    another voucher's line by naming its hidden rowid is not seen).
 -- After every statement it holds every voucher with its date and route.
+-- The insert triggers add and take sums one line at a time, and none of their
+-- statements builds a temporary table or sorts: a bulk writer (a restore, an
+-- import) runs them for every row, and a voucher written before its lines
+-- (always, for a new one) then costs only a few lookups.
 -- This part stays at the end: the program takes it from here on to add it to
 -- older databases, and to make again what an older program made of it.
 CREATE TABLE sale_day (
@@ -209,12 +213,13 @@ CREATE TRIGGER sale_day_line_insert AFTER INSERT ON sale_d BEGIN
     DELETE FROM sale_day WHERE (dealdate, csno) = (
         SELECT dealdate, csno FROM sale_day_counted WHERE sno = NEW.mno AND lines = -1);
     INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
-        SELECT v.dealdate, v.csno, d.stcode, SUM(d.qnt), SUM(d.subtot), SUM(d.cash),
-               SUM(d.total), COUNT(*)
+        SELECT v.dealdate, v.csno, d.stcode, d.qnt, d.subtot, d.cash, d.total, 1
         FROM sale_day_counted AS v JOIN sale_d AS d ON d.mno = v.sno
         WHERE (v.dealdate, v.csno) = (
             SELECT dealdate, csno FROM sale_day_counted WHERE sno = NEW.mno AND lines = -1)
-        GROUP BY v.dealdate, v.csno, d.stcode;
+        ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
+            subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
+            total = total + excluded.total, lines = lines + excluded.lines;
     UPDATE sale_day_counted SET lines = (SELECT COUNT(*) FROM sale_d WHERE mno = NEW.mno)
         WHERE sno = NEW.mno AND lines = -1;
 END;
@@ -279,22 +284,20 @@ BEGIN
     DELETE FROM sale_day WHERE (dealdate, csno) = (
         SELECT dealdate, csno FROM sale_day_counted WHERE sno = NEW.mno AND lines = -1);
     INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
-        SELECT v.dealdate, v.csno, d.stcode, SUM(d.qnt), SUM(d.subtot), SUM(d.cash),
-               SUM(d.total), COUNT(*)
+        SELECT v.dealdate, v.csno, d.stcode, d.qnt, d.subtot, d.cash, d.total, 1
         FROM sale_day_counted AS v JOIN sale_d AS d ON d.mno = v.sno
         WHERE (v.dealdate, v.csno) = (
             SELECT dealdate, csno FROM sale_day_counted WHERE sno = NEW.mno AND lines = -1)
-        GROUP BY v.dealdate, v.csno, d.stcode;
+        ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
+            subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
+            total = total + excluded.total, lines = lines + excluded.lines;
     UPDATE sale_day_counted SET lines = (SELECT COUNT(*) FROM sale_d WHERE mno = NEW.mno)
         WHERE sno = NEW.mno AND lines = -1;
 END;
 
 -- A voucher written: the lines under its number are summed under its date and
 -- route; lines summed under the number elsewhere (a voucher REPLACE removed
--- unseen) move from there. Each statement reaches its rows by the voucher's
--- number and adds or takes one line at a time: a voucher written before its
--- lines (always, for a new one) costs a few lookups, and no statement builds a
--- temporary table or sorts.
+-- unseen) move from there.
 CREATE TRIGGER sale_day_voucher_insert AFTER INSERT ON sale_m BEGIN
     UPDATE sale_day SET (qnt, subtot, cash, total, lines) = (
             SELECT sale_day.qnt - SUM(qnt), sale_day.subtot - SUM(subtot),

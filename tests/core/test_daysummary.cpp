@@ -307,14 +307,20 @@ private slots:
         QVERIFY(sawOrphans);
     }
 
-    // A voucher's header, written before its lines as every new one is, costs
-    // the summary a few lookups: none of its statements, the triggers'
-    // included, builds a temporary table or sorts (which made a bulk writer's
-    // every header cost several times its insert).
-    void voucherInsertBuildsNoTemporaryTable()
+    // An insert, of a voucher's header or of a line, costs the summary a few
+    // lookups beyond the sums it changes: none of its statements, the
+    // triggers' included, builds a temporary table or sorts (which made a
+    // bulk writer's every header cost several times its insert).
+    void insertsBuildNoTemporaryTable_data()
     {
-        const QueryResult program = app().conn()->query(
-            "EXPLAIN INSERT INTO sale_m (dealdate, csno) VALUES ('2026-03-01', 1)");
+        QTest::addColumn<QString>("insert");
+        QTest::newRow("header") << "INSERT INTO sale_m (dealdate, csno) VALUES ('2026-03-01', 1)";
+        QTest::newRow("line") << "INSERT INTO sale_d (mno, seq, stcode, qnt) VALUES (1, 1, 'S1', 2)";
+    }
+    void insertsBuildNoTemporaryTable()
+    {
+        QFETCH(QString, insert);
+        const QueryResult program = app().conn()->query("EXPLAIN " + insert);
         QStringList opcodes;
         for (int i = 0; i < program.rowCount(); ++i)
             opcodes << program.value(i, 1).toString();
