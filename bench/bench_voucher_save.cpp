@@ -161,10 +161,9 @@ std::pair<qint64, qint64> storedFare(int seq)
 // Ends the run unless the line holds the fare and its amount (two tickets).
 void checkFare(const char* what, int seq, int fare)
 {
-    BenchCheck::value(what, QStringLiteral("SELECT price FROM sale_d WHERE mno = ? AND seq = ?"), fare,
-                      {qint64(kLongVoucher), qint64(seq)});
-    BenchCheck::value(what, QStringLiteral("SELECT subtot FROM sale_d WHERE mno = ? AND seq = ?"), 2 * fare,
-                      {qint64(kLongVoucher), qint64(seq)});
+    const auto [price, amount] = storedFare(seq);
+    if (price != fare || amount != 2 * fare)
+        qFatal("%s: line %d holds %lld (amount %lld) where %d was saved", what, seq, price, amount, fare);
 }
 
 void BM_SaveFareCell(benchmark::State& state)
@@ -187,18 +186,19 @@ void BM_SaveNewLine(benchmark::State& state)
     w.engine.setVoucherNo(kBusyVoucher);
     w.engine.DispDetail(false);
     const QString linesOfVoucher = QStringLiteral("SELECT COUNT(*) FROM sale_d WHERE mno = ?");
+    qint64 lines = app().conn()->query(linesOfVoucher, {qint64(kBusyVoucher)}).first().toLongLong();
     for (auto _ : state) {
         const int row = w.grid.entryRow();
-        const qint64 lines = app().conn()->query(linesOfVoucher, {qint64(kBusyVoucher)}).first().toLongLong();
         w.grid.commitCell(TripCol::Stop, row, QStringLiteral("S007"));
         state.PauseTiming();
         BenchCheck::noMessageShown("SaveNewLine", w.base.messages);
-        BenchCheck::value("SaveNewLine: the voucher's lines", linesOfVoucher, lines + 1, {qint64(kBusyVoucher)});
+        BenchCheck::value("SaveNewLine: the voucher's lines", linesOfVoucher, ++lines, {qint64(kBusyVoucher)});
         BenchCheck::value("SaveNewLine: the new line's stop",
                           QStringLiteral("SELECT stcode = 'S007' FROM sale_d WHERE mno = ?"
                                          " ORDER BY seq DESC LIMIT 1"),
                           1, {qint64(kBusyVoucher)});
         if (row > 20) {   // keep the voucher near its size
+            lines = kLines;
             app().conn()->exec(QStringLiteral("DELETE FROM sale_d WHERE mno = ? AND seq > ?"),
                                {qint64(kBusyVoucher), qint64(kLines)});
             TripVoucherData::RecalcMasterSum(kBusyVoucher);
