@@ -124,8 +124,13 @@ int main(int argc, char** argv)
 
     std::vector<Times> headers, headersFloor, lines, linesFloor;
     for (int i = 0; i < rounds; ++i) {
-        const Run s = bulkRun(true);
-        const Run f = bulkRun(false);
+        // Each goes first in every other round: neither always finds the
+        // pages the other brought in.
+        const bool summaryFirst = i % 2 == 0;
+        const Run first = bulkRun(summaryFirst);
+        const Run second = bulkRun(!summaryFirst);
+        const Run& s = summaryFirst ? first : second;
+        const Run& f = summaryFirst ? second : first;
         headers.push_back(s.headers);
         lines.push_back(s.lines);
         headersFloor.push_back(f.headers);
