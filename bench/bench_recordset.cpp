@@ -1,5 +1,6 @@
 // Reading a report-sized result (100,000 rows of 13 columns) through
 // OpenRecordset, beside a bare sqlite3_step loop over the same statement.
+#include "BenchChecks.h"
 #include "core/AppContext.h"
 #include "core/db/DataAccess.h"
 #include "core/db/DatabaseCreator.h"
@@ -43,6 +44,8 @@ struct Fixture {
                        {v, s, QString("%1").arg(s, 2, 10, QChar('0')), s, 1500 * s, 1500 * s});
         }
         c.exec("COMMIT");
+        BenchCheck::value("the fixture's lines", QStringLiteral("SELECT COUNT(*) FROM sale_d"), 100000);
+        BenchCheck::summaryMatchesLines("the fixture's fill");
     }
 };
 

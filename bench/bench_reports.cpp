@@ -6,6 +6,7 @@
 // lines), FR21105 over the whole year. The two are taken in turns in one run
 // and compared by wall and CPU time.
 #include "BareQuery.h"
+#include "BenchChecks.h"
 #include "BenchWorld.h"
 #include "Measured.h"
 #include "core/db/DataAccess.h"
@@ -71,6 +72,9 @@ struct Office {
         }
         c.exec("COMMIT");
         c.exec("ANALYZE");
+        BenchCheck::value("the office's lines", QStringLiteral("SELECT COUNT(*) FROM sale_d"),
+                          qint64(sno) * kLinesPerVoucher);
+        BenchCheck::summaryMatchesLines("the office's fill");
     }
 };
 

@@ -1,10 +1,8 @@
 // The year reports as the user waits for them: F5 to the filled grid
 // (statement, rows read into memory, fill, total row, subtotals), beside the
 // bare SQLite query over the same statement and values (prepare, bind, step
-// through every row and touch every column). A busy office's year 2026:
-// 250,000 trip vouchers of ten lines each (2,500,000 lines), 60 vehicles, 80
-// drivers, 30 routes of ten stops each over 40 stops, and 7,300 expense
-// vouchers of three lines. FR31125 (net income per vehicle and month) over
+// through every row and touch every column), on the benchmarks' year of a
+// busy office (YearDatabase.h). FR31125 (net income per vehicle and month) over
 // the year; FR31315 (per weekday, stop, route and date, from the lines) and
 // FR31320 (per weekday, vehicle, route and date, from the vouchers) over the
 // whole year and the whole week.
@@ -25,13 +23,11 @@
 // their ratios to the statement, the grid's bytes per row and the window's
 // peak resident memory.
 //
-// Building that database takes a while, so it is kept in a file under /tmp
-// (TESSARA_BENCH_YEAR_DB to put it elsewhere) and reused by later runs; one
-// made before the day summary gets it at open, and the open's time is shown.
+// The year's database is kept between runs (YearDatabase.h).
 #include "BareQuery.h"
 #include "BenchWorld.h"
+#include "YearDatabase.h"
 #include "core/db/DataAccess.h"
-#include "core/db/DatabaseCreator.h"
 #include "platform/grid/GridMemory.h"
 #include "platform/grid/GridStore.h"
 #include "reports/engine/ReportEngine.h"
@@ -48,7 +44,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -62,135 +57,10 @@
 using namespace report;
 
 namespace {
-constexpr int kVouchers = 250000;
-constexpr int kLinesPerVoucher = 10;
-constexpr int kExpensesPerDay = 20;
-
-QString databaseFile()
-{
-    const QByteArray env = qgetenv("TESSARA_BENCH_YEAR_DB");
-    return env.isEmpty() ? QStringLiteral("/tmp/tessara_bench_year.db") : QString::fromLocal8Bit(env);
-}
-
-// One prepared statement of the generator, bound by position.
-class Insert {
-public:
-    Insert(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
-    ~Insert() { sqlite3_finalize(m_stmt); }
-    Insert& text(int i, const QByteArray& t)
-    {
-        sqlite3_bind_text(m_stmt, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Insert& number(int i, qint64 n)
-    {
-        sqlite3_bind_int64(m_stmt, i, n);
-        return *this;
-    }
-    void run()
-    {
-        if (sqlite3_step(m_stmt) != SQLITE_DONE)
-            qFatal("generating the benchmark's year: %s", sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
-        sqlite3_reset(m_stmt);
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
-
-QByteArray code(const char* prefix, int n, int width)
-{
-    return prefix + QByteArray::number(n).rightJustified(width, '0');
-}
-
-void generate(const QString& file)
-{
-    DatabaseCreator::create(file, QStringLiteral(TESSARA_SCHEMA_DIR_DEFAULT "/schema.sql"));
-    OpenDB(file, QString());
-    sqlite3* db = app().conn()->handle();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    {
-        Insert driver(db, "INSERT INTO driver (code, name) VALUES (?, ?)");
-        for (int i = 1; i <= 80; ++i)
-            driver.text(1, code("D", i, 3)).text(2, "기사" + QByteArray::number(i)).run();
-        Insert car(db, "INSERT INTO car (code, carno) VALUES (?, ?)");
-        for (int i = 1; i <= 60; ++i)
-            car.text(1, QByteArray::number(1000 + i)).text(2, "서울70사" + QByteArray::number(1000 + i)).run();
-        Insert station(db, "INSERT INTO station (code, stname) VALUES (?, ?)");
-        for (int i = 1; i <= 40; ++i)
-            station.text(1, code("S", i, 3)).text(2, "정류장" + QByteArray::number(i)).run();
-        Insert course(db, "INSERT INTO course_m (sn, code1, code2, code3, csname) VALUES (?, ?, ?, ?, ?)");
-        for (int i = 0; i < 30; ++i)
-            course.number(1, i + 1).number(2, i / 3 + 1).number(3, i % 3 + 1)
-                .text(4, code("", i / 3 + 1, 2) + '-' + QByteArray::number(i % 3 + 1))
-                .text(5, "노선 " + QByteArray::number(i + 1)).run();
-
-        Insert voucher(db, "INSERT INTO sale_m (sno, writer, dealdate, csno, cacode, dvcode, totkm,"
-                           " sumqnt, sumsubtot, sumcash, sumtotal) VALUES (?, '01', ?, ?, ?, ?, 42, ?, ?, ?, ?)");
-        Insert line(db, "INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total)"
-                        " VALUES (?, ?, ?, ?, 1500, ?, ?, ?, ?)");
-        const QDate first(2026, 1, 1);
-        for (int sno = 1; sno <= kVouchers; ++sno) {
-            const QByteArray day = first.addDays(qint64(sno - 1) * 365 / kVouchers)
-                                       .toString(Qt::ISODate).toLatin1();
-            const int route = sno % 30;
-            auto tickets = [&](int s) { return 1 + (sno + s) % 5; };
-            auto cashOf = [&](int s) { return (sno + s) % 7 == 0 ? 500 : 0; };
-            qint64 qnt = 0, subtot = 0, cash = 0;
-            for (int s = 0; s < kLinesPerVoucher; ++s) {
-                qnt += tickets(s);
-                subtot += tickets(s) * 1500;
-                cash += cashOf(s);
-            }
-            voucher.number(1, sno).text(2, day).number(3, route + 1)
-                .text(4, QByteArray::number(1001 + sno % 60)).text(5, code("D", sno % 80 + 1, 3))
-                .number(6, qnt).number(7, subtot).number(8, cash).number(9, subtot + cash).run();
-            // A route's lines stop at its own ten stops.
-            for (int s = 0; s < kLinesPerVoucher; ++s)
-                line.number(1, sno).number(2, s + 1).text(3, code("S", (route * 3 + s) % 40 + 1, 3))
-                    .text(4, code("", 6 + s, 2) + ':' + code("", sno % 60, 2))
-                    .number(5, tickets(s)).number(6, tickets(s) * 1500).number(7, cashOf(s))
-                    .number(8, tickets(s) * 1500 + cashOf(s)).run();
-        }
-
-        Insert expense(db, "INSERT INTO expense_m (sno, writer, dealdate) VALUES (?, '01', ?)");
-        Insert expenseLine(db, "INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, total)"
-                               " VALUES (?, ?, ?, ?, ?, ?)");
-        int eno = 0;
-        for (QDate d = first; d.year() == 2026; d = d.addDays(1)) {
-            for (int e = 0; e < kExpensesPerDay; ++e) {
-                ++eno;
-                expense.number(1, eno).text(2, d.toString(Qt::ISODate).toLatin1()).run();
-                for (int s = 1; s <= 3; ++s)
-                    expenseLine.number(1, eno).number(2, s).text(3, QByteArray::number(1001 + (eno + s) % 60))
-                        .text(4, code("D", eno % 80 + 1, 3)).number(5, eno % 30 + 1)
-                        .number(6, 2000 + 100 * s).run();
-            }
-        }
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
-}
-
 struct Office {
     BenchWorld world;
 
-    Office()
-    {
-        const QString file = databaseFile();
-        if (!QFile::exists(file)) {
-            generate(file);
-        } else {
-            QElapsedTimer opening;
-            opening.start();
-            OpenDB(file, QString());
-            qInfo("Opening the year's database: %lld ms", qint64(opening.elapsed()));
-        }
-        const qint64 lines = GetSQLValue("SELECT COUNT(*) FROM sale_d").toLongLong();
-        if (lines != qint64(kVouchers) * kLinesPerVoucher)
-            qFatal("%s holds %lld lines, not the benchmark's year: remove it to build it anew",
-                   qPrintable(file), lines);
-    }
+    Office() { YearDatabase::open(); }
 };
 
 // FR31315's records as one grouped statement: summed by date, route and stop

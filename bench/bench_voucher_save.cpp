@@ -12,6 +12,7 @@
 // --callgrind-out-file=FILE), times otherwise. --db=FILE keeps the year's
 // database in FILE and reuses it when it exists (building it takes minutes
 // under valgrind). Without --compare the Google benchmarks run.
+#include "BenchChecks.h"
 #include "BenchWorld.h"
 #include "Measured.h"
 #include "core/db/DataAccess.h"
@@ -34,7 +35,8 @@
 namespace {
 constexpr int kVouchers = 250000;
 constexpr int kLines = 10;
-constexpr long kBusyVoucher = 123457;   // a voucher of kLines lines
+// A voucher of kLines lines on route 1, the route whose stops the fill makes.
+constexpr long kBusyVoucher = 123440;
 constexpr long kLongVoucher = kVouchers + 1;   // a voucher of 30 lines
 
 struct Header : TripVoucherHeader {
@@ -104,6 +106,13 @@ struct World {
             .replace(QStringLiteral("{X}"), QString::number(kLongVoucher));
         c.execScript(script);
         TripVoucherData::RecalcMasterSum(kLongVoucher);
+        BenchCheck::value("the fill's lines", QStringLiteral("SELECT COUNT(*) FROM sale_d"),
+                          qint64(kVouchers) * kLines + 30);
+        BenchCheck::value("the busy voucher's route", QStringLiteral("SELECT csno FROM sale_m WHERE sno = ?"),
+                          1, {qint64(kBusyVoucher)});
+        BenchCheck::value("the long voucher's sums", QStringLiteral("SELECT sumtotal FROM sale_m WHERE sno = ?"),
+                          30 * 2500, {qint64(kLongVoucher)});
+        BenchCheck::summaryMatchesLines("the fill");
     }
 };
 
@@ -140,11 +149,33 @@ private:
     int m_fare = 1000;
 };
 
+// The price a line of the voucher holds now, and its amount.
+std::pair<qint64, qint64> storedFare(int seq)
+{
+    const QueryResult r = app().conn()->query(
+        QStringLiteral("SELECT price, subtot FROM sale_d WHERE mno = ? AND seq = ?"),
+        {qint64(kLongVoucher), qint64(seq)});
+    return {r.value(0, 0).toLongLong(), r.value(0, 1).toLongLong()};
+}
+
+// Ends the run unless the line holds the fare and its amount (two tickets).
+void checkFare(const char* what, int seq, int fare)
+{
+    const auto [price, amount] = storedFare(seq);
+    if (price != fare || amount != 2 * fare)
+        qFatal("%s: line %d holds %lld (amount %lld) where %d was saved", what, seq, price, amount, fare);
+}
+
 void BM_SaveFareCell(benchmark::State& state)
 {
     ProgramSave save(world());
-    for (auto _ : state)
+    for (auto _ : state) {
         save();
+        state.PauseTiming();
+        checkFare("SaveFareCell", ProgramSave::Row, save.fare());
+        BenchCheck::noMessageShown("SaveFareCell", world().base.messages);
+        state.ResumeTiming();
+    }
 }
 
 // The stop cell of the entry row: the stop's time read from the route, the
@@ -154,11 +185,20 @@ void BM_SaveNewLine(benchmark::State& state)
     World& w = world();
     w.engine.setVoucherNo(kBusyVoucher);
     w.engine.DispDetail(false);
+    const QString linesOfVoucher = QStringLiteral("SELECT COUNT(*) FROM sale_d WHERE mno = ?");
+    qint64 lines = app().conn()->query(linesOfVoucher, {qint64(kBusyVoucher)}).first().toLongLong();
     for (auto _ : state) {
         const int row = w.grid.entryRow();
         w.grid.commitCell(TripCol::Stop, row, QStringLiteral("S007"));
         state.PauseTiming();
+        BenchCheck::noMessageShown("SaveNewLine", w.base.messages);
+        BenchCheck::value("SaveNewLine: the voucher's lines", linesOfVoucher, ++lines, {qint64(kBusyVoucher)});
+        BenchCheck::value("SaveNewLine: the new line's stop",
+                          QStringLiteral("SELECT stcode = 'S007' FROM sale_d WHERE mno = ?"
+                                         " ORDER BY seq DESC LIMIT 1"),
+                          1, {qint64(kBusyVoucher)});
         if (row > 20) {   // keep the voucher near its size
+            lines = kLines;
             app().conn()->exec(QStringLiteral("DELETE FROM sale_d WHERE mno = ? AND seq > ?"),
                                {qint64(kBusyVoucher), qint64(kLines)});
             TripVoucherData::RecalcMasterSum(kBusyVoucher);
@@ -260,8 +300,13 @@ private:
 void BM_SaveFareCellFloor(benchmark::State& state)
 {
     FloorSave save;
-    for (auto _ : state)
+    save.startFrom(int(storedFare(FloorSave::Seq).first));
+    for (auto _ : state) {
         save();
+        state.PauseTiming();
+        checkFare("SaveFareCellFloor", FloorSave::Seq, save.fare());
+        state.ResumeTiming();
+    }
 }
 
 // Opening a voucher of 30 lines: its header row and its lines into the grid.
@@ -293,15 +338,6 @@ void BM_DispData30(benchmark::State& state)
     state.counters["rows"] = window.spList->store().maxRows();
 }
 
-// The price a line of the voucher holds now, and its amount.
-std::pair<qint64, qint64> storedFare(int seq)
-{
-    const QueryResult r = app().conn()->query(
-        QStringLiteral("SELECT price, subtot FROM sale_d WHERE mno = ? AND seq = ?"),
-        {qint64(kLongVoucher), qint64(seq)});
-    return {r.value(0, 0).toLongLong(), r.value(0, 1).toLongLong()};
-}
-
 // The program's save and its floor taken in turns; the medians and ratio.
 void compare(int rounds)
 {
@@ -322,10 +358,9 @@ void compare(int rounds)
         floorInstr.push_back(f.instructions);
     }
     // Both saves must have stored what they were given.
-    const auto [pPrice, pAmount] = storedFare(ProgramSave::Row);
-    const auto [fPrice, fAmount] = storedFare(FloorSave::Seq);
-    if (pPrice != program.fare() || pAmount != pPrice * 2 || fPrice != floor.fare() || fAmount != fPrice * 2)
-        std::printf("NOT SAVED: program line %lld/%lld, floor line %lld/%lld\n", pPrice, pAmount, fPrice, fAmount);
+    checkFare("the program's save", ProgramSave::Row, program.fare());
+    BenchCheck::noMessageShown("the program's save", world().base.messages);
+    checkFare("the floor's save", FloorSave::Seq, floor.fare());
     const double pc = median(programCpu), fc = median(floorCpu);
     std::printf("save fare cell, 30-line voucher, %d rounds: program %.3f ms cpu, floor %.3f ms cpu,"
                 " ratio %.2f\n", rounds, pc, fc, pc / fc);

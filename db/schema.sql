@@ -170,6 +170,10 @@ CREATE INDEX ix_expense_d_csno ON expense_d (csno);
 --    that voucher's day and route again from the lines (a line written over
 --    another voucher's line by naming its hidden rowid is not seen).
 -- After every statement it holds every voucher with its date and route.
+-- The insert triggers add and take sums one line at a time, and none of their
+-- statements builds a temporary table or sorts: a bulk writer (a restore, an
+-- import) runs them for every row, and a voucher written before its lines
+-- (always, for a new one) then costs only a few lookups.
 -- This part stays at the end: the program takes it from here on to add it to
 -- older databases, and to make again what an older program made of it.
 CREATE TABLE sale_day (
@@ -209,12 +213,13 @@ CREATE TRIGGER sale_day_line_insert AFTER INSERT ON sale_d BEGIN
     DELETE FROM sale_day WHERE (dealdate, csno) = (
         SELECT dealdate, csno FROM sale_day_counted WHERE sno = NEW.mno AND lines = -1);
     INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
-        SELECT v.dealdate, v.csno, d.stcode, SUM(d.qnt), SUM(d.subtot), SUM(d.cash),
-               SUM(d.total), COUNT(*)
+        SELECT v.dealdate, v.csno, d.stcode, d.qnt, d.subtot, d.cash, d.total, 1
         FROM sale_day_counted AS v JOIN sale_d AS d ON d.mno = v.sno
         WHERE (v.dealdate, v.csno) = (
             SELECT dealdate, csno FROM sale_day_counted WHERE sno = NEW.mno AND lines = -1)
-        GROUP BY v.dealdate, v.csno, d.stcode;
+        ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
+            subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
+            total = total + excluded.total, lines = lines + excluded.lines;
     UPDATE sale_day_counted SET lines = (SELECT COUNT(*) FROM sale_d WHERE mno = NEW.mno)
         WHERE sno = NEW.mno AND lines = -1;
 END;
@@ -279,12 +284,13 @@ BEGIN
     DELETE FROM sale_day WHERE (dealdate, csno) = (
         SELECT dealdate, csno FROM sale_day_counted WHERE sno = NEW.mno AND lines = -1);
     INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
-        SELECT v.dealdate, v.csno, d.stcode, SUM(d.qnt), SUM(d.subtot), SUM(d.cash),
-               SUM(d.total), COUNT(*)
+        SELECT v.dealdate, v.csno, d.stcode, d.qnt, d.subtot, d.cash, d.total, 1
         FROM sale_day_counted AS v JOIN sale_d AS d ON d.mno = v.sno
         WHERE (v.dealdate, v.csno) = (
             SELECT dealdate, csno FROM sale_day_counted WHERE sno = NEW.mno AND lines = -1)
-        GROUP BY v.dealdate, v.csno, d.stcode;
+        ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
+            subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
+            total = total + excluded.total, lines = lines + excluded.lines;
     UPDATE sale_day_counted SET lines = (SELECT COUNT(*) FROM sale_d WHERE mno = NEW.mno)
         WHERE sno = NEW.mno AND lines = -1;
 END;
@@ -293,25 +299,23 @@ END;
 -- route; lines summed under the number elsewhere (a voucher REPLACE removed
 -- unseen) move from there.
 CREATE TRIGGER sale_day_voucher_insert AFTER INSERT ON sale_m BEGIN
-    UPDATE sale_day SET qnt = sale_day.qnt - l.qnt, subtot = sale_day.subtot - l.subtot,
-            cash = sale_day.cash - l.cash, total = sale_day.total - l.total,
-            lines = sale_day.lines - l.lines
-        FROM sale_day_counted AS v,
-             (SELECT stcode, SUM(qnt) AS qnt, SUM(subtot) AS subtot, SUM(cash) AS cash,
-                     SUM(total) AS total, COUNT(*) AS lines
-              FROM sale_d WHERE mno = NEW.sno GROUP BY stcode) AS l
-        WHERE v.sno = NEW.sno AND (v.dealdate IS NOT NEW.dealdate OR v.csno IS NOT NEW.csno)
-            AND sale_day.dealdate = v.dealdate AND sale_day.csno = v.csno
-            AND sale_day.stcode = l.stcode;
+    UPDATE sale_day SET (qnt, subtot, cash, total, lines) = (
+            SELECT sale_day.qnt - SUM(qnt), sale_day.subtot - SUM(subtot),
+                   sale_day.cash - SUM(cash), sale_day.total - SUM(total),
+                   sale_day.lines - COUNT(*)
+            FROM sale_d WHERE mno = NEW.sno AND stcode = sale_day.stcode)
+        WHERE (dealdate, csno) = (
+            SELECT dealdate, csno FROM sale_day_counted
+            WHERE sno = NEW.sno AND (dealdate IS NOT NEW.dealdate OR csno IS NOT NEW.csno))
+            AND EXISTS (SELECT 1 FROM sale_d WHERE mno = NEW.sno AND stcode = sale_day.stcode);
     DELETE FROM sale_day WHERE lines = 0 AND (dealdate, csno) = (
         SELECT dealdate, csno FROM sale_day_counted
         WHERE sno = NEW.sno AND (dealdate IS NOT NEW.dealdate OR csno IS NOT NEW.csno));
     INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
-        SELECT NEW.dealdate, NEW.csno, stcode, SUM(qnt), SUM(subtot), SUM(cash), SUM(total), COUNT(*)
+        SELECT NEW.dealdate, NEW.csno, stcode, qnt, subtot, cash, total, 1
         FROM sale_d WHERE mno = NEW.sno AND NOT EXISTS (
             SELECT 1 FROM sale_day_counted
             WHERE sno = NEW.sno AND dealdate IS NEW.dealdate AND csno IS NEW.csno)
-        GROUP BY stcode
         ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
             subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
             total = total + excluded.total, lines = lines + excluded.lines;

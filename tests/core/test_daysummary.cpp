@@ -5,32 +5,42 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+// The voucher insert trigger as the previous program made it: it summed the
+// voucher's lines through temporary tables, a new voucher's (none) too.
+const char* const kPreviousVoucherInsert = R"sql(CREATE TRIGGER sale_day_voucher_insert AFTER INSERT ON sale_m BEGIN
+    UPDATE sale_day SET qnt = sale_day.qnt - l.qnt, subtot = sale_day.subtot - l.subtot,
+            cash = sale_day.cash - l.cash, total = sale_day.total - l.total,
+            lines = sale_day.lines - l.lines
+        FROM sale_day_counted AS v,
+             (SELECT stcode, SUM(qnt) AS qnt, SUM(subtot) AS subtot, SUM(cash) AS cash,
+                     SUM(total) AS total, COUNT(*) AS lines
+              FROM sale_d WHERE mno = NEW.sno GROUP BY stcode) AS l
+        WHERE v.sno = NEW.sno AND (v.dealdate IS NOT NEW.dealdate OR v.csno IS NOT NEW.csno)
+            AND sale_day.dealdate = v.dealdate AND sale_day.csno = v.csno
+            AND sale_day.stcode = l.stcode;
+    DELETE FROM sale_day WHERE lines = 0 AND (dealdate, csno) = (
+        SELECT dealdate, csno FROM sale_day_counted
+        WHERE sno = NEW.sno AND (dealdate IS NOT NEW.dealdate OR csno IS NOT NEW.csno));
+    INSERT INTO sale_day (dealdate, csno, stcode, qnt, subtot, cash, total, lines)
+        SELECT NEW.dealdate, NEW.csno, stcode, SUM(qnt), SUM(subtot), SUM(cash), SUM(total), COUNT(*)
+        FROM sale_d WHERE mno = NEW.sno AND NOT EXISTS (
+            SELECT 1 FROM sale_day_counted
+            WHERE sno = NEW.sno AND dealdate IS NEW.dealdate AND csno IS NEW.csno)
+        GROUP BY stcode
+        ON CONFLICT (dealdate, csno, stcode) DO UPDATE SET qnt = qnt + excluded.qnt,
+            subtot = subtot + excluded.subtot, cash = cash + excluded.cash,
+            total = total + excluded.total, lines = lines + excluded.lines;
+    INSERT INTO sale_day_counted (sno, dealdate, csno, lines)
+        VALUES (NEW.sno, NEW.dealdate, NEW.csno, (SELECT COUNT(*) FROM sale_d WHERE mno = NEW.sno))
+        ON CONFLICT (sno) DO UPDATE SET dealdate = excluded.dealdate, csno = excluded.csno,
+            lines = excluded.lines;
+END)sql";
+
 // The lines' day summary (sale_day) against a GROUP BY over the lines, after
 // writes of every kind from the program's connection and from others.
 class TestDaySummary : public QObject {
     Q_OBJECT
     std::unique_ptr<TestApp> t;
-
-    // The rows where the summary and the lines differ, each way; empty when equal.
-    static QString difference(Connection& c)
-    {
-        const QString lines = QString::fromUtf8(DaySummary::kFromLines);
-        const QString summary = QStringLiteral(
-            "SELECT dealdate, csno, stcode, qnt, subtot, cash, total, lines FROM sale_day");
-        QString out;
-        for (const auto& [what, sql] :
-             {std::pair{"missing from the summary: ", lines + " EXCEPT " + summary},
-              std::pair{"only in the summary: ", summary + " EXCEPT " + lines}}) {
-            const QueryResult r = c.query(sql);
-            for (int i = 0; i < r.rowCount(); ++i) {
-                QStringList row;
-                for (int col = 0; col < r.columns.size(); ++col)
-                    row << r.value(i, col).toString();
-                out += what + row.join(QLatin1Char('|')) + QLatin1Char('\n');
-            }
-        }
-        return out;
-    }
 
     // Rows a write left behind in the summary's notes table, where the
     // database has one.
@@ -269,7 +279,7 @@ private slots:
                 }
                 }
                 if (rolledBack) {
-                    QVERIFY2(difference(c).isEmpty(), qPrintable(done + " in a transaction"));
+                    QVERIFY2(DaySummary::difference(c).isEmpty(), qPrintable(done + " in a transaction"));
                     c.exec("ROLLBACK");
                 }
             } catch (const AppError& e) {
@@ -283,7 +293,7 @@ private slots:
                 }
                 done += " refused (" + e.description() + ")";
             }
-            const QString diff = difference(program);
+            const QString diff = DaySummary::difference(program);
             QVERIFY2(diff.isEmpty(), qPrintable(QString("step %1, %2:\n%3").arg(step).arg(done, diff)));
             QVERIFY2(notesLeft(program) == 0, qPrintable(QString("step %1, %2: notes left").arg(step).arg(done)));
             summaryRows = qMax(summaryRows, program.query("SELECT COUNT(*) FROM sale_day").first().toInt());
@@ -295,6 +305,28 @@ private slots:
         // The steps reached what they mean to test.
         QVERIFY(summaryRows > 3);
         QVERIFY(sawOrphans);
+    }
+
+    // An insert, of a voucher's header or of a line, costs the summary a few
+    // lookups beyond the sums it changes: none of its statements, the
+    // triggers' included, builds a temporary table or sorts (which made a
+    // bulk writer's every header cost several times its insert).
+    void insertsBuildNoTemporaryTable_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::newRow("header") << "INSERT INTO sale_m (dealdate, csno) VALUES ('2026-03-01', 1)";
+        QTest::newRow("line") << "INSERT INTO sale_d (mno, seq, stcode, qnt) VALUES (1, 1, 'S1', 2)";
+    }
+    void insertsBuildNoTemporaryTable()
+    {
+        QFETCH(QString, insert);
+        const QueryResult program = app().conn()->query("EXPLAIN " + insert);
+        QStringList opcodes;
+        for (int i = 0; i < program.rowCount(); ++i)
+            opcodes << program.value(i, 1).toString();
+        QVERIFY(opcodes.contains("Program"));   // the triggers are in the listing
+        for (const char* temporary : {"OpenEphemeral", "OpenAutoindex", "SorterOpen"})
+            QVERIFY2(!opcodes.contains(temporary), temporary);
     }
 
     // A database made before the summary, with a part of it lost or changed,
@@ -314,6 +346,9 @@ private slots:
                            " AND csno = OLD.csno; END",
                            "CREATE TABLE sale_day_replaced (mno INTEGER, seq INTEGER)",
                            "INSERT INTO sale_day_replaced VALUES (1, 1)",
+                           "UPDATE sale_day SET qnt = qnt + 7"};
+        QTest::newRow("made by the previous program")
+            << QStringList{"DROP TRIGGER sale_day_voucher_insert", kPreviousVoucherInsert,
                            "UPDATE sale_day SET qnt = qnt + 7"};
         QTest::newRow("a trigger changed")
             << QStringList{"DROP TRIGGER sale_day_line_delete",
@@ -352,7 +387,7 @@ private slots:
         QVERIFY(OpenDB(t->mainDbPath(), QString()));
         Connection& reopened = *app().conn();
         QCOMPARE(objects(reopened), made);
-        QCOMPARE(difference(reopened), QString());
+        QCOMPARE(DaySummary::difference(reopened), QString());
         QCOMPARE(reopened.query("SELECT qnt || '/' || lines FROM sale_day WHERE stcode = 'S1'")
                      .first().toString(),
                  QString("3/2"));
@@ -361,7 +396,7 @@ private slots:
         reopened.exec("UPDATE sale_m SET dealdate = '2026-03-02' WHERE sno = 1");
         reopened.exec("UPDATE OR IGNORE sale_m SET dealdate = NULL WHERE sno = 1");
         reopened.exec("DELETE FROM sale_d WHERE mno = 1 AND seq = 2");
-        QCOMPARE(difference(reopened), QString());
+        QCOMPARE(DaySummary::difference(reopened), QString());
     }
 
     // A summary already as the program makes it is left as it is at open:

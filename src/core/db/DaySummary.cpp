@@ -15,6 +15,31 @@ const char* const kFromLines =
     " FROM sale_m AS m JOIN sale_d AS d ON d.mno = m.sno"
     " GROUP BY m.dealdate, m.csno, d.stcode";
 
+QString difference(Connection& conn, const QString& where)
+{
+    const QString filter = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
+    // The condition goes before the lines' grouping, where an index can serve
+    // it (the summary's column names name one column of the join each).
+    QString lines = QString::fromUtf8(kFromLines);
+    lines.insert(lines.indexOf(QStringLiteral(" GROUP BY ")), filter);
+    const QString summary = QStringLiteral("SELECT dealdate, csno, stcode, qnt, subtot, cash,"
+                                           " total, lines FROM sale_day")
+                            + filter;
+    QString out;
+    for (const auto& [what, sql] :
+         {std::pair{"missing from the summary: ", lines + QStringLiteral(" EXCEPT ") + summary},
+          std::pair{"only in the summary: ", summary + QStringLiteral(" EXCEPT ") + lines}}) {
+        const QueryResult r = conn.query(sql);
+        for (int i = 0; i < r.rowCount(); ++i) {
+            QStringList row;
+            for (int col = 0; col < r.columns.size(); ++col)
+                row << r.value(i, col).toString();
+            out += QLatin1String(what) + row.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
 namespace {
 // How many tables, indexes and triggers the summary's script creates.
 int scriptObjects()

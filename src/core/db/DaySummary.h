@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class Connection;
 
 // The trip lines summed per day, route and stop (sale_day), which the schema
@@ -18,4 +20,11 @@ void ensure(Connection& conn);
 // The summary as the lines give it: a GROUP BY over the lines joined to
 // their voucher, in the table's columns.
 extern const char* const kFromLines;
+
+// The rows where the summary and the lines differ, each way, one a line
+// ("missing from the summary: " or "only in the summary: ", then its values);
+// empty when they agree. where, when given, is a condition on the summary's
+// columns (dealdate, csno, stcode) that keeps the comparison to those rows.
+// Throws AppError.
+QString difference(Connection& conn, const QString& where = QString());
 }
