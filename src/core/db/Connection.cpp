@@ -1,6 +1,7 @@
 #include "core/db/Connection.h"
 
 #include "core/db/JetFunctions.h"
+#include "core/db/SqliteLibrary.h"
 #include "core/db/StatementCache.h"
 #include "platform/UserNotice.h"
 
@@ -403,6 +404,7 @@ std::unique_ptr<Connection> Connection::open(const QString& file, Mode mode)
 {
     const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
                       | SQLITE_OPEN_NOMUTEX;
+    ConfigureSqliteLibrary();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFileInfo(file).filePath().toUtf8().constData(), &db, flags,
                                    nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/UserPassword.h"
 #include "core/db/Connection.h"
+#include "core/db/SqliteLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,7 @@ void create(const QString& file, const QString& schemaFile)
             || !empty.setPermissions(kFilePermissions))
             throw AppError(SQLITE_CANTOPEN, QStringLiteral("파일을 만들 수 없습니다: ") + file);
     }
+    ConfigureSqliteLibrary();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.toUtf8().constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
