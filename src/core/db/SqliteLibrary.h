@@ -9,5 +9,6 @@
 // the first statement that passes the mark, every insert of a long
 // transaction (a year's vouchers, a restore) writes its pages to a file
 // twice over. Here it stays in memory up to a size no single voucher
-// statement comes near.
+// statement comes near, yet small enough to be written out whole when a
+// larger statement passes it.
 void ConfigureSqliteLibrary();
