@@ -1,11 +1,8 @@
 #include "platform/ActivationAfterModal.h"
 
-#include "platform/KeyboardFocus.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
 QWidget* modalWindow(QObject* o)
@@ -59,17 +56,14 @@ bool ActivationAfterModal::eventFilter(QObject* watched, QEvent* event)
             break;
         if (QWidget* modal = modalWindow(watched)) {
             QWidget* before = QApplication::activeWindow();
-            if (before && before != modal) {
+            if (before && before != modal)
                 m_openedFrom.insert(modal, before);
-                handKeyboardBackAsItCloses(modal, before);
-            }
         }
         break;
     case QEvent::Hide:
         if (event->spontaneous())
             break;
         if (QWidget* modal = modalWindow(watched)) {
-            QObject::disconnect(m_handBack.take(watched));
             const QPointer<QWidget> before = m_openedFrom.take(watched);
             if (before) {
                 m_closed = modal;
@@ -82,19 +76,4 @@ bool ActivationAfterModal::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return false;
-}
-
-void ActivationAfterModal::handKeyboardBackAsItCloses(QWidget* modal, QWidget* opener)
-{
-    QWindow* closing = modal->windowHandle();
-    if (!closing)
-        return;
-    // Before the window goes from the screen: the keys typed next go to
-    // the opener at once, never to a window that has gone.
-    const QPointer<QWidget> to(opener);
-    m_handBack.insert(modal, connect(closing, &QWindow::visibleChanged, this, [to](bool visible) {
-        // Only while the program has the keyboard.
-        if (!visible && to && to->isVisible() && QGuiApplication::focusWindow())
-            GiveKeyboardTo(to->window()->windowHandle());
-    }));
 }

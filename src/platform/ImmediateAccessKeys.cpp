@@ -1,6 +1,7 @@
 #include "platform/ImmediateAccessKeys.h"
 
 #include "platform/AltKeyText.h"
+#include "platform/ModalBlocking.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -60,6 +61,11 @@ ImmediateAccessKeys::~ImmediateAccessKeys()
 
 bool ImmediateAccessKeys::eventFilter(QObject* watched, QEvent* event)
 {
+    // Qt matches a shortcut against the active window, which the window
+    // system may not yet have moved to a modal box just opened: a shortcut
+    // of a window the box blocks (its 닫기) would act under the box.
+    if (event->type() == QEvent::Shortcut && BlockedByModal(watched))
+        return true;
     DropAltKeyText(watched, event);
     // The object's own filters run after the application's, this one's
     // included: the click is left to the clicker on the object.

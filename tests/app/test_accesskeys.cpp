@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -52,6 +53,7 @@ private slots:
     void altKeysTypeNothingInAVoucher_data();
     void altKeysTypeNothingInAVoucher();
     void heldAltEOnAListRowOpensTheEditDialogOnly();
+    void aShortcutOfAWindowABoxBlocksDoesNothing();
 
 private:
     // A chord ("Alt+N") or a text typed key by key.
@@ -296,6 +298,42 @@ void TestAccessKeys::heldAltEOnAListRowOpensTheEditDialogOnly()
     const int op = list->cmbFindOP->listIndex();
     QVERIFY(typeNow({"<Ctrl+F3>", "<Alt+S>"}));
     QCOMPARE(list->cmbFindOP->listIndex(), op);
+}
+
+// The stop list's 닫기 (Alt+C) typed while its edit dialog runs and the
+// window system has not yet moved the activation to the dialog (Qt matches
+// a button's access key against the active window): the list stays, and
+// the dialog goes on until it is closed.
+void TestAccessKeys::aShortcutOfAWindowABoxBlocksDoesNothing()
+{
+    QVERIFY(openMasterData());
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Zulu4')");
+    RegisterMasterDataWindows();
+    m_main = std::make_unique<MainWindowHost>();
+    const QPointer<MasterListWindow> list = openForm<MasterListWindow>("FBStop_admin");
+    QVERIFY(list);
+    list->spList->setFocus();
+    QPointer<QWidget> dialog;
+    bool typed = false;
+    QTimer dialogUp;
+    connect(&dialogUp, &QTimer::timeout, [&] {
+        dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        dialogUp.stop();
+        QApplication::setActiveWindow(&m_main->window());
+        typed = Typist::now(QKeySequence("Alt+C"));
+        QTest::qWait(0);
+        if (dialog && list)
+            qobject_cast<QDialog*>(dialog.data())->reject();
+    });
+    dialogUp.start(10);
+    CloseLeftOpen leftOpen;
+    QVERIFY(Typist::now(QKeySequence("F2")));
+    QVERIFY(typed);
+    QVERIFY(dialog.isNull());
+    QVERIFY(list);
+    QVERIFY(list->isVisible());
 }
 
 QTEST_MAIN(TestAccessKeys)

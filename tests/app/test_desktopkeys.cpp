@@ -8,6 +8,7 @@
 #include "controls/HCText.h"
 #include "core/db/DataAccess.h"
 #include "masterdata/MasterDataForms.h"
+#include "masterdata/editors/MasterEditKinds.h"
 #include "masterdata/editors/MasterRecordDialog.h"
 #include "masterdata/lists/MasterListWindow.h"
 #include "masterdata/lookupboxes/ucFindBox.h"
@@ -16,7 +17,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <functional>
 
 // Keys typed through a real X server with a window manager, at a typist's
 // pace, while modal windows open and close: the window system decides which
@@ -35,6 +38,14 @@ private slots:
     void searchTypedAfterAnsweringTheDeleteQuestion_data();
     void searchTypedAfterAnsweringTheDeleteQuestion();
     void altWithALetterTypesNothing();
+    void keysBeforeAClickLandBeforeIt_data();
+    void keysBeforeAClickLandBeforeIt();
+    void keysAndAClickAroundASlowSave_data();
+    void keysAndAClickAroundASlowSave();
+    void clickWhereTheDialogIsAboutToAppear();
+    void altF4TypedAheadClosesTheDialog_data();
+    void altF4TypedAheadClosesTheDialog();
+    void theCloseButtonOfAWindowABoxBlocksDoesNothing();
 
 private:
     static void addPaceColumns();
@@ -46,6 +57,18 @@ private:
         return openForm<MasterListWindow>(name);
     }
     static QStringList column(MasterListWindow* w, int col) { return columnTexts(w->spList->store(), col); }
+    // `opening` typed, then, from inside the loop of the modal dialog it
+    // opens, once the dialog is up and active, the keys made for it.
+    static bool typeIntoTheDialog(const QStringList& opening,
+                                  const std::function<QStringList(MasterRecordDialog*)>& keysFor,
+                                  int delayMs, bool holdWindowManager);
+    static QStringList storedStops()
+    {
+        return GetSQLValue("SELECT group_concat(stname || '|' || bigo, ',') FROM "
+                           "(SELECT stname, bigo FROM station WHERE code <> '01' ORDER BY code)")
+            .toString()
+            .split(',');
+    }
 
     std::unique_ptr<TestApp> m_app;
     std::unique_ptr<MainWindowHost> m_main;
@@ -229,6 +252,168 @@ void TestDesktopKeys::altWithALetterTypesNothing()
     QVERIFY(XDesktop::current()->type({"alt+e", "End", "alt+n", "alt+a", "alt+s", "alt+y", "F2"}));
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(GetSQLValue("SELECT stname FROM station").toString(), QString("Zulu4"));
+}
+
+bool TestDesktopKeys::typeIntoTheDialog(const QStringList& opening,
+                                        const std::function<QStringList(MasterRecordDialog*)>& keysFor,
+                                        int delayMs, bool holdWindowManager)
+{
+    QTimer up;
+    bool started = false;
+    connect(&up, &QTimer::timeout, [&] {
+        // Once the opening keys were let go: the same key pressed again
+        // while still down would be no key.
+        auto* dialog = qobject_cast<MasterRecordDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isActiveWindow() && !XDesktop::current()->typing()) {
+            up.stop();
+            started = XDesktop::current()->startTyping(keysFor(dialog), delayMs, holdWindowManager);
+        }
+    });
+    up.start(10);
+    return XDesktop::current()->type(opening) && started;
+}
+
+// With the window manager held up, the X server keeps the click for it
+// (openbox takes every click on a window to give it the keyboard first)
+// until it goes on: the program gets the click after the keys typed later.
+void TestDesktopKeys::keysBeforeAClickLandBeforeIt_data()
+{
+    addPaceColumns();
+    for (int delay : {0, 10, 40})
+        QTest::addRow("%d ms", delay) << delay << false;
+}
+
+// The stop dialog up, 계속 등록하기 on: a stop typed and stored by F2, the
+// next one's name typed at once while the first is saved, a click into the
+// remark box, the remark and F2: each stop stored as typed.
+void TestDesktopKeys::keysBeforeAClickLandBeforeIt()
+{
+    QFETCH(int, delayMs);
+    QFETCH(bool, holdWindowManager);
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
+    MasterListWindow* w = openList("FBStop_admin");
+    QVERIFY(w);
+    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    CloseLeftOpen leftOpen(10000);
+    QVERIFY(typeIntoTheDialog({"F2"}, [](MasterRecordDialog* d) {
+        return keyNames("Kilo1\tkm1") + QStringList{"F2"} + keyNames("Lima2")
+               + QStringList{clickAt(d->htField(EditBox::Memo))} + keyNames("rem") + QStringList{"F2", "alt+c"};
+    }, delayMs, holdWindowManager));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
+    QCOMPARE(storedStops(), QStringList({"Kilo1|km1", "Lima2|rem"}));
+    QCOMPARE(m_app->messages().count(), 0);
+}
+
+void TestDesktopKeys::keysAndAClickAroundASlowSave_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("saveMs");
+    QTest::addRow("30 ms a key, a save of 300 ms") << 30 << 300;
+    QTest::addRow("10 ms a key, a save of 300 ms") << 10 << 300;
+    QTest::addRow("all at once, a save of 60 ms") << 0 << 60;
+}
+
+// Two boxes; Enter in the first one saves for a while. Digits, Enter and
+// more digits typed into it, then a click into the second box and letters:
+// the digits stay in the first box, the letters go to the second.
+void TestDesktopKeys::keysAndAClickAroundASlowSave()
+{
+    QFETCH(int, delayMs);
+    QFETCH(int, saveMs);
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    first->setGeometry(10, 10, 200, 30);
+    second->setGeometry(10, 60, 200, 30);
+    connect(first, &QLineEdit::returnPressed, [saveMs] { QThread::msleep(saveMs); });
+    window.resize(240, 110);
+    window.show();
+    QVERIFY(XDesktop::activate(&window));
+    first->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+    QVERIFY(XDesktop::current()->type(keyNames("12345\n678") + QStringList{clickAt(second)} + keyNames("XY"),
+                                      delayMs));
+    QTRY_COMPARE(second->text(), QString("XY"));
+    QCOMPARE(first->text(), QString("12345678"));
+}
+
+// The window manager held up: F2, a name, a click where the dialog's remark
+// box is about to appear, the remark and F2: stored as typed. (The X server
+// hands the click over when the window manager goes on, after the keys
+// typed later, which still wait for the dialog.)
+void TestDesktopKeys::clickWhereTheDialogIsAboutToAppear()
+{
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
+    MasterListWindow* w = openList("FBStop_admin");
+    QVERIFY(w);
+    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    CloseLeftOpen leftOpen(10000);
+    // Where the dialog puts its remark box: seen once, the dialog closed.
+    QPoint remark;
+    QVERIFY(typeIntoTheDialog({"F2"}, [&](MasterRecordDialog* d) {
+        const QWidget* box = d->htField(EditBox::Memo);
+        remark = box->mapToGlobal(box->rect().center());
+        return QStringList{"alt+c"};
+    }, 40, false));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(XDesktop::current()->type(QStringList{"F2"} + keyNames("Nova2") + QStringList{clickAt(remark)}
+                                          + keyNames("mm3") + QStringList{"F2", "alt+c"},
+                                      40, true));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
+    QCOMPARE(storedStops(), QStringList{"Nova2|mm3"});
+}
+
+void TestDesktopKeys::altF4TypedAheadClosesTheDialog_data()
+{
+    QTest::addColumn<int>("delayMs");
+    for (int run = 1; run <= 3; ++run) {
+        QTest::addRow("all at once, %d", run) << 0;
+        QTest::addRow("10 ms, %d", run) << 10;
+    }
+    QTest::addRow("40 ms") << 40;
+}
+
+// A stop found in the list: Alt+E opens its edit dialog, Alt+F4 typed at
+// once closes it, and F3, a code and Enter typed after search the list.
+// Nothing is stored.
+void TestDesktopKeys::altF4TypedAheadClosesTheDialog()
+{
+    QFETCH(int, delayMs);
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha'), ('X9', 'Xray')");
+    MasterListWindow* w = openList("FBStop_admin");
+    QVERIFY(w);
+    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    CloseLeftOpen leftOpen(10000);
+    QVERIFY(XDesktop::current()->type(QStringList{"alt+e", "alt+F4", "F3"} + keyNames("01\n"), delayMs));
+    QTRY_COMPARE_WITH_TIMEOUT(column(w, 2), QStringList{"Alpha"}, 10000);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(w->htName->text(), QString("01"));
+    QCOMPARE(GetSQLValue("SELECT group_concat(stname, ',') FROM station ORDER BY code").toString(),
+             QString("Alpha,Xray"));
+}
+
+// The stop's edit dialog up: a click on the close button that the window
+// manager draws on the main window, which the dialog blocks, closes
+// nothing; End, a letter and F2 typed after it change the stop.
+void TestDesktopKeys::theCloseButtonOfAWindowABoxBlocksDoesNothing()
+{
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
+    MasterListWindow* w = openList("FBStop_admin");
+    QVERIFY(w);
+    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    CloseLeftOpen leftOpen(10000);
+    // The close button ends the title bar, on its right.
+    const QRect frame = m_main->window().frameGeometry();
+    const int titleBar = m_main->window().geometry().top() - frame.top();
+    QVERIFY(titleBar > 0);
+    const QPoint closeButton(frame.right() - titleBar / 2, frame.top() + titleBar / 2);
+    QVERIFY(typeIntoTheDialog({"alt+e"}, [&](MasterRecordDialog*) {
+        return QStringList{clickAt(closeButton), "End", "X", "F2"};
+    }, 40, false));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
+    QCOMPARE(GetSQLValue("SELECT stname FROM station").toString(), QString("AlphaX"));
+    QVERIFY(m_main->window().isVisible());
+    QVERIFY(w->isVisible());
 }
 
 TESSARA_DESKTOP_TEST_MAIN(TestDesktopKeys)

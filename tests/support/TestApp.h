@@ -7,7 +7,7 @@
 #include "platform/Launcher.h"
 #include "platform/MessageService.h"
 #include "platform/Settings.h"
-#include "platform/TypeAhead.h"
+#include "platform/InputOrder.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -16,7 +16,7 @@
 // One test's world: a temporary application folder, its own settings folder,
 // scripted message boxes, a recording launcher, a clock standing at a fixed
 // time, access keys that act at once, modal boxes that give the activation
-// back and keys typed ahead of a window that reach it, as in the program,
+// back and input taken in the order it was made, as in the program,
 // and the application context over them. While it lives, passwords are
 // hashed at the lowest cost. Create one per test function (init/cleanup) so
 // that nothing leaks from one case to the next.
@@ -49,7 +49,7 @@ private:
     RecordingLauncher m_launcher;
     ImmediateAccessKeys m_accessKeys;
     ActivationAfterModal m_afterModal;
-    TypeAhead m_typeAhead;
+    InputOrder m_inputOrder;
     std::unique_ptr<AppContext> m_context;
 };
 

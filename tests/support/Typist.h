@@ -24,7 +24,7 @@
 //   ahead of a modal box reach it, and how a typist at 30 to 120 ms a key
 //   meets the program's own timers. A queued key waits while a modal window
 //   has not got the keyboard yet, as the program makes keys wait on a real
-//   desktop (TypeAhead): it never lands in the window the box blocks.
+//   desktop (InputOrder): it never lands in the window the box blocks.
 //
 // A key is a QKeySequence of one chord ("Alt+N", "F4", "Return") or one
 // character of a text.

@@ -99,6 +99,8 @@ bool windowManagerRuns(const QByteArray& display)
 XDesktop::~XDesktop()
 {
     m_typing.clear();
+    stop(m_inputMethod);
+    stop(m_bus);
     stop(m_windowManager);
     stop(m_server);
     if (g_current == this)
@@ -110,7 +112,7 @@ XDesktop* XDesktop::current()
     return g_current;
 }
 
-QString XDesktop::start()
+QString XDesktop::start(Input input)
 {
     for (const char* tool : {"Xvfb", "openbox", "xdotool"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
@@ -152,7 +154,53 @@ QString XDesktop::start()
     if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("1279"),
                                                      QStringLiteral("1023")}) != 0)
         return QStringLiteral("xdotool cannot move the pointer");
+    if (input == Input::Hangul) {
+        const QString error = startHangul();
+        if (!error.isEmpty())
+            return error;
+    }
     g_current = this;
+    return {};
+}
+
+QString XDesktop::startHangul()
+{
+    for (const char* tool : {"dbus-launch", "ibus-daemon", "ibus"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
+    if (!QFile::exists(QStringLiteral("/usr/share/ibus/component/hangul.xml")))
+        return QStringLiteral("ibus-hangul is not installed");
+
+    // A session bus of its own, which ends with the X server.
+    QProcess launch;
+    launch.start(QStringLiteral("dbus-launch"), {QStringLiteral("--exit-with-x11")});
+    if (!launch.waitForFinished(20000) || launch.exitCode() != 0)
+        return QStringLiteral("dbus-launch failed");
+    for (const QByteArray& line : launch.readAllStandardOutput().split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq <= 0)
+            continue;
+        const QByteArray name = line.left(eq);
+        const QByteArray value = line.mid(eq + 1);
+        if (name == "DBUS_SESSION_BUS_ADDRESS")
+            setenv(name.constData(), value.constData(), 1);
+        else if (name == "DBUS_SESSION_BUS_PID")
+            m_bus = pid_t(value.toInt());
+    }
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") || m_bus <= 0)
+        return QStringLiteral("dbus-launch gave no session bus");
+
+    // ibus in the foreground, so that it dies with the test program; its
+    // address is kept per display.
+    m_inputMethod = spawn("ibus-daemon", {"--replace", "--xim", "--panel=disable"});
+    const QDeadlineTimer up(20000);
+    while (QProcess::execute(QStringLiteral("ibus"), {QStringLiteral("engine"), QStringLiteral("hangul")}) != 0) {
+        if (up.hasExpired())
+            return QStringLiteral("ibus did not start the Hangul engine");
+        QThread::msleep(100);
+    }
+    setenv("QT_IM_MODULE", "ibus", 1);
+    setenv("XMODIFIERS", "@im=ibus", 1);
     return {};
 }
 
@@ -186,6 +234,37 @@ bool XDesktop::activate(QWidget* window)
     return QTest::qWaitForWindowActive(window);
 }
 
+namespace {
+const QString ClickMark = QStringLiteral("click@");
+
+// One xdotool command line for the keys and clicks, each `delayMs` after
+// the one before; after a click the pointer goes back to its corner.
+QStringList xdotoolCommands(const QStringList& keys, int delayMs)
+{
+    const QString pause = QString::number(delayMs / 1000.0, 'f', 3);
+    QStringList args;
+    bool inKeys = false;
+    bool clicked = false;
+    for (const QString& key : keys) {
+        if (key.startsWith(ClickMark)) {
+            const QStringList at = key.mid(ClickMark.size()).split(QLatin1Char(','));
+            args << QStringLiteral("sleep") << pause << QStringLiteral("mousemove") << at.value(0) << at.value(1)
+                 << QStringLiteral("click") << QStringLiteral("1") << QStringLiteral("sleep") << pause;
+            inKeys = false;
+            clicked = true;
+            continue;
+        }
+        if (!inKeys)
+            args << QStringLiteral("key") << QStringLiteral("--delay") << QString::number(delayMs);
+        args << key;
+        inKeys = true;
+    }
+    if (clicked)
+        args << QStringLiteral("mousemove") << QStringLiteral("1279") << QStringLiteral("1023");
+    return args;
+}
+}
+
 bool XDesktop::type(const QStringList& keys, int delayMs, bool holdingWindowManager)
 {
     return startTyping(keys, delayMs, holdingWindowManager) && waitForTyping();
@@ -199,20 +278,21 @@ bool XDesktop::startTyping(const QStringList& keys, int delayMs, bool holdingWin
     QObject::connect(xdotool.get(), &QProcess::finished, [this] { releaseWindowManager(); });
     if (holdingWindowManager)
         holdWindowManager();
-    xdotool->start(QStringLiteral("xdotool"),
-                   QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(delayMs)} + keys);
+    xdotool->start(QStringLiteral("xdotool"), xdotoolCommands(keys, delayMs));
     m_typingMs += qint64(keys.size()) * delayMs;
     return xdotool->waitForStarted(5000);
+}
+
+bool XDesktop::typing() const
+{
+    return std::any_of(m_typing.begin(), m_typing.end(),
+                       [](const auto& p) { return p->state() != QProcess::NotRunning; });
 }
 
 bool XDesktop::waitForTyping()
 {
     const QDeadlineTimer done(10000 + m_typingMs * 4);
-    auto running = [this] {
-        return std::any_of(m_typing.begin(), m_typing.end(),
-                           [](const auto& p) { return p->state() != QProcess::NotRunning; });
-    };
-    while (running() && !done.hasExpired())
+    while (typing() && !done.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     // A typing started from a loop inside this one is waited for there.
     const bool typed = std::all_of(m_typing.begin(), m_typing.end(), [](const auto& p) {
@@ -222,6 +302,16 @@ bool XDesktop::waitForTyping()
     m_typing.clear();
     m_typingMs = 0;
     return typed;
+}
+
+QString clickAt(QPoint onScreen)
+{
+    return ClickMark + QStringLiteral("%1,%2").arg(onScreen.x()).arg(onScreen.y());
+}
+
+QString clickAt(const QWidget* widget)
+{
+    return clickAt(widget->mapToGlobal(widget->rect().center()));
 }
 
 QStringList keyNames(const QString& text)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/InputOrder.h"
+
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -24,15 +27,25 @@ public:
     XDesktop(const XDesktop&) = delete;
     XDesktop& operator=(const XDesktop&) = delete;
 
+    // What the desktop runs besides the server and the window manager.
+    enum class Input {
+        Keyboard,
+        // A D-Bus session of its own, ibus with its Hangul engine, and the
+        // application reading keys through it, as on a Korean clerk's desktop
+        // (ibus-hangul starts in Latin mode; Shift+Space turns Hangul on).
+        Hangul,
+    };
+
     // Empty when the desktop runs, else why not.
-    QString start();
+    QString start(Input input = Input::Keyboard);
     // The desktop started last, while it runs.
     static XDesktop* current();
 
     // Keys typed through the X server `delayMs` apart, while the program's
     // event loop runs (and the loops of the boxes they open); true once all
     // were typed. A key is named as xdotool names it: a key or chord ("F2",
-    // "alt+s", "Return"); keyNames() gives those of a text. With
+    // "alt+s", "Return"); keyNames() gives those of a text, clickAt() a
+    // click of the left button in their midst. With
     // `holdingWindowManager` the window manager is held up from before the
     // first key until the last was typed, as on a busy desktop (it handles
     // nothing: windows it has not put on screen stay off it), then let go.
@@ -43,6 +56,8 @@ public:
     bool type(const QStringList& keys, int delayMs = 40, bool holdingWindowManager = false);
     // Starts typing and returns: the keys go on while the test does.
     bool startTyping(const QStringList& keys, int delayMs = 40, bool holdingWindowManager = false);
+    // Whether keys started are still being typed.
+    bool typing() const;
     // Lets the window manager go on, if a failed case left it held up.
     void releaseWindowManager();
 
@@ -55,24 +70,35 @@ private:
 
     std::vector<std::unique_ptr<QProcess>> m_typing;
     qint64 m_typingMs = 0;
+    QString startHangul();
+
     pid_t m_server = 0;
     pid_t m_windowManager = 0;
+    pid_t m_inputMethod = 0;
+    pid_t m_bus = 0;
     bool m_held = false;
 };
 
 // The keys of a text, as xdotool names them (a tab is Tab, a newline Return).
 QStringList keyNames(const QString& text);
+// A click of the left button at that place of the screen, or in the middle
+// of the widget as it is placed now, to go among the keys typed.
+QString clickAt(QPoint onScreen);
+QString clickAt(const QWidget* widget);
 
 // main() of a test program that runs on its own desktop.
-#define TESSARA_DESKTOP_TEST_MAIN(TestObject)                                                     \
+#define TESSARA_DESKTOP_TEST_MAIN(TestObject) TESSARA_DESKTOP_TEST_MAIN_WITH(TestObject, Keyboard)
+// The same on a desktop with an input method (XDesktop::Input).
+#define TESSARA_DESKTOP_TEST_MAIN_WITH(TestObject, input)                                         \
     int main(int argc, char** argv)                                                              \
     {                                                                                            \
         XDesktop desktop;                                                                        \
-        const QString error = desktop.start();                                                   \
+        const QString error = desktop.start(XDesktop::Input::input);                             \
         if (!error.isEmpty()) {                                                                  \
             fprintf(stderr, "No desktop: %s\n", qPrintable(error));                            \
             return 1;                                                                            \
         }                                                                                        \
+        InputOrder::prepare();                                                                   \
         QApplication app(argc, argv);                                                            \
         TestObject tc;                                                                           \
         return QTest::qExec(&tc, argc, argv);                                                    \

@@ -17,7 +17,7 @@
 #include "platform/MessageService.h"
 #include "platform/SecretStore.h"
 #include "platform/Settings.h"
-#include "platform/TypeAhead.h"
+#include "platform/InputOrder.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -109,10 +109,11 @@ bool resolveClientFolder(const QString& defaultFolder)
 
 int Main(int argc, char** argv, const std::function<int()>& run)
 {
+    InputOrder::prepare();
     QApplication qapp(argc, argv);
     const ImmediateAccessKeys accessKeys;
     const ActivationAfterModal afterModal;
-    const TypeAhead typeAhead;
+    const InputOrder inputOrder;
 
     // Before anything else, and before any setting is read.
     SingleInstance instance(QCoreApplication::applicationFilePath());

@@ -1,5 +1,7 @@
 #include "masterdata/lists/MasterListWindow.h"
 
+#include <QPointer>
+
 #include "core/AppContext.h"
 #include "core/Messages.h"
 #include "core/forms/FormHelpers.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -248,27 +251,32 @@ QString MasterListWindow::GetSelCode() const
     return GetCellText(g, 1, g.activeRow());
 }
 
-void MasterListWindow::openEditDialog(int mode, const QString& param, bool continueAdd,
+bool MasterListWindow::openEditDialog(int mode, const QString& param, bool continueAdd,
                                       QWidget* anchor)
 {
-    std::unique_ptr<MasterEditDialog> dlg(CreateEditDialog(m_kind.kind, this));
+    // The dialog is a child of this window: should the window go while the
+    // dialog runs, both go once, and nothing of the window is used after.
+    const QPointer<MasterListWindow> alive(this);
+    const QPointer<MasterEditDialog> dlg(CreateEditDialog(m_kind.kind, this));
     if (!dlg)
-        return;
+        return true;
     dlg->SetFormMode(mode, this, param);
     if (continueAdd) {
         dlg->chkContinueAdd()->setVisible(true);
         dlg->chkContinueAdd()->setChecked(true);
     }
-    MoveFormNearControl(dlg.get(), anchor, 2, 3, 0, 0);
+    MoveFormNearControl(dlg, anchor, 2, 3, 0, 0);
     dlg->exec();
+    delete dlg.data();
+    return !alive.isNull();
 }
 
 void MasterListWindow::Add()
 {
     if (!mayAdd())
         return;
-    openEditDialog(1, QString(), true, pnlBottom);
-    spList->setFocus();
+    if (openEditDialog(1, QString(), true, pnlBottom))
+        spList->setFocus();
 }
 
 void MasterListWindow::Edit()
@@ -276,8 +284,8 @@ void MasterListWindow::Edit()
     const QString code = GetSelCode();
     if (code.isEmpty())
         MsgInfo(QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
-    else
-        openEditDialog(2, code, false, pnlTop);
+    else if (!openEditDialog(2, code, false, pnlTop))
+        return;
     spList->setFocus();
 }
 

@@ -85,8 +85,9 @@ protected:
     // Whether the user may add a record here: Add (F2, the button, the load
     // of an empty list) asks it first and does nothing on false.
     virtual bool mayAdd() const { return true; }
-    // Opens the kind's edit dialog modally; null when none is registered.
-    void openEditDialog(int mode, const QString& param, bool continueAdd, QWidget* anchor);
+    // Opens the kind's edit dialog modally, when one is registered. False
+    // when this window went while the dialog ran.
+    bool openEditDialog(int mode, const QString& param, bool continueAdd, QWidget* anchor);
 
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+class XcbInputOrder;
+
+// The program's input is taken in the order it was made, whatever the
+// window system's timing. Between a key that opens a modal box and the
+// moment the window system gives the box the keyboard, the keys go to the
+// window under it, which the box blocks, and Qt drops them; a click made
+// meanwhile would overtake them; after a box closes, keys go to the box
+// until the keyboard comes back; an input method answers keys later. While
+// one lives, the program itself keeps the order: keys, mouse buttons and
+// the wheel go to Qt as they come when they can land, and when one has to
+// wait (for the window that should have it, or for the input method's
+// answer to the key before it), every one after it waits too and goes on
+// in order. It acts under X11 only: elsewhere the window system hands the
+// keyboard over at once. The program keeps one from its start, and so does
+// every test.
+class InputOrder {
+public:
+    InputOrder();
+    ~InputOrder();
+    InputOrder(const InputOrder&) = delete;
+    InputOrder& operator=(const InputOrder&) = delete;
+
+    // Before the application exists: under X11 Qt reads the mouse through
+    // the core protocol, whose events the program can send again (not
+    // through XInput 2, whose events no client can send).
+    static void prepare();
+
+private:
+    std::unique_ptr<XcbInputOrder> m_x11;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <xcb/xcb.h>
+
+class QWindow;
+
+// One event of the keyboard or the mouse as the X server sends it: a key
+// or button pressed or let go, or the pointer moved. All five share one
+// layout (that of a key press).
+struct XcbInputEvent {
+    xcb_key_press_event_t raw;
+    // The order in which the program took it, to tell copies apart.
+    uint64_t serial = 0;
+
+    // Null for any other event.
+    static const xcb_key_press_event_t* from(const xcb_generic_event_t* event);
+
+    uint8_t type() const;
+    bool isKey() const;
+    bool isButtonPress() const;
+    bool isMotion() const;
+    // Whether a mouse button is held while it happens.
+    bool withButtonHeld() const;
+
+    // The same event back from the X server: sent by the program (marked
+    // as sent) and equal in what it says.
+    bool cameBackAs(const xcb_key_press_event_t& event) const;
+
+    // Addressed to `window`, as if typed or clicked there: the pointer's
+    // place in it follows from its place on the screen.
+    void addressTo(QWindow* window);
+    // Sends it to the program's own window it is addressed to, for the
+    // program alone.
+    void sendAgain(xcb_connection_t* connection) const;
+};
+
+// The program's window of that X window, if any.
+QWindow* ProgramWindow(xcb_window_t id);

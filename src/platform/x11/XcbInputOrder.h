@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/x11/InputMethodAnswers.h"
+#include "platform/x11/KeyboardClose.h"
+#include "platform/x11/XcbInputEvent.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+#include <deque>
+#include <optional>
+
+// The X11 side of InputOrder: a filter on the X connection that sees every
+// event of the keyboard and the mouse before Qt does.
+//
+// An event goes to Qt as it comes when it can land. Before Qt reads it,
+// Qt hands on what it has read before (a key that opens a box has its box
+// up), so Qt reads a burst as it comes. An event waits, and every input
+// event after it waits behind it, when:
+// - the input method has not answered a key before it;
+// - a key would land in a window that a modal box blocks, or a hidden one;
+// - a click would land in a window that a modal box blocks while the box
+//   has not got the keyboard yet (it is about to appear where the clerk
+//   clicked).
+// Waiting events go on one at a time, in order, once a window can take them:
+// a key to the window that has the keyboard (a modal box once the window
+// manager has made it active), a click to the window under it then. They
+// are sent again through the X server to that window, marked as sent and
+// carrying their own modifiers and buttons; the filter lets through the one
+// it sent. A window manager's close of a window that a modal box blocks,
+// made with Alt+F4 typed before the box was up, closes the box in its turn.
+class XcbInputOrder : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit XcbInputOrder(xcb_connection_t* connection);
+    ~XcbInputOrder() override;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A place in the order: an input event, or a close typed ahead.
+    struct Waiting {
+        XcbInputEvent event;
+        bool close = false;
+        // When it was made, by the server's clock.
+        xcb_timestamp_t time() const { return event.raw.time; }
+    };
+
+    // True when the filter keeps the event from Qt.
+    bool takeInput(const xcb_key_press_event_t& event);
+    bool takeClose(const xcb_client_message_event_t& message);
+    // `event` is the first in order and nothing travels: whether Qt reads it
+    // now. If not, it waits, first.
+    bool toQtNow(const XcbInputEvent& event);
+    bool wouldGoAstray(const XcbInputEvent& event) const;
+    void wait(const XcbInputEvent& event);
+
+    // Sends the first waiting event once a window can take it.
+    void pump();
+    void pumpSoon();
+    QWindow* keyboardWindow(const XcbInputEvent& event);
+    // Null: later; `drop`: the place clicked is no window of the program's.
+    QWindow* pointerWindow(const XcbInputEvent& event, bool& drop) const;
+    void closeModalBox();
+
+    xcb_connection_t* m_connection;
+    InputMethodAnswers m_answers;
+    KeyboardClose m_keyboardClose;
+    std::deque<Waiting> m_waiting;
+    uint64_t m_serial = 0;
+    // The event sent again and not yet back; one given up as lost.
+    std::optional<XcbInputEvent> m_sent;
+    std::optional<XcbInputEvent> m_late;
+    bool m_pumpPosted = false;
+    // Where the last waiting button press went: what the button does until
+    // it is let go goes there too, as X does.
+    QPointer<QWindow> m_pressedIn;
+    // While events wait: another try now and then, so that none waits on an
+    // event that never comes; an event sent and not back within a while
+    // (its window went) is given up.
+    QTimer m_retry;
+    QTimer m_sentLost;
+};
