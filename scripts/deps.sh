@@ -16,7 +16,7 @@ case "${1:-run}" in
   # The keyboard tests run on a desktop of their own: an X server, a window
   # manager and keys typed through the server.
   test)  PACKAGES=("${BUILD[@]}" unzip poppler-utils xvfb openbox xdotool ibus ibus-hangul dbus-x11) ;;
-  bench) PACKAGES=("${BUILD[@]}" unzip poppler-utils xvfb openbox xdotool ibus ibus-hangul dbus-x11 libbenchmark-dev) ;;
+  bench) PACKAGES=("${BUILD[@]}" unzip poppler-utils xvfb openbox xdotool ibus ibus-hangul dbus-x11 libbenchmark-dev libxcb-xtest0-dev) ;;
   *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 

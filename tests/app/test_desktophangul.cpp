@@ -1,10 +1,6 @@
+#include "app/MasterDataDesktop.h"
 #include "support/CloseLeftOpen.h"
-#include "support/MainWindowHost.h"
-#include "support/TestApp.h"
-#include "support/XDesktop.h"
 
-#include "core/db/DataAccess.h"
-#include "masterdata/MasterDataForms.h"
 #include "masterdata/lists/MasterListWindow.h"
 
 #include <QApplication>
@@ -23,26 +19,17 @@ private slots:
     void stopTypedInHangulAtOnceAfterAdd();
 
 private:
-    std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<MainWindowHost> m_main;
+    MasterDataDesktop m_desktop;
 };
 
 void TestDesktopHangul::init()
 {
-    m_app = std::make_unique<TestApp>();
-    QVERIFY(m_app->openMainDb());
-    app().gUserCode = QStringLiteral("00");
-    QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
-    RegisterMasterDataForms();
-    m_main = std::make_unique<MainWindowHost>();
-    QVERIFY(XDesktop::activate(&m_main->window()));
+    QVERIFY(m_desktop.open());
 }
 
 void TestDesktopHangul::cleanup()
 {
-    XDesktop::current()->releaseWindowManager();
-    m_main.reset();
-    m_app.reset();
+    m_desktop.close();
 }
 
 void TestDesktopHangul::stopTypedInHangulAtOnceAfterAdd_data()

@@ -1,13 +1,10 @@
+#include "app/MasterDataDesktop.h"
 #include "support/CloseLeftOpen.h"
 #include "support/GridFill.h"
-#include "support/MainWindowHost.h"
 #include "support/RealMessageBoxes.h"
-#include "support/TestApp.h"
-#include "support/XDesktop.h"
 
 #include "controls/HCText.h"
 #include "core/db/DataAccess.h"
-#include "masterdata/MasterDataForms.h"
 #include "masterdata/editors/MasterEditKinds.h"
 #include "masterdata/editors/MasterRecordDialog.h"
 #include "masterdata/lists/MasterListWindow.h"
@@ -70,26 +67,17 @@ private:
             .split(',');
     }
 
-    std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<MainWindowHost> m_main;
+    MasterDataDesktop m_desktop;
 };
 
 void TestDesktopKeys::init()
 {
-    m_app = std::make_unique<TestApp>();
-    QVERIFY(m_app->openMainDb());
-    app().gUserCode = QStringLiteral("00");
-    QVERIFY(writeFile(m_app->path("Nimbrel.exe")));
-    RegisterMasterDataForms();
-    m_main = std::make_unique<MainWindowHost>();
-    QVERIFY(XDesktop::activate(&m_main->window()));
+    QVERIFY(m_desktop.open());
 }
 
 void TestDesktopKeys::cleanup()
 {
-    XDesktop::current()->releaseWindowManager();
-    m_main.reset();
-    m_app.reset();
+    m_desktop.close();
 }
 
 void TestDesktopKeys::addPaceColumns()
@@ -189,7 +177,7 @@ void TestDesktopKeys::driverChosenInAPickerThenTheRecord()
     QVERIFY(typeAtRowPace(choice + keyNames("78BA0006\tfast6") + QStringList{"F2"}));
     QTRY_COMPARE_WITH_TIMEOUT(GetSQLValue("SELECT carno || '|' || dvcode || '|' || bigo FROM car").toString(),
                               "78BA0006|" + driver + "|fast6", 10000);
-    QCOMPARE(m_app->messages().count(), 0);
+    QCOMPARE(m_desktop.testApp().messages().count(), 0);
 }
 
 void TestDesktopKeys::searchTypedAfterAnsweringTheDeleteQuestion_data()
@@ -301,7 +289,7 @@ void TestDesktopKeys::keysBeforeAClickLandBeforeIt()
     }, delayMs, holdWindowManager));
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
     QCOMPARE(storedStops(), QStringList({"Kilo1|km1", "Lima2|rem"}));
-    QCOMPARE(m_app->messages().count(), 0);
+    QCOMPARE(m_desktop.testApp().messages().count(), 0);
 }
 
 void TestDesktopKeys::keysAndAClickAroundASlowSave_data()
@@ -403,8 +391,8 @@ void TestDesktopKeys::theCloseButtonOfAWindowABoxBlocksDoesNothing()
     QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(10000);
     // The close button ends the title bar, on its right.
-    const QRect frame = m_main->window().frameGeometry();
-    const int titleBar = m_main->window().geometry().top() - frame.top();
+    const QRect frame = m_desktop.mainWindow().frameGeometry();
+    const int titleBar = m_desktop.mainWindow().geometry().top() - frame.top();
     QVERIFY(titleBar > 0);
     const QPoint closeButton(frame.right() - titleBar / 2, frame.top() + titleBar / 2);
     QVERIFY(typeIntoTheDialog({"alt+e"}, [&](MasterRecordDialog*) {
@@ -412,7 +400,7 @@ void TestDesktopKeys::theCloseButtonOfAWindowABoxBlocksDoesNothing()
     }, 40, false));
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
     QCOMPARE(GetSQLValue("SELECT stname FROM station").toString(), QString("AlphaX"));
-    QVERIFY(m_main->window().isVisible());
+    QVERIFY(m_desktop.mainWindow().isVisible());
     QVERIFY(w->isVisible());
 }
 

@@ -42,10 +42,15 @@ XcbInputOrder::XcbInputOrder(xcb_connection_t* connection)
     m_retry.setInterval(50);
     connect(&m_retry, &QTimer::timeout, this, &XcbInputOrder::pump);
     m_sentLost.setSingleShot(true);
-    m_sentLost.setInterval(1000);
+    m_sentLost.setInterval(500);
     connect(&m_sentLost, &QTimer::timeout, this, [this] {
-        // Sent to a window that went before the event reached it: the
-        // events after it go on. Should it come back after all, it is Qt's.
+        // A busy server takes its time; an event sent to a window that went
+        // before it arrived never comes back: the events after it go on.
+        // Should it come back after all, it is Qt's.
+        if (m_sentTo && m_sentTo->isVisible() && m_sentFor.elapsed() < 5000) {
+            m_sentLost.start();
+            return;
+        }
         m_late = m_sent;
         m_sent.reset();
         pump();
@@ -273,6 +278,8 @@ void XcbInputOrder::pump()
         m_pressedIn = target;
     qCDebug(lcInputOrder) << "goes" << event.type() << event.raw.detail << "to" << target;
     m_sent = event;
+    m_sentTo = target;
+    m_sentFor.start();
     event.sendAgain(m_connection);
     m_sentLost.start();
 }

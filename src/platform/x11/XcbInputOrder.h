@@ -5,6 +5,7 @@
 #include "platform/x11/XcbInputEvent.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -74,14 +75,16 @@ private:
     uint64_t m_serial = 0;
     // The event sent again and not yet back; one given up as lost.
     std::optional<XcbInputEvent> m_sent;
+    QPointer<QWindow> m_sentTo;
+    QElapsedTimer m_sentFor;
     std::optional<XcbInputEvent> m_late;
     bool m_pumpPosted = false;
     // Where the last waiting button press went: what the button does until
     // it is let go goes there too, as X does.
     QPointer<QWindow> m_pressedIn;
     // While events wait: another try now and then, so that none waits on an
-    // event that never comes; an event sent and not back within a while
-    // (its window went) is given up.
+    // event that never comes; an event sent and not back (its window went)
+    // is given up.
     QTimer m_retry;
     QTimer m_sentLost;
 };

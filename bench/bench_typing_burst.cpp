@@ -1,0 +1,255 @@
+// 300 keys typed at once into the program's text box on a real X server with
+// a window manager (Xvfb and openbox, as the desktop tests start them), the
+// keys sent through XTest while the program is busy, so that they reach it
+// as one burst: from the last key to its text on screen, with the input
+// order kept by the program and without it (Qt alone), in one run.
+//
+// Google benchmarks Burst300/order and Burst300/qt: the time from the last
+// key (the X server has taken it) to the end of the paint that shows the
+// 300th letter, the program's CPU time over it, and the box's paints.
+//
+// --compare[=N] takes the two in turns, N times each (default 9), and
+// prints their medians and ratios: instructions under
+//   valgrind --tool=callgrind --instr-atstart=no bench_typing_burst --compare=5
+// (each run is one dump; give --callgrind-out=FILE when valgrind is given
+// --callgrind-out-file=FILE), times otherwise. Needs xvfb, openbox, xdotool
+// (scripts/deps.sh bench).
+#include "BenchWorld.h"
+#include "Measured.h"
+#include "controls/HCText.h"
+#include "platform/InputOrder.h"
+#include "support/XDesktop.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <xcb/xtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace {
+constexpr int kKeys = 300;
+
+// The keyboard of a client of its own, typing through XTest.
+class Keyboard {
+public:
+    Keyboard()
+    {
+        m_c = xcb_connect(nullptr, nullptr);
+        const xcb_setup_t* setup = xcb_get_setup(m_c);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto* map = xcb_get_keyboard_mapping_reply(
+            m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, uint8_t(count)), nullptr);
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+        for (int i = 0; i < count; ++i) {
+            const xcb_keysym_t sym = syms[i * map->keysyms_per_keycode];
+            if (sym >= 'a' && sym <= 'z' && !m_letter[sym - 'a'])
+                m_letter[sym - 'a'] = xcb_keycode_t(setup->min_keycode + i);
+        }
+        free(map);
+    }
+    ~Keyboard() { xcb_disconnect(m_c); }
+
+    // The keys of the letters pressed and let go, one after the other; back
+    // once the X server has taken them all.
+    void type(const QByteArray& letters)
+    {
+        for (char ch : letters) {
+            const xcb_keycode_t k = m_letter[ch - 'a'];
+            xcb_test_fake_input(m_c, XCB_KEY_PRESS, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_test_fake_input(m_c, XCB_KEY_RELEASE, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        }
+        free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    }
+
+private:
+    xcb_connection_t* m_c = nullptr;
+    xcb_keycode_t m_letter[26] = {};
+};
+
+// The program's text box in a window of its own, active.
+class TextBoxWindow : public QWidget {
+public:
+    TextBoxWindow()
+    {
+        resize(700, 60);
+        box = new HCText(this);
+        box->setGeometry(10, 10, 680, 30);
+        edit = box->findChild<QLineEdit*>();
+        edit->installEventFilter(this);
+        show();
+        activateWindow();
+        box->setFocus();
+    }
+
+    HCText* box = nullptr;
+    QLineEdit* edit = nullptr;
+    int paints = 0;
+    // When the text reached its length, painted.
+    double shownAt = 0;
+    int expected = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            if (!shownAt && edit->text().size() >= expected)
+                shownAt = nowMs(CLOCK_MONOTONIC);
+        }
+        return false;
+    }
+};
+
+struct Burst {
+    double latency = 0;   // ms, last key taken by the server → its text painted
+    int paints = 0;
+    bool whole = false;
+};
+
+struct World {
+    BenchWorld base;
+    Keyboard keyboard;
+    std::unique_ptr<TextBoxWindow> window;
+    QByteArray letters;
+    World()
+    {
+        for (int i = 0; i < kKeys; ++i)
+            letters += char('a' + i % 26);
+        window = std::make_unique<TextBoxWindow>();
+        XDesktop::activate(window.get());
+        settle();
+    }
+    static void settle()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // The box emptied and shown so, nothing left to do.
+    void empty()
+    {
+        window->edit->clear();
+        settle();
+    }
+    // One burst into the empty box; the program handles it from when the
+    // last key is in.
+    Burst typeOnce()
+    {
+        TextBoxWindow& w = *window;
+        w.paints = 0;
+        w.shownAt = 0;
+        w.expected = letters.size();
+        keyboard.type(letters);
+        const double lastKey = nowMs(CLOCK_MONOTONIC);
+        QElapsedTimer limit;
+        limit.start();
+        while (!w.shownAt && limit.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return Burst{w.shownAt - lastKey, w.paints, w.edit->text() == QString::fromLatin1(letters)};
+    }
+};
+
+World* g_world = nullptr;
+
+void runBursts(benchmark::State& state, bool order)
+{
+    std::optional<InputOrder> kept;
+    if (order)
+        kept.emplace();
+    int paints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_world->empty();
+        state.ResumeTiming();
+        const Burst b = g_world->typeOnce();
+        if (!b.whole) {
+            state.SkipWithError("the text typed is not the text in the box");
+            break;
+        }
+        state.SetIterationTime(b.latency / 1e3);
+        paints = b.paints;
+    }
+    state.counters["paints"] = paints;
+}
+
+void BM_Burst300Order(benchmark::State& state) { runBursts(state, true); }
+void BM_Burst300Qt(benchmark::State& state) { runBursts(state, false); }
+
+// The two taken in turns; the medians and ratios.
+void compare(int rounds)
+{
+    std::vector<double> latency[2], cpu[2];
+    std::vector<long long> instructions[2];
+    std::vector<int> paints[2];
+    for (int i = 0; i < rounds; ++i) {
+        for (int order = 0; order < 2; ++order) {
+            std::optional<InputOrder> kept;
+            if (order)
+                kept.emplace();
+            Burst b;
+            g_world->empty();
+            const Times t = timed(order ? "burst/order" : "burst/qt", [&] { b = g_world->typeOnce(); });
+            if (!b.whole) {
+                std::fprintf(stderr, "%s: the text typed is not the text in the box\n", order ? "order" : "qt");
+                std::exit(1);
+            }
+            latency[order].push_back(b.latency);
+            cpu[order].push_back(t.cpu);
+            instructions[order].push_back(t.instructions);
+            paints[order].push_back(b.paints);
+        }
+    }
+    std::printf("%d keys at once into a text box, %d rounds (medians)\n", kKeys, rounds);
+    for (int order = 1; order >= 0; --order)
+        std::printf("  %-12s last key to its text on screen %.2f ms, cpu %.2f ms, paints %d\n",
+                    order ? "input order" : "Qt alone", median(latency[order]), median(cpu[order]),
+                    median(paints[order]));
+    std::printf("  latency %+.2f ms, cpu ratio %.2f\n", median(latency[1]) - median(latency[0]),
+                median(cpu[1]) / median(cpu[0]));
+    const long long i1 = median(instructions[1]), i0 = median(instructions[0]);
+    if (i1 > 0 && i0 > 0)
+        std::printf("  instructions: input order %lld, Qt alone %lld, ratio %.2f\n", i1, i0,
+                    double(i1) / double(i0));
+    std::fflush(stdout);
+}
+}
+
+int main(int argc, char** argv)
+{
+    XDesktop desktop;
+    const QString error = desktop.start();
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "No desktop: %s\n", qPrintable(error));
+        return 1;
+    }
+    InputOrder::prepare();
+    QApplication qapp(argc, argv);
+    int rounds = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--compare") == 0)
+            rounds = 9;
+        else if (std::strncmp(argv[i], "--compare=", 10) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 10));
+        else if (std::strncmp(argv[i], "--callgrind-out=", 16) == 0)
+            setCallgrindOutFile(QByteArray(argv[i] + 16));
+    }
+    auto w = std::make_unique<World>();
+    g_world = w.get();
+    if (rounds > 0) {
+        compare(rounds);
+        return 0;
+    }
+    benchmark::RegisterBenchmark("Burst300/order", BM_Burst300Order)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Burst300/qt", BM_Burst300Qt)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
