@@ -171,6 +171,16 @@ QString XDesktop::startHangul()
     if (!QFile::exists(QStringLiteral("/usr/share/ibus/component/hangul.xml")))
         return QStringLiteral("ibus-hangul is not installed");
 
+    // ibus keeps its address in the user's configuration folder, one file a
+    // display: a folder of this desktop's own, whatever the home folder.
+    if (!m_config.isValid())
+        return QStringLiteral("no folder for the input method's configuration");
+    setenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()).constData(), 1);
+    // The bus and ibus name the machine by its id.
+    if (!QFile::exists(QStringLiteral("/etc/machine-id")) && !QFile::exists(QStringLiteral("/var/lib/dbus/machine-id"))
+        && QProcess::execute(QStringLiteral("dbus-uuidgen"), {QStringLiteral("--ensure")}) != 0)
+        return QStringLiteral("this machine has no id (dbus-uuidgen --ensure)");
+
     // A session bus of its own, which ends with the X server.
     QProcess launch;
     launch.start(QStringLiteral("dbus-launch"), {QStringLiteral("--exit-with-x11")});

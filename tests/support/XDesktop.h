@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <memory>
 
@@ -76,6 +77,7 @@ private:
     pid_t m_windowManager = 0;
     pid_t m_inputMethod = 0;
     pid_t m_bus = 0;
+    QTemporaryDir m_config;
     bool m_held = false;
 };
 
