@@ -43,6 +43,7 @@ private slots:
     void altF4TypedAheadClosesTheDialog_data();
     void altF4TypedAheadClosesTheDialog();
     void theCloseButtonOfAWindowABoxBlocksDoesNothing();
+    void altF4WithTheWindowManagerHeldStoresNothing();
 
 private:
     static void addPaceColumns();
@@ -402,6 +403,23 @@ void TestDesktopKeys::theCloseButtonOfAWindowABoxBlocksDoesNothing()
     QCOMPARE(GetSQLValue("SELECT stname FROM station").toString(), QString("AlphaX"));
     QVERIFY(m_desktop.mainWindow().isVisible());
     QVERIFY(w->isVisible());
+}
+
+// The same with the window manager held up across the keys: it sees Alt+F4
+// only when it goes on, after the keys typed later went into the dialog,
+// and closes the dialog then. Nothing typed after it is stored.
+void TestDesktopKeys::altF4WithTheWindowManagerHeldStoresNothing()
+{
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha'), ('X9', 'Xray')");
+    MasterListWindow* w = openList("FBStop_admin");
+    QVERIFY(w);
+    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    CloseLeftOpen leftOpen(10000);
+    QVERIFY(XDesktop::current()->type(QStringList{"alt+e", "alt+F4", "F3"} + keyNames("01\n"), 40, true));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
+    QCOMPARE(GetSQLValue("SELECT group_concat(stname, ',') FROM station ORDER BY code").toString(),
+             QString("Alpha,Xray"));
+    QCOMPARE(m_desktop.testApp().messages().count(), 0);
 }
 
 TESSARA_DESKTOP_TEST_MAIN(TestDesktopKeys)
