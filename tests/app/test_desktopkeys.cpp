@@ -43,7 +43,8 @@ private slots:
     void altF4TypedAheadClosesTheDialog_data();
     void altF4TypedAheadClosesTheDialog();
     void theCloseButtonOfAWindowABoxBlocksDoesNothing();
-    void altF4WithTheWindowManagerHeldStoresNothing();
+    void altF4TypedAheadThenAnotherAltChord_data();
+    void altF4TypedAheadThenAnotherAltChord();
 
 private:
     static void addPaceColumns();
@@ -354,12 +355,16 @@ void TestDesktopKeys::clickWhereTheDialogIsAboutToAppear()
 
 void TestDesktopKeys::altF4TypedAheadClosesTheDialog_data()
 {
-    QTest::addColumn<int>("delayMs");
+    addPaceColumns();
     for (int run = 1; run <= 3; ++run) {
-        QTest::addRow("all at once, %d", run) << 0;
-        QTest::addRow("10 ms, %d", run) << 10;
+        QTest::addRow("all at once, %d", run) << 0 << false;
+        QTest::addRow("10 ms, %d", run) << 10 << false;
     }
-    QTest::addRow("40 ms") << 40;
+    QTest::addRow("40 ms") << 40 << false;
+    // The window manager sees Alt+F4 when it goes on, after the keys typed
+    // later, and closes the window it had active then.
+    for (int delay : {10, 40})
+        QTest::addRow("window manager held, %d ms", delay) << delay << true;
 }
 
 // A stop found in the list: Alt+E opens its edit dialog, Alt+F4 typed at
@@ -367,13 +372,12 @@ void TestDesktopKeys::altF4TypedAheadClosesTheDialog_data()
 // Nothing is stored.
 void TestDesktopKeys::altF4TypedAheadClosesTheDialog()
 {
-    QFETCH(int, delayMs);
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha'), ('X9', 'Xray')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
     QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(10000);
-    QVERIFY(XDesktop::current()->type(QStringList{"alt+e", "alt+F4", "F3"} + keyNames("01\n"), delayMs));
+    QVERIFY(typeAtRowPace(QStringList{"alt+e", "alt+F4", "F3"} + keyNames("01\n")));
     QTRY_COMPARE_WITH_TIMEOUT(column(w, 2), QStringList{"Alpha"}, 10000);
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(w->htName->text(), QString("01"));
@@ -405,20 +409,27 @@ void TestDesktopKeys::theCloseButtonOfAWindowABoxBlocksDoesNothing()
     QVERIFY(w->isVisible());
 }
 
-// The same with the window manager held up across the keys: it sees Alt+F4
-// only when it goes on, after the keys typed later went into the dialog,
-// and closes the dialog then. Nothing typed after it is stored.
-void TestDesktopKeys::altF4WithTheWindowManagerHeldStoresNothing()
+void TestDesktopKeys::altF4TypedAheadThenAnotherAltChord_data()
 {
-    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha'), ('X9', 'Xray')");
+    addPaceColumns();
+    for (int delay : {10, 40})
+        QTest::addRow("window manager held, %d ms", delay) << delay << true;
+    QTest::addRow("all at once") << 0 << false;
+}
+
+// F2 opens the stop dialog, Alt+F4 closes it, F2 opens another, a stop is
+// typed and stored, and Alt+C closes the dialog: the later Alt chord does
+// not hide the earlier one from the window manager's close. One stop.
+void TestDesktopKeys::altF4TypedAheadThenAnotherAltChord()
+{
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
     QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(10000);
-    QVERIFY(XDesktop::current()->type(QStringList{"alt+e", "alt+F4", "F3"} + keyNames("01\n"), 40, true));
+    QVERIFY(typeAtRowPace(QStringList{"F2", "alt+F4", "F2", "shift+z", "u", "l", "u", "F2", "alt+c"}));
+    QTRY_COMPARE_WITH_TIMEOUT(storedStops(), QStringList{"Zulu|"}, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
-    QCOMPARE(GetSQLValue("SELECT group_concat(stname, ',') FROM station ORDER BY code").toString(),
-             QString("Alpha,Xray"));
     QCOMPARE(m_desktop.testApp().messages().count(), 0);
 }
 

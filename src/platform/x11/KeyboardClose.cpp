@@ -12,6 +12,9 @@ xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name)
     free(reply);
     return a;
 }
+
+// Enough for the chords typed while a window manager is held up.
+constexpr size_t KeptChords = 16;
 }
 
 KeyboardClose::KeyboardClose(xcb_connection_t* c)
@@ -30,29 +33,30 @@ KeyboardClose::KeyboardClose(xcb_connection_t* c)
     free(map);
 }
 
-void KeyboardClose::see(const xcb_key_press_event_t& key)
+void KeyboardClose::see(const XcbInputEvent& key)
 {
-    const uint8_t type = key.response_type & 0x7f;
-    if (!m_altKeys.contains(key.detail)) {
-        // A key typed with Alt let go unseen (in another window) says so.
-        if (!(key.state & XCB_MOD_MASK_1) && m_altDown) {
-            m_altDown = false;
-            m_altReleasedAt = key.time;
+    const bool alt = m_altKeys.contains(key.raw.detail);
+    // A key typed without Alt says that Alt was let go, also unseen.
+    const bool released = alt ? key.type() == XCB_KEY_RELEASE : !(key.raw.state & XCB_MOD_MASK_1);
+    if (m_alt && released) {
+        if (m_altTaken) {
+            m_alt->to = key.raw.time;
+            m_chords.push_back(*m_alt);
+            if (m_chords.size() > KeptChords)
+                m_chords.pop_front();
         }
-        return;
+        m_alt.reset();
     }
-    if (type == XCB_KEY_PRESS && !m_altDown) {
-        m_altDown = true;
-        m_altPressedAt = key.time;
-    } else if (type == XCB_KEY_RELEASE) {
-        m_altDown = false;
-        m_altReleasedAt = key.time;
+    if (alt && key.type() == XCB_KEY_PRESS && !m_alt) {
+        m_alt = Chord{key.serial, key.raw.time, 0};
+        m_altTaken = false;
     }
 }
 
-bool KeyboardClose::isAltPress(const xcb_key_press_event_t& key) const
+void KeyboardClose::seeFocusOut(const xcb_focus_out_event_t& focus)
 {
-    return (key.response_type & 0x7f) == XCB_KEY_PRESS && m_altKeys.contains(key.detail);
+    if (focus.mode == XCB_NOTIFY_MODE_GRAB && m_alt)
+        m_altTaken = true;
 }
 
 bool KeyboardClose::isCloseRequest(const xcb_client_message_event_t& m) const
@@ -60,14 +64,27 @@ bool KeyboardClose::isCloseRequest(const xcb_client_message_event_t& m) const
     return m.format == 32 && m.type == m_protocols && m.data.data32[0] == m_deleteWindow;
 }
 
-bool KeyboardClose::madeByKeyboard(const xcb_client_message_event_t& m) const
+std::optional<uint64_t> KeyboardClose::chordOf(const xcb_client_message_event_t& m)
 {
     if (!isCloseRequest(m))
-        return false;
-    if (m_altDown)
-        return true;
-    // The window manager may answer after Alt was let go; the request
-    // carries the time of the key that made it.
+        return std::nullopt;
+    // The request carries the time of the key that made it, or none.
     const xcb_timestamp_t at = m.data.data32[1];
-    return at != XCB_CURRENT_TIME && m_altPressedAt <= at && at <= m_altReleasedAt;
+    const auto inside = [at](const Chord& c) {
+        return at == XCB_CURRENT_TIME || (c.from <= at && (c.to == 0 || at <= c.to));
+    };
+    if (m_alt && m_altTaken && inside(*m_alt)) {
+        // Still held: the chord answers this request only.
+        const uint64_t serial = m_alt->altSerial;
+        m_altTaken = false;
+        return serial;
+    }
+    for (auto c = m_chords.begin(); c != m_chords.end(); ++c) {
+        if (inside(*c)) {
+            const uint64_t serial = c->altSerial;
+            m_chords.erase(c);
+            return serial;
+        }
+    }
+    return std::nullopt;
 }

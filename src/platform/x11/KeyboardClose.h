@@ -1,31 +1,47 @@
 #pragma once
 
+#include "platform/x11/XcbInputEvent.h"
+
 #include <QSet>
+#include <deque>
+#include <optional>
 #include <xcb/xcb.h>
 
 // Tells a window manager's request to close a window that the keyboard
 // made (Alt+F4) from one made by the mouse (the close button). The window
-// manager takes such a chord for itself; the program sees the keys around
-// it, and Alt held at the request's time.
+// manager takes such a chord for itself: the program sees Alt pressed, the
+// keyboard taken from its window while Alt is held (the window manager's
+// grab of the chord's key) and given back, and Alt let go. A close made at
+// a time inside such a chord was made by the keyboard, with that Alt.
 class KeyboardClose {
 public:
     explicit KeyboardClose(xcb_connection_t* connection);
 
     // Every key as the X server sent it, before anything else sees it.
-    void see(const xcb_key_press_event_t& key);
-    // The message is the window manager's request to close its window, and
-    // Alt was held when it was made.
-    bool madeByKeyboard(const xcb_client_message_event_t& message) const;
+    void see(const XcbInputEvent& key);
+    // The keyboard leaving one of the program's windows.
+    void seeFocusOut(const xcb_focus_out_event_t& focus);
+
     // The message is a request to close its window.
     bool isCloseRequest(const xcb_client_message_event_t& message) const;
-    // The key is Alt, pressed.
-    bool isAltPress(const xcb_key_press_event_t& key) const;
+    // The close request was made by a chord with Alt that the window
+    // manager took: the order number of that Alt's key press. Each chord
+    // answers one request.
+    std::optional<uint64_t> chordOf(const xcb_client_message_event_t& message);
 
 private:
+    struct Chord {
+        uint64_t altSerial = 0;
+        xcb_timestamp_t from = 0;
+        xcb_timestamp_t to = 0;   // 0 while Alt is held
+    };
+
     QSet<xcb_keycode_t> m_altKeys;
     xcb_atom_t m_protocols = XCB_NONE;
     xcb_atom_t m_deleteWindow = XCB_NONE;
-    bool m_altDown = false;
-    xcb_timestamp_t m_altPressedAt = 0;
-    xcb_timestamp_t m_altReleasedAt = 0;
+    // The Alt held now, if any.
+    std::optional<Chord> m_alt;
+    bool m_altTaken = false;
+    // The last chords the window manager took, oldest first.
+    std::deque<Chord> m_chords;
 };

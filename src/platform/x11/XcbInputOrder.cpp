@@ -72,8 +72,15 @@ bool XcbInputOrder::nativeEventFilter(const QByteArray& eventType, void* message
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & ~SentMark) == XCB_CLIENT_MESSAGE)
+    switch (event->response_type & ~SentMark) {
+    case XCB_CLIENT_MESSAGE:
         return takeClose(*static_cast<const xcb_client_message_event_t*>(message));
+    case XCB_FOCUS_OUT:
+        m_keyboardClose.seeFocusOut(*static_cast<const xcb_focus_out_event_t*>(message));
+        return false;
+    default:
+        break;
+    }
     const xcb_key_press_event_t* input = XcbInputEvent::from(event);
     return input && takeInput(*input);
 }
@@ -92,7 +99,7 @@ bool XcbInputOrder::takeInput(const xcb_key_press_event_t& input)
     }
     const XcbInputEvent event{input, ++m_serial};
     if (event.isKey())
-        m_keyboardClose.see(input);
+        m_keyboardClose.see(event);
     if (!m_waiting.empty() || m_sent) {
         wait(event);
         return true;
@@ -172,23 +179,20 @@ bool XcbInputOrder::takeClose(const xcb_client_message_event_t& message)
     QWindow* window = ProgramWindow(message.window);
     // Anything else is Qt's: a close of a window that a box blocks (its
     // close button clicked) does nothing.
-    if (!window || !BlockedByModal(window) || !m_keyboardClose.madeByKeyboard(message))
+    if (!window || !BlockedByModal(window))
+        return false;
+    const std::optional<uint64_t> alt = m_keyboardClose.chordOf(message);
+    if (!alt)
         return false;
     // Alt+F4 typed for the box before the window manager knew it: the box
-    // closes, after the keys typed before the chord and before those after,
-    // right after the chord's Alt (keys typed at once share its millisecond).
-    const xcb_timestamp_t at = message.data.data32[1];
-    auto place = m_waiting.end();
-    while (place != m_waiting.begin()) {
-        const Waiting& before = *std::prev(place);
-        if (!before.close && m_keyboardClose.isAltPress(before.event.raw)
-            && (at == XCB_CURRENT_TIME || before.time() <= at))
-            break;
-        --place;
-    }
+    // closes in the chord's place, after the keys typed before it and before
+    // those after (they may share its millisecond).
+    auto place = std::find_if(m_waiting.begin(), m_waiting.end(),
+                              [&](const Waiting& w) { return !w.close && w.event.serial == *alt; });
+    place = place == m_waiting.end() ? m_waiting.begin() : std::next(place);
     qCDebug(lcInputOrder) << "close typed ahead, before" << (place - m_waiting.begin()) << "of" << m_waiting.size();
     Waiting close{XcbInputEvent{}, true};
-    close.event.raw.time = at;
+    close.event.raw.time = message.data.data32[1];
     m_waiting.insert(place, close);
     pumpSoon();
     return true;
