@@ -30,7 +30,9 @@
 // manager has made it active), a click to the window under it then. They
 // are sent again through the X server to that window, marked as sent and
 // carrying their own modifiers and buttons; the filter lets through the one
-// it sent. A window manager's close of a window that a modal box blocks,
+// it sent. Waiting events keep the order of the server's clock: a click a
+// window manager held for itself comes late, with its own time. A window
+// manager's close of a window that a modal box blocks,
 // made with Alt+F4 typed before the box was up, closes the box in its turn.
 class XcbInputOrder : public QObject, public QAbstractNativeEventFilter {
 public:
