@@ -14,10 +14,10 @@
 #include "platform/ActivationAfterModal.h"
 #include "platform/Clock.h"
 #include "platform/ImmediateAccessKeys.h"
+#include "platform/InputOrder.h"
 #include "platform/MessageService.h"
 #include "platform/SecretStore.h"
 #include "platform/Settings.h"
-#include "platform/InputOrder.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>

@@ -1,7 +1,5 @@
 #include "masterdata/lists/MasterListWindow.h"
 
-#include <QPointer>
-
 #include "core/AppContext.h"
 #include "core/Messages.h"
 #include "core/forms/FormHelpers.h"

@@ -4,8 +4,6 @@
 #include <QPointer>
 #include <vector>
 
-class QDBusPendingCallWatcher;
-
 // The keys the desktop's input method has not answered yet. An input
 // method that runs in a process of its own (ibus) takes each key the
 // program reads into a text box and answers it later, over D-Bus: it may

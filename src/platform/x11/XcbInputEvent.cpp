@@ -45,9 +45,9 @@ bool XcbInputEvent::isMotion() const
     return type() == XCB_MOTION_NOTIFY;
 }
 
-bool XcbInputEvent::withButtonHeld() const
+bool XcbInputEvent::followsItsPress() const
 {
-    return raw.state & ButtonsHeld;
+    return !isKey() && (type() == XCB_BUTTON_RELEASE || (raw.state & ButtonsHeld));
 }
 
 bool XcbInputEvent::cameBackAs(const xcb_key_press_event_t& e) const

@@ -20,8 +20,9 @@ struct XcbInputEvent {
     bool isKey() const;
     bool isButtonPress() const;
     bool isMotion() const;
-    // Whether a mouse button is held while it happens.
-    bool withButtonHeld() const;
+    // A button let go, or pressed or moved with a button held: it goes
+    // where the first button was pressed, as X sends it.
+    bool followsItsPress() const;
 
     // The same event back from the X server: sent by the program (marked
     // as sent) and equal in what it says.

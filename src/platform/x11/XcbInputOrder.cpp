@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QScreen>
 #include <QLoggingCategory>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <qpa/qplatformscreen.h>
@@ -146,8 +146,7 @@ bool XcbInputOrder::wouldGoAstray(const XcbInputEvent& event) const
             w = ProgramWindow(event.raw.event);
         return !w || !w->isVisible() || BlockedByModal(w);
     }
-    // Held buttons stay with the window they were pressed in.
-    if (event.withButtonHeld() || !(event.isButtonPress() || event.isMotion()))
+    if (event.followsItsPress())
         return false;
     return BlockedByModal(ProgramWindow(event.raw.event)) && !modalBoxReady();
 }
@@ -227,7 +226,7 @@ QWindow* XcbInputOrder::pointerWindow(const XcbInputEvent& event, bool& drop) co
     drop = false;
     if (QWindow* popup = openPopup())
         return popup;
-    if ((event.withButtonHeld() || !(event.isButtonPress() || event.isMotion())) && m_pressedIn)
+    if (event.followsItsPress() && m_pressedIn)
         return m_pressedIn;
     // The window under the place clicked, as the screen is now; a box about
     // to appear there is waited for.
