@@ -55,3 +55,17 @@ function(tessara_add_tests dir)
       TIMEOUT 300)
   endforeach()
 endfunction()
+
+# The desktop that the keyboard tests and the typing benchmark run on (Xvfb,
+# openbox, xdotool, ibus): a library of its own, made by whichever of them
+# is built first, so that the benchmarks build without the tests. It stays
+# beside the test support, whose include path it keeps.
+function(tessara_xdesktop_library)
+  if(TARGET tessara_xdesktop)
+    return()
+  endif()
+  set(_dir "${CMAKE_SOURCE_DIR}/tests/support")
+  add_library(tessara_xdesktop STATIC "${_dir}/XDesktop.cpp" "${_dir}/XDesktop.h")
+  target_include_directories(tessara_xdesktop PUBLIC "${CMAKE_SOURCE_DIR}/tests")
+  target_link_libraries(tessara_xdesktop PUBLIC tessara_platform Qt6::Test PkgConfig::XCB)
+endfunction()
