@@ -1,11 +1,28 @@
+# Takes from the list named list_var the files below dir that match the
+# patterns (in dir or in a folder below it).
+function(tessara_leave_out list_var dir)
+  set(_list ${${list_var}})
+  foreach(_pattern ${ARGN})
+    file(GLOB_RECURSE _out CONFIGURE_DEPENDS "${dir}/${_pattern}")
+    if(_out)
+      list(REMOVE_ITEM _list ${_out})
+    endif()
+  endforeach()
+  set(${list_var} ${_list} PARENT_SCOPE)
+endfunction()
+
 # One static library per subsystem folder: every .cpp/.h below the folder,
-# except the folders of executables, belongs to it.
+# except the folders of executables and those named after EXCLUDING,
+# belongs to it: tessara_subsystem_library(name dir libs... [EXCLUDING folders...]).
 function(tessara_subsystem_library name dir)
+  cmake_parse_arguments(A "" "" "EXCLUDING" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        "${dir}/*.cpp" "${dir}/*.h" "${dir}/*.qrc")
+  list(TRANSFORM A_EXCLUDING APPEND "/*")
+  tessara_leave_out(_src ${dir} ${A_EXCLUDING})
   add_library(${name} STATIC ${_src} "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
-  target_link_libraries(${name} PUBLIC ${ARGN})
+  target_link_libraries(${name} PUBLIC ${A_UNPARSED_ARGUMENTS})
 endfunction()
 
 # A library of several folders (the report frame and the report definitions,
@@ -31,10 +48,12 @@ endfunction()
 # Every tests/<folder>/test_*.cpp is one QtTest executable, run headless. It
 # links the test support and the libraries it tests: LIBS for the folder, or
 # its own from tessara_test_libs. Its target is <PREFIX>_<test>, the prefix
-# being the folder's name unless given.
+# being the folder's name unless given. Tests whose file matches a pattern
+# after LEAVING_OUT are not built.
 function(tessara_add_tests dir)
-  cmake_parse_arguments(A "" "PREFIX" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "PREFIX" "LIBS;LEAVING_OUT" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS "${dir}/test_*.cpp")
+  tessara_leave_out(_tests ${dir} ${A_LEAVING_OUT})
   if(A_PREFIX)
     set(_folder ${A_PREFIX})
   else()
@@ -54,4 +73,18 @@ function(tessara_add_tests dir)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARA_SCHEMA_DIR=${TESSARA_SCHEMA_DIR};QT_LOGGING_RULES=qt.qpa.*=false"
       TIMEOUT 300)
   endforeach()
+endfunction()
+
+# The desktop that the keyboard tests and the typing benchmark run on (Xvfb,
+# openbox, xdotool, ibus): a library of its own, made by whichever of them
+# is built first, so that the benchmarks build without the tests. It stays
+# beside the test support, whose include path it keeps.
+function(tessara_xdesktop_library)
+  if(TARGET tessara_xdesktop)
+    return()
+  endif()
+  set(_dir "${CMAKE_SOURCE_DIR}/tests/support")
+  add_library(tessara_xdesktop STATIC "${_dir}/XDesktop.cpp" "${_dir}/XDesktop.h")
+  target_include_directories(tessara_xdesktop PUBLIC "${CMAKE_SOURCE_DIR}/tests")
+  target_link_libraries(tessara_xdesktop PUBLIC tessara_platform Qt6::Test PkgConfig::XCB)
 endfunction()

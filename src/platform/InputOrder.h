@@ -15,7 +15,9 @@ class XcbInputOrder;
 // wait (for the window that should have it, or for the input method's
 // answer to the key before it), every one after it waits too and goes on
 // in order. It acts under X11 only: elsewhere the window system hands the
-// keyboard over at once. The program keeps one from its start, and so does
+// keyboard over at once. Its X11 part uses Qt's private interface and is
+// built for the Qt it was written for only; built for another Qt it does
+// nothing. The program keeps one from its start, and so does
 // every test.
 class InputOrder {
 public:

@@ -14,6 +14,8 @@
 #include <QtTest>
 #include <functional>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString builtProgram(const QString& name)
@@ -41,6 +43,38 @@ long countRows(const QString& file, const char* table)
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat st {};
+    stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// The mode as ls -l's octal digits.
+QString modeOf(const QString& path)
+{
+    return QString::number(statOf(path).st_mode & 07777, 8);
+}
+
+// The umask of a user whose new files everyone may read.
+struct OpenUmask {
+    mode_t was = umask(022);
+    ~OpenUmask() { umask(was); }
+};
+
+// A group this process may give its files besides its own, or -1.
+gid_t secondGroup()
+{
+    if (geteuid() == 0)
+        return getegid() + 4242;
+    gid_t groups[64];
+    const int n = getgroups(64, groups);
+    for (int i = 0; i < n; ++i)
+        if (groups[i] != getegid())
+            return groups[i];
+    return gid_t(-1);
 }
 }
 
@@ -234,6 +268,48 @@ private slots:
         QCOMPARE(filesIn(target).size(), 2);
     }
 
+    void copyHasTheDatabasesAccess_data()
+    {
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("shareGroup");
+        QTest::newRow("owner and group") << 0660 << 0770 << false;
+        QTest::newRow("owner only") << 0600 << 0700 << false;
+        QTest::newRow("the share's group") << 0660 << 0770 << true;
+        QTest::newRow("the share's group, kept by the folder") << 0660 << 02770 << true;
+    }
+
+    void copyHasTheDatabasesAccess()
+    {
+        QFETCH(int, fileMode);
+        QFETCH(int, folderMode);
+        QFETCH(bool, shareGroup);
+        const QString database = m_app->mainDbPath();
+        const QString folder = m_app->path(QStringLiteral("DBS"));
+        QVERIFY(m_app->openMainDb());
+        if (shareGroup) {
+            const gid_t group = secondGroup();
+            if (group == gid_t(-1))
+                QSKIP("this user is a member of one group only");
+            QCOMPARE(chown(QFile::encodeName(folder).constData(), uid_t(-1), group), 0);
+            QCOMPARE(chown(QFile::encodeName(database).constData(), uid_t(-1), group), 0);
+        }
+        QCOMPARE(chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+        QCOMPARE(chmod(QFile::encodeName(database).constData(), mode_t(fileMode)), 0);
+
+        const QString target = m_app->path(QStringLiteral("DBS/Backup"));
+        BackupOutcome out;
+        {
+            OpenUmask open;
+            out = BackupDatabase(database, target, QDateTime::currentDateTime());
+        }
+        QVERIFY2(out.ok, qPrintable(out.error));
+        QCOMPARE(modeOf(out.file), QString::number(fileMode, 8));
+        QCOMPARE(modeOf(target), QString::number(folderMode, 8));
+        QCOMPARE(statOf(out.file).st_gid, statOf(database).st_gid);
+        QCOMPARE(statOf(target).st_gid, statOf(folder).st_gid);
+    }
+
     void lockedDatabaseLeavesNoFile()
     {
         QVERIFY(m_app->openMainDb());
@@ -284,6 +360,13 @@ private slots:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_app->path(QStringLiteral("xdg")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("BRISVEL_QUIET"), QStringLiteral("1"));
+        // Both copies are the database's own: owner and group only, as the
+        // database, under a umask that would let everyone read them.
+        QVERIFY(QFile::setPermissions(m_app->path(QStringLiteral("DBS")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                          | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup));
+        QCOMPARE(modeOf(m_app->mainDbPath()), QStringLiteral("660"));
+        OpenUmask open;
 
         for (const bool server : {true, false}) {
             QProcess p;
@@ -297,6 +380,8 @@ private slots:
             QCOMPARE(files.size(), 1);
             QVERIFY(files[0].startsWith(QStringLiteral("dbMain_")));
             QCOMPARE(countRows(folder + QLatin1Char('/') + files[0], "station"), 1L);
+            QCOMPARE(modeOf(folder + QLatin1Char('/') + files[0]), QStringLiteral("660"));
+            QCOMPARE(modeOf(folder), QStringLiteral("770"));
         }
     }
 

@@ -1,5 +1,7 @@
 #include "app/backup/DatabaseBackup.h"
 
+#include "core/db/DatabaseFileAccess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,8 +46,11 @@ BackupOutcome BackupDatabase(const QString& sourceFile, const QString& targetFol
                     QDir::toNativeSeparators(sourceFile);
         return out;
     }
+    // The copy holds what the database holds: it and its folder are for
+    // whoever may read the database, whatever the umask.
+    const DatabaseFileAccess access = DatabaseFileAccess::of(sourceFile);
     QDir dir(targetFolder);
-    if (!dir.mkpath(QStringLiteral("."))) {
+    if (!access.makeFolder(dir.absolutePath())) {
         out.error = QStringLiteral("백업 폴더를 만들 수 없습니다.\n") +
                     QDir::toNativeSeparators(targetFolder);
         return out;
@@ -71,8 +76,14 @@ BackupOutcome BackupDatabase(const QString& sourceFile, const QString& targetFol
             out.error = QStringLiteral("데이터베이스를 열 수 없습니다.\n") + sqliteMessage(src.handle, rc);
             return out;
         }
+        // Made with its access before SQLite writes a page into it.
+        if (!access.createFile(partPath)) {
+            out.error = QStringLiteral("백업 파일을 만들 수 없습니다.\n")
+                        + QDir::toNativeSeparators(partPath);
+            return out;
+        }
         rc = sqlite3_open_v2(QFile::encodeName(partPath).constData(), &dst.handle,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                             SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) {
             out.error = QStringLiteral("백업 파일을 만들 수 없습니다.\n") + sqliteMessage(dst.handle, rc);
             QFile::remove(partPath);

@@ -16,8 +16,10 @@ struct BackupOutcome {
 // Copies sourceFile into targetFolder as "<stem>_YYYYMMDD_HHMMSS.db" (with
 // "_2", "_3", ... when that name is taken). The copy is written under a
 // temporary name and renamed only after it has been checked, so a failed
-// backup leaves no file that looks like a backup. A source that is busy
-// (another connection writing) is waited for up to busyTimeoutMs.
+// backup leaves no file that looks like a backup. The copy, and the folders
+// made for it, get the access of the database and its folder, whatever the
+// umask. A source that is busy (another connection writing) is waited for
+// up to busyTimeoutMs.
 BackupOutcome BackupDatabase(const QString& sourceFile, const QString& targetFolder,
                              const QDateTime& now, int busyTimeoutMs = 30000);
 

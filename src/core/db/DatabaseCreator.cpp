@@ -2,22 +2,14 @@
 
 #include "core/UserPassword.h"
 #include "core/db/Connection.h"
+#include "core/db/DatabaseFileAccess.h"
 #include "core/db/SqliteLibrary.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
 namespace DatabaseCreator {
-
-namespace {
-const QFile::Permissions kFolderPermissions = QFile::ReadOwner | QFile::WriteOwner
-                                              | QFile::ExeOwner | QFile::ReadGroup
-                                              | QFile::WriteGroup | QFile::ExeGroup;
-const QFile::Permissions kFilePermissions = QFile::ReadOwner | QFile::WriteOwner
-                                            | QFile::ReadGroup | QFile::WriteGroup;
-}
 
 void create(const QString& file, const QString& schemaFile)
 {
@@ -28,21 +20,12 @@ void create(const QString& file, const QString& schemaFile)
         throw AppError(SQLITE_CANTOPEN, QStringLiteral("스키마 파일을 열 수 없습니다: ") + schemaFile);
     const QString script = QString::fromUtf8(schema.readAll());
 
-    // The database holds the office's data: only the owner and the group of
-    // the share's users may read or write it, whatever the umask.
+    const DatabaseFileAccess access = DatabaseFileAccess::forNewDatabase();
     const QString folder = QFileInfo(file).absolutePath();
-    if (!QFileInfo::exists(folder)) {
-        if (!QDir().mkpath(folder))
-            throw AppError(SQLITE_CANTOPEN, QStringLiteral("폴더를 만들 수 없습니다: ") + folder);
-        QFile::setPermissions(folder, kFolderPermissions);
-    }
-    {
-        QFile empty(file);
-        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                        QFile::ReadOwner | QFile::WriteOwner)
-            || !empty.setPermissions(kFilePermissions))
-            throw AppError(SQLITE_CANTOPEN, QStringLiteral("파일을 만들 수 없습니다: ") + file);
-    }
+    if (!access.makeFolder(folder))
+        throw AppError(SQLITE_CANTOPEN, QStringLiteral("폴더를 만들 수 없습니다: ") + folder);
+    if (!access.createFile(file))
+        throw AppError(SQLITE_CANTOPEN, QStringLiteral("파일을 만들 수 없습니다: ") + file);
     ConfigureSqliteLibrary();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.toUtf8().constData(), &db,
