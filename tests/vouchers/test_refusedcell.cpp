@@ -21,10 +21,12 @@ private slots:
 
     void entryRowValueBeforeItsStop_data();
     void entryRowValueBeforeItsStop();
+    void refusalSaidInARealBox_data();
+    void refusalSaidInARealBox();
 
 private:
-    // Voucher 7 as stored: line 1 S1 08:00, fare 1000, 2 tickets, cash 2000;
-    // shown in the window.
+    // Voucher 7 as stored: line 1 S1 at 08:05 (the route says 08:00), fare
+    // 1000, 2 tickets, cash 2000; shown in the window.
     long showStoredVoucher()
     {
         app().conn()->execScript(QStringLiteral(
@@ -32,7 +34,7 @@ private:
             " sumqnt, sumsubtot, sumcash, sumtotal)"
             " VALUES (7, '01', '2026-12-14', 1, 'C1', 'D1', 12.5, '2026-12-14', 2, 2000, 2000, 4000);"
             "INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total)"
-            " VALUES (7, 1, 'S1', '08:00', 1000, 2, 2000, 2000, 4000);"));
+            " VALUES (7, 1, 'S1', '08:05', 1000, 2, 2000, 2000, 4000);"));
         m_w->DispData(7);
         QCoreApplication::processEvents();
         return m_w->lblCode->text().toLong();
@@ -43,6 +45,20 @@ private:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                           g->visualRect(g->gridModel().index(row - 1, col - 1)).center());
         QCoreApplication::processEvents();
+    }
+    // Every row's cells as the grid shows them, the entry row's included.
+    QStringList gridRows() const
+    {
+        GridStore& s = m_w->spList->store();
+        s.recalc();
+        QStringList out;
+        for (int r = 1; r <= s.maxRows(); ++r) {
+            QStringList cells;
+            for (int c = C::Stop; c <= C::Seq; ++c)
+                cells << s.text(c, r);
+            out << cells.join('|');
+        }
+        return out;
     }
     // The strip's tickets, amount, cash and total as storedSums() writes them.
     QString stripSums() const
@@ -79,7 +95,7 @@ void TestRefusedCell::entryRowValueBeforeItsStop()
     QFETCH(int, end);
     const long sno = showStoredVoucher();
     QCOMPARE(sno, 7L);
-    const QStringList line1{"1 S1 08:00 1000 2 2000 2000 4000"};
+    const QStringList line1{"1 S1 08:05 1000 2 2000 2000 4000"};
     GridStore& s = m_w->spList->store();
     QCOMPARE(s.maxRows(), 2);
     QCOMPARE(stripSums(), storedSums(sno));
@@ -106,6 +122,56 @@ void TestRefusedCell::entryRowValueBeforeItsStop()
     QCOMPARE(stripSums(), storedSums(sno));
     QCOMPARE(tripGridLines(s, m_w->engine()), storedLines(sno));
     QCOMPARE(m_app->messages().count(), 1);
+}
+
+// Each refusal of the window said in a real box, which takes the focus
+// while it shows and gives it back to the grid as it closes: the row shows
+// what it showed before, and leaving the cell afterwards without typing
+// looks nothing up and writes nothing.
+void TestRefusedCell::refusalSaidInARealBox_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QKeySequence>("answer");
+    const QKeySequence ok(Qt::Key_Return), no(Qt::Key_Escape);
+    QTest::newRow("time 2599, line") << int(C::Time) << 1 << "2599" << ok;
+    QTest::newRow("stop not on the route, line") << int(C::Stop) << 1 << "s9" << ok;
+    QTest::newRow("unknown stop not registered, line") << int(C::Stop) << 1 << "zz" << no;
+    QTest::newRow("stop not on the route, entry row") << int(C::Stop) << 2 << "s9" << ok;
+    QTest::newRow("unknown stop not registered, entry row") << int(C::Stop) << 2 << "zz" << no;
+    QTest::newRow("cash before the stop, entry row") << int(C::Cash) << 2 << "2" << ok;
+}
+
+void TestRefusedCell::refusalSaidInARealBox()
+{
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QKeySequence, answer);
+    const long sno = showStoredVoucher();
+    QCOMPARE(sno, 7L);
+    const QStringList rows = gridRows();
+    const QStringList lines = storedLines(sno);
+    const int changes = changesSoFar();
+    clickCell(col, row);
+
+    RealMessageBoxes boxes;
+    Typist clerk(40);
+    clerk.queue(typed + "\n").queueKey(answer);
+    QVERIFY(clerk.drain());
+    QCOMPARE(boxes.shown(), 1);
+    QCOMPARE(gridRows(), rows);
+    QCOMPARE(stripSums(), storedSums(sno));
+    QVERIFY(m_w->spList->isAncestorOf(editor()));
+    QVERIFY(editor()->text() != typed);
+
+    clerk.queue("\t");
+    QVERIFY(clerk.drain());
+    QCOMPARE(boxes.shown(), 1);
+    QCOMPARE(changesSoFar(), changes);
+    QCOMPARE(storedLines(sno), lines);
+    QCOMPARE(gridRows(), rows);
 }
 
 QTEST_MAIN(TestRefusedCell)

@@ -140,6 +140,7 @@ public:
         le->setText(index.data(Qt::EditRole).toString());
         if (m_view->store().settings().editModeReplace)
             le->selectAll();
+        m_view->editorTextSet(editor);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -434,7 +435,9 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
     QTableView::currentChanged(current, previous);
     if (!focused)
         setEditTriggers(triggers);
-    if (m_syncing || !current.isValid())
+    // The window, told of the previous cell's edit end, may have moved the
+    // active cell elsewhere meanwhile (a refusal): there it stays.
+    if (m_syncing || !current.isValid() || current != currentIndex())
         return;
     m_syncing = true;
     m_store->setActiveCell(current.column() + 1, current.row() + 1);
@@ -507,6 +510,15 @@ void GridView::editorOpened(const QModelIndex& index, QWidget* editor)
     m_commitRefusal.clear();
     editor->installEventFilter(this);
     emit editMode(index.column() + 1, index.row() + 1, 1, false);
+}
+
+void GridView::editorTextSet(QWidget* editor)
+{
+    // The window put a text into the cell being edited (its old one back
+    // after a refusal): the edit goes on from it, and leaving it as it is
+    // changes nothing.
+    if (editor == m_editor && !m_committing && m_editIndex.isValid())
+        m_editOldText = m_store->text(m_editIndex.column() + 1, m_editIndex.row() + 1);
 }
 
 QString GridView::numberShown(const QString& text, const CellLook& look, const QFont& font, int width)
@@ -659,7 +671,9 @@ void GridView::commitData(QWidget* editor)
         if (!m_commitRefusal.isEmpty())
             return;
     }
+    m_committing = true;
     QTableView::commitData(editor);
+    m_committing = false;
     if (m_editIndex.isValid())
         m_editChanged = m_store->text(m_editIndex.column() + 1, m_editIndex.row() + 1) != m_editOldText;
 }
@@ -698,12 +712,9 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
         if (next.isValid())
             setCurrentIndex(next);
     }
-    // A grid in permanent edit mode keeps its active cell in edit, so that
-    // the next key (Enter included) again begins and ends an edit there.
-    const QModelIndex cur = currentIndex();
-    if (m_store->settings().editModePermanent && hasFocus() && cur.isValid()
-        && state() != EditingState && (m_model->flags(cur) & Qt::ItemIsEditable))
-        edit(cur);
+    // A key that moves on opens the next edit where it lands.
+    if (!m_keyEndingEdit)
+        editActiveCell();
 }
 
 bool GridView::atTabEnd(bool forward) const
@@ -800,7 +811,51 @@ void GridView::keyPressEvent(QKeyEvent* e)
         e->accept();   // Enter stays in the grid; the window acts on the key event
         return;
     }
+    // A key that moves the active cell ends the edit under way first, as
+    // leaving the cell does, and moves on from where the grid is then: the
+    // window told of the end may have put the active cell elsewhere (a
+    // refused value, where it must be typed first), and there it stays, as
+    // with Tab; a text the cell refuses keeps the edit open.
+    if (m_editor && state() == EditingState && movesActiveCell(e)) {
+        const QPersistentModelIndex from = m_editIndex;
+        m_keyEndingEdit = true;
+        const bool ended = endEdit();
+        m_keyEndingEdit = false;
+        if (!ended || currentIndex() != from) {
+            e->accept();
+            editActiveCell();
+            return;
+        }
+    }
     QTableView::keyPressEvent(e);
+    editActiveCell();   // a key that moved nothing (the first row's Up)
+}
+
+bool GridView::movesActiveCell(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GridView::editActiveCell()
+{
+    // A grid in permanent edit mode keeps its active cell in edit, so that
+    // the next key (Enter included) again begins and ends an edit there.
+    const QModelIndex cur = currentIndex();
+    if (m_store->settings().editModePermanent && hasFocus() && cur.isValid()
+        && state() != EditingState && (m_model->flags(cur) & Qt::ItemIsEditable))
+        edit(cur);
 }
 
 void GridView::emitMouseDown(QMouseEvent* e, QWidget* from)
