@@ -47,8 +47,13 @@ public:
                           g->visualRect(g->gridModel().index(row - 1, col - 1)).center());
         QCoreApplication::processEvents();
     }
-    QLineEdit* editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
 };
+
+// The cell's editor where the keys go.
+QLineEdit* focusedEditor()
+{
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
 
 // Line 1: S1 at 08:05 (the route says 08:00), fare 1000, 2 tickets, cash
 // 2000.
@@ -137,9 +142,9 @@ void TestRefusedCell::entryRowValueBeforeItsStop_data()
 {
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<int>("end");
-    const std::pair<const char*, Qt::Key> ends[] = {
-        {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"Up", Qt::Key_Up}};
+    QTest::addColumn<int>("end");   // 0: a click on line 1's fare
+    const std::pair<const char*, int> ends[] = {
+        {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"Up", Qt::Key_Up}, {"click on a line", 0}};
     const std::tuple<const char*, int, const char*> cells[] = {
         {"현금", C::Cash, "2"}, {"단가", C::Price, "7000"}, {"매수", C::Qnt, "3"}};
     for (const auto& [cellName, col, value] : cells)
@@ -161,7 +166,12 @@ void TestRefusedCell::entryRowValueBeforeItsStop()
     trip.clickCell(col, 2);
     ScriptedMessageService& messages = trip.testApp().messages();
     messages.clear();
-    trip.typeInGrid(value, Qt::Key(end));
+    if (end != 0) {
+        trip.typeInGrid(value, Qt::Key(end));
+    } else {
+        QTest::keyClicks(focusedEditor(), value);
+        trip.clickCell(C::Price, 1);
+    }
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.last().text, QString("정류장코드를 먼저 입력하세요."));
     QCOMPARE(s.text(col, 2), QString());
@@ -169,10 +179,16 @@ void TestRefusedCell::entryRowValueBeforeItsStop()
     QCOMPARE(storedLines(7), line1);
     QCOMPARE(storedSums(7), QString("2|2000|2000|4000"));
 
-    // The clerk is on the entry row's stop: the stop typed next is a line
-    // of its own.
-    QCOMPARE(s.activeCol(), int(C::Stop));
-    QCOMPARE(s.activeRow(), 2);
+    // A key leaves the clerk on the entry row's stop; a click where it was
+    // made. The stop typed next is a line of its own.
+    if (end != 0) {
+        QCOMPARE(s.activeCol(), int(C::Stop));
+        QCOMPARE(s.activeRow(), 2);
+    } else {
+        QCOMPARE(s.activeCol(), int(C::Price));
+        QCOMPARE(s.activeRow(), 1);
+        trip.clickCell(C::Stop, 2);
+    }
     trip.typeInGrid("s3", Qt::Key_Return);
     QCOMPARE(storedLines(7), (QStringList{line1[0], "2 S3 09:10 0 0 0 0 0"}));
     QCOMPARE(storedSums(7), QString("2|2000|2000|4000"));
@@ -232,8 +248,8 @@ void TestRefusedCell::refusalSaidInARealBox()
     QVERIFY(clerk.drain());
     QCOMPARE(boxes.shown(), 1);
     QCOMPARE(side->rows(), rows);
-    QVERIFY(side->grid()->isAncestorOf(side->editor()));
-    QVERIFY(side->editor()->text() != typed);
+    QVERIFY(side->grid()->isAncestorOf(focusedEditor()));
+    QVERIFY(focusedEditor()->text() != typed);
 
     clerk.queue("\t");
     QVERIFY(clerk.drain());

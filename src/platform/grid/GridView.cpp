@@ -435,9 +435,7 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
     QTableView::currentChanged(current, previous);
     if (!focused)
         setEditTriggers(triggers);
-    // The window, told of the previous cell's edit end, may have moved the
-    // active cell elsewhere meanwhile (a refusal): there it stays.
-    if (m_syncing || !current.isValid() || current != currentIndex())
+    if (m_syncing || !current.isValid())
         return;
     m_syncing = true;
     m_store->setActiveCell(current.column() + 1, current.row() + 1);
@@ -713,7 +711,7 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
             setCurrentIndex(next);
     }
     // A key that moves on opens the next edit where it lands.
-    if (!m_keyEndingEdit)
+    if (!m_endingBeforeMove)
         editActiveCell();
 }
 
@@ -811,24 +809,26 @@ void GridView::keyPressEvent(QKeyEvent* e)
         e->accept();   // Enter stays in the grid; the window acts on the key event
         return;
     }
-    // A key that moves the active cell ends the edit under way first, as
-    // leaving the cell does, and moves on from where the grid is then: the
-    // window told of the end may have put the active cell elsewhere (a
-    // refused value, where it must be typed first), and there it stays, as
-    // with Tab; a text the cell refuses keeps the edit open.
-    if (m_editor && state() == EditingState && movesActiveCell(e)) {
-        const QPersistentModelIndex from = m_editIndex;
-        m_keyEndingEdit = true;
-        const bool ended = endEdit();
-        m_keyEndingEdit = false;
-        if (!ended || currentIndex() != from) {
-            e->accept();
-            editActiveCell();
-            return;
-        }
+    if (movesActiveCell(e) && !endEditBeforeMove()) {
+        e->accept();
+        return;
     }
     QTableView::keyPressEvent(e);
     editActiveCell();   // a key that moved nothing (the first row's Up)
+}
+
+bool GridView::endEditBeforeMove()
+{
+    if (!m_editor || state() != EditingState)
+        return true;
+    const QPersistentModelIndex from = m_editIndex;
+    m_endingBeforeMove = true;
+    const bool ended = endEdit();
+    m_endingBeforeMove = false;
+    if (ended && currentIndex() == from)
+        return true;
+    editActiveCell();
+    return false;
 }
 
 bool GridView::movesActiveCell(const QKeyEvent* e)

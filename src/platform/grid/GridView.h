@@ -110,6 +110,13 @@ private:
     // A grid in permanent edit mode opens the edit of its active cell while
     // it has the focus.
     void editActiveCell();
+    // A key that moves the active cell ends the edit under way first, as
+    // leaving the cell does, and moves on from where the grid is then.
+    // False when it moves nothing: the window told of the end put the
+    // active cell elsewhere (a refused value, where it must be typed
+    // first), which wins as it does over Tab, or the cell refused the text
+    // and its edit stays open.
+    bool endEditBeforeMove();
     // True when the active cell is the last (forward) or first visible cell.
     bool atTabEnd(bool forward) const;
     // Tab or Shift+Tab ending an edit at the grid's end: the edit ends and
@@ -154,7 +161,7 @@ private:
     bool m_refusalTold = false; // told for the event under way
     bool m_closing = false;
     bool m_closingEditor = false;   // an editor is being closed (the view takes the focus back)
-    bool m_keyEndingEdit = false;   // a key that moves the active cell is ending the edit
+    bool m_endingBeforeMove = false;   // a key that moves is ending the edit
     int m_activeCellSets = 0;   // the store's active cell set (by anyone), counted
     // The settings that take room (headers, scroll bars, frame) as the view
     // was last laid out with them; a change of any other lays out nothing.
