@@ -1,4 +1,5 @@
 #include "MasterFixture.h"
+#include "support/GridFill.h"
 #include "support/RealMessageBoxes.h"
 #include "support/Typist.h"
 
@@ -25,20 +26,6 @@ private slots:
     void refusalSaidInARealBox();
 
 private:
-    // Every row's cells as the grid shows them, hidden ones included.
-    QStringList shownRows() const
-    {
-        GridStore& s = m_dlg->spList->store();
-        QStringList out;
-        for (int r = 1; r <= s.maxRows(); ++r) {
-            QStringList cells;
-            for (int c = 1; c <= s.maxCols(); ++c)
-                cells << s.text(c, r);
-            out << cells.join('|');
-        }
-        return out;
-    }
-
     std::unique_ptr<TestApp> m_app;
     std::unique_ptr<FBRute_save> m_dlg;
 };
@@ -120,7 +107,7 @@ void TestRouteStopKeys::refusalSaidInARealBox()
     QFETCH(QKeySequence, answer);
     GridView* g = m_dlg->spList;
     QCOMPARE(g->store().maxRows(), 3);
-    const QStringList rows = shownRows();
+    const QStringList rows = rowTexts(g->store());
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                       g->visualRect(g->gridModel().index(row - 1, col - 1)).center());
     QCoreApplication::processEvents();
@@ -130,7 +117,7 @@ void TestRouteStopKeys::refusalSaidInARealBox()
     clerk.queue(typed + "\n").queueKey(answer);
     QVERIFY(clerk.drain());
     QCOMPARE(boxes.shown(), 1);
-    QCOMPARE(shownRows(), rows);
+    QCOMPARE(rowTexts(g->store()), rows);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor && g->isAncestorOf(editor));
     QVERIFY(editor->text() != typed);
@@ -138,7 +125,7 @@ void TestRouteStopKeys::refusalSaidInARealBox()
     clerk.queue("\t");
     QVERIFY(clerk.drain());
     QCOMPARE(boxes.shown(), 1);
-    QCOMPARE(shownRows(), rows);
+    QCOMPARE(rowTexts(g->store()), rows);
 }
 
 QTEST_MAIN(TestRouteStopKeys)

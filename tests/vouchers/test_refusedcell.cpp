@@ -1,4 +1,5 @@
 #include "ExpenseWindowFixture.h"
+#include "support/GridFill.h"
 #include "support/RealMessageBoxes.h"
 #include "support/Typist.h"
 #include "vouchers/TripWindowFixture.h"
@@ -29,16 +30,8 @@ public:
     // Every row's cells as the grid shows them, hidden ones included.
     QStringList rows()
     {
-        GridStore& s = grid()->store();
-        s.recalc();
-        QStringList out;
-        for (int r = 1; r <= s.maxRows(); ++r) {
-            QStringList cells;
-            for (int c = 1; c <= s.maxCols(); ++c)
-                cells << s.text(c, r);
-            out << cells.join('|');
-        }
-        return out;
+        grid()->store().recalc();
+        return rowTexts(grid()->store());
     }
     void clickCell(int col, int row)
     {
