@@ -21,6 +21,8 @@ private slots:
 
     void editEndTellsOldTextEnterAndDerivedCells();
     void refusedEditPutsTheWholeRowBack();
+    void refusalThatMovesTheClerkPutsTheRowBack_data();
+    void refusalThatMovesTheClerkPutsTheRowBack();
     void commitHookRunsTheSameHandler();
     void commitWithTheFocusInTheGridIsOneEdit();
     void rowHighlightLastsWhileItLives();
@@ -37,6 +39,7 @@ private:
     QList<CellEdit> m_edits;
     EditOutcome m_answer = EditOutcome::Kept;
     QString m_nameToFill;
+    int m_colToMoveTo = 0;   // where the handler puts the active cell
     double m_amountSeen = -1;
 };
 
@@ -59,11 +62,14 @@ void TestEntryGrid::init()
     m_edits.clear();
     m_answer = EditOutcome::Kept;
     m_nameToFill.clear();
+    m_colToMoveTo = 0;
     m_entry->setEditEndedHandler([this](const CellEdit& e) {
         m_edits << e;
         m_amountSeen = m_grid->store().number(5, e.row);
         if (e.col == 1 && !m_nameToFill.isEmpty())
             m_grid->store().setText(2, e.row, m_nameToFill);
+        if (m_colToMoveTo != 0 && e.changed)
+            m_grid->store().setActiveCell(m_colToMoveTo, e.row);
         return m_answer;
     });
     st.setMaxRows(2);
@@ -136,6 +142,40 @@ void TestEntryGrid::refusedEditPutsTheWholeRowBack()
     st.setActiveCell(3, 1);
     keys("50", Qt::Key_Return);
     QCOMPARE(st.text(5, 1), QString("100"));
+}
+
+// The handler refuses and puts the clerk on another cell of the row, where
+// the grid opens an edit at once: the refused cell still gets its old text,
+// and the edit opened there keeps its own, whatever key ended the first.
+void TestEntryGrid::refusalThatMovesTheClerkPutsTheRowBack_data()
+{
+    QTest::addColumn<int>("end");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("Up") << int(Qt::Key_Up);
+}
+
+void TestEntryGrid::refusalThatMovesTheClerkPutsTheRowBack()
+{
+    QFETCH(int, end);
+    GridStore& st = m_grid->store();
+    st.setText(1, 2, "C3");
+    st.setActiveCell(3, 2);
+    m_answer = EditOutcome::Refused;
+    m_colToMoveTo = 1;
+    keys("50", Qt::Key(end));
+    QCOMPARE(st.text(3, 2), QString());
+    QCOMPARE(st.text(5, 2), QString("0"));
+    QCOMPARE(st.activeCol(), 1);
+    QCOMPARE(st.activeRow(), 2);
+
+    m_answer = EditOutcome::Kept;
+    m_edits.clear();
+    keys("D4", Qt::Key_Return);
+    QCOMPARE(m_edits.size(), 1);
+    QCOMPARE(m_edits[0].oldText, QString("C3"));
+    QCOMPARE(st.text(1, 2), QString("D4"));
+    QCOMPARE(st.text(3, 2), QString());
 }
 
 void TestEntryGrid::commitHookRunsTheSameHandler()

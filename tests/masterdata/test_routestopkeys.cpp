@@ -1,8 +1,10 @@
 #include "MasterFixture.h"
+#include "support/GridFill.h"
 #include "support/RealMessageBoxes.h"
 #include "support/Typist.h"
 
 #include "masterdata/routes/FBRute_save.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 
 #include <QLineEdit>
@@ -10,7 +12,8 @@
 
 // The route dialog's stop grid typed as a clerk types it: after a stop row
 // is deleted (F4, Yes), the keys typed at once go into the stop cell of the
-// row that took its place, or of the entry row after the last stop.
+// row that took its place, or of the entry row after the last stop; a
+// refused stop or time said in a real box leaves the row as it was.
 class TestRouteStopKeys : public QObject {
     Q_OBJECT
 private slots:
@@ -19,6 +22,8 @@ private slots:
 
     void stopTypedAfterARowDelete_data();
     void stopTypedAfterARowDelete();
+    void refusalSaidInARealBox_data();
+    void refusalSaidInARealBox();
 
 private:
     std::unique_ptr<TestApp> m_app;
@@ -77,6 +82,50 @@ void TestRouteStopKeys::stopTypedAfterARowDelete()
                       ? QString()
                       : s.text(RouteStopRows::Code, r) + ":" + s.text(RouteStopRows::Name, r));
     QCOMPARE(shown, stops);
+}
+
+// The box takes the focus while it shows and gives it back to the grid as
+// it closes: the row shows what it showed before, and leaving the cell
+// afterwards without typing looks nothing up and marks nothing edited.
+void TestRouteStopKeys::refusalSaidInARealBox_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QKeySequence>("answer");
+    const QKeySequence ok(Qt::Key_Return), no(Qt::Key_Escape);
+    QTest::newRow("time 2599, stored stop") << int(RouteStopRows::Time) << 1 << "2599" << ok;
+    QTest::newRow("unknown stop not registered, stored stop") << int(RouteStopRows::Code) << 1 << "zz" << no;
+    QTest::newRow("unknown stop not registered, entry row") << int(RouteStopRows::Code) << 3 << "zz" << no;
+}
+
+void TestRouteStopKeys::refusalSaidInARealBox()
+{
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QKeySequence, answer);
+    GridView* g = m_dlg->spList;
+    QCOMPARE(g->store().maxRows(), 3);
+    const QStringList rows = rowTexts(g->store());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->gridModel().index(row - 1, col - 1)).center());
+    QCoreApplication::processEvents();
+
+    RealMessageBoxes boxes;
+    Typist clerk(40);
+    clerk.queue(typed + "\n").queueKey(answer);
+    QVERIFY(clerk.drain());
+    QCOMPARE(boxes.shown(), 1);
+    QCOMPARE(rowTexts(g->store()), rows);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && g->isAncestorOf(editor));
+    QVERIFY(editor->text() != typed);
+
+    clerk.queue("\t");
+    QVERIFY(clerk.drain());
+    QCOMPARE(boxes.shown(), 1);
+    QCOMPARE(rowTexts(g->store()), rows);
 }
 
 QTEST_MAIN(TestRouteStopKeys)

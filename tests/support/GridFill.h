@@ -23,3 +23,17 @@ inline QStringList columnTexts(const GridStore& g, int col)
         out << g.text(col, r);
     return out;
 }
+
+// The texts of every data row, cells separated by '|' (as fillRows takes
+// them), hidden columns included.
+inline QStringList rowTexts(const GridStore& g)
+{
+    QStringList out;
+    for (int r = 1; r <= g.maxRows(); ++r) {
+        QStringList cells;
+        for (int c = 1; c <= g.maxCols(); ++c)
+            cells << g.text(c, r);
+        out << cells.join('|');
+    }
+    return out;
+}

@@ -1,5 +1,6 @@
 #include "core/db/DataAccess.h"
 #include "platform/grid/GridStore.h"
+#include "support/GridFill.h"
 #include "support/TestApp.h"
 #include "vouchers/lists/VoucherListKinds.h"
 
@@ -9,18 +10,6 @@
 class TestVoucherLists : public QObject {
     Q_OBJECT
     std::unique_ptr<TestApp> t;
-
-    static QStringList rows(const GridStore& g)
-    {
-        QStringList out;
-        for (int r = 1; r <= g.maxRows(); ++r) {
-            QStringList cells;
-            for (int c = 1; c <= g.maxCols(); ++c)
-                cells << g.text(c, r);
-            out << cells.join('|');
-        }
-        return out;
-    }
 
 private slots:
     void init()
@@ -44,7 +33,7 @@ private slots:
         GridStore g;
         SetupVoucherListGrid(g, TripVoucherList());
         QCOMPARE(FillVoucherList(g, TripVoucherList(), "2026-12-01", "2026-12-14"), 4L);
-        QCOMPARE(rows(g), (QStringList{"2026-12-01|2|대전-광주", "2026-12-01|5|서울-부산",
+        QCOMPARE(rowTexts(g), (QStringList{"2026-12-01|2|대전-광주", "2026-12-01|5|서울-부산",
                                        "2026-12-14|1|서울-부산", "2026-12-14|6|"}));
         // One date over consecutive rows shows once.
         QCOMPARE(g.mergeRange(1, 2), std::make_pair(1, 2));
@@ -70,7 +59,7 @@ private slots:
         GridStore g;
         SetupVoucherListGrid(g, ExpenseVoucherList());
         QCOMPARE(FillVoucherList(g, ExpenseVoucherList(), "2026-12-13", "2026-12-14"), 3L);
-        QCOMPARE(rows(g), (QStringList{"2026-12-13|1|김철수|17000", "2026-12-14|2|김철수|0",
+        QCOMPARE(rowTexts(g), (QStringList{"2026-12-13|1|김철수|17000", "2026-12-14|2|김철수|0",
                                        "2026-12-14|4||1000000"}));
         QCOMPARE(g.displayText(4, 3), QString("1,000,000"));
         QCOMPARE(t->messages().count(), 0);

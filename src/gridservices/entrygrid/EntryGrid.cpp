@@ -6,6 +6,7 @@
 #include "platform/grid/GridView.h"
 
 #include <algorithm>
+#include <utility>
 
 EntryGrid::EntryGrid(GridView& view, QObject* parent) : QObject(parent), m_view(view)
 {
@@ -17,7 +18,7 @@ EntryGrid::EntryGrid(GridView& view, QObject* parent) : QObject(parent), m_view(
     });
     connect(&view, &GridView::keyPress, this, [this](KeyPressArgs& k) {
         if (k.keyAscii == 13)
-            m_enter = true;
+            m_edit.enter = true;
     });
     // Before a command the cell being typed is handled as if left; a refused
     // edit (its row put back) keeps the command from running.
@@ -53,53 +54,70 @@ bool EntryGrid::isEntryRow(int row) const
     return row >= 1 && row == entryRow();
 }
 
-void EntryGrid::editBegan(int col, int row)
+EntryGrid::Edit EntryGrid::began(int col, int row) const
 {
-    GridStore& st = store();
-    m_col = col;
-    m_row = row;
-    m_oldText = st.text(col, row);
-    m_enter = false;
-    m_rowBefore.clear();
+    const GridStore& st = store();
+    Edit e;
+    e.col = col;
+    e.row = row;
+    e.oldText = st.text(col, row);
     for (int c = 1; c <= st.maxCols(); ++c)
         if (!st.hasFormula(c, row))
-            m_rowBefore.emplace_back(c, st.text(c, row));
+            e.rowBefore.emplace_back(c, st.text(c, row));
+    return e;
+}
+
+void EntryGrid::editBegan(int col, int row)
+{
+    m_edit = began(col, row);
+    if (m_ending)
+        m_begunWhileEnding = true;
 }
 
 EditOutcome EntryGrid::editEnded(int col, int row, bool changed)
 {
     GridStore& st = store();
-    if (col != m_col || row != m_row) {
-        // An end without its beginning: nothing to put back but the cell.
-        editBegan(col, row);
-    }
+    // An end without its beginning has nothing to put back but the cell.
+    Edit ended = (col == m_edit.col && row == m_edit.row) ? std::move(m_edit) : began(col, row);
+    m_edit = Edit();
     // Amounts and totals follow their column formulas before anyone reads them.
     st.recalc();
     CellEdit e;
     e.col = col;
     e.row = row;
     e.text = st.text(col, row);
-    e.oldText = m_oldText;
+    e.oldText = ended.oldText;
     e.changed = changed;
-    e.enter = m_enter;
+    e.enter = ended.enter;
     e.entryRow = isEntryRow(row);
+    // While the handler runs, an edit the grid begins (the window moved the
+    // active cell, a box gave the grid the focus back) is an edit of its own:
+    // what the ended one puts back stays as it was taken.
+    Edit* const outer = std::exchange(m_ending, &ended);
+    const bool outerBegun = std::exchange(m_begunWhileEnding, false);
     const EditOutcome outcome = m_handler ? m_handler(e) : EditOutcome::Kept;
+    m_ending = outer;
     if (outcome == EditOutcome::Refused)
-        restoreRow();
+        restoreRow(ended);
     m_lastOutcome = outcome;
-    m_col = m_row = 0;
-    m_rowBefore.clear();
+    // The edit begun meanwhile starts from its cell as shown now, after the
+    // ended edit's row was put back.
+    if (std::exchange(m_begunWhileEnding, outerBegun) && m_edit.col != 0) {
+        const bool enter = m_edit.enter;
+        editBegan(m_edit.col, m_edit.row);
+        m_edit.enter = enter;
+    }
     return outcome;
 }
 
-void EntryGrid::restoreRow()
+void EntryGrid::restoreRow(const Edit& ended)
 {
     GridStore& st = store();
-    if (m_row < 1 || m_row > st.maxRows())
+    if (ended.row < 1 || ended.row > st.maxRows())
         return;
-    for (const auto& [c, text] : m_rowBefore)
-        if (st.text(c, m_row) != text)
-            st.setText(c, m_row, text);
+    for (const auto& [c, text] : ended.rowBefore)
+        if (st.text(c, ended.row) != text)
+            st.setText(c, ended.row, text);
     st.recalc();
 }
 
@@ -115,9 +133,9 @@ EditOutcome EntryGrid::commitCell(int col, int row, const QString& text, bool en
         st.setEditModePermanent(false);
     st.setActiveCell(col, row);
     editBegan(col, row);
-    m_enter = enter;
+    m_edit.enter = enter;
     st.setTextByUser(col, row, text);
-    const EditOutcome outcome = editEnded(col, row, st.text(col, row) != m_oldText);
+    const EditOutcome outcome = editEnded(col, row, st.text(col, row) != m_edit.oldText);
     if (permanent)
         st.setEditModePermanent(true);
     return outcome;
@@ -139,13 +157,12 @@ void EntryGrid::showStored(int row)
 
 void EntryGrid::keepRowAsShown()
 {
-    GridStore& st = store();
-    m_rowBefore.clear();
-    if (m_row < 1 || m_row > st.maxRows())
+    Edit& e = edit();
+    if (e.row < 1 || e.row > store().maxRows()) {
+        e.rowBefore.clear();
         return;
-    for (int c = 1; c <= st.maxCols(); ++c)
-        if (!st.hasFormula(c, m_row))
-            m_rowBefore.emplace_back(c, st.text(c, m_row));
+    }
+    e.rowBefore = began(e.col, e.row).rowBefore;
 }
 
 bool EntryGrid::closeEdit()

@@ -53,8 +53,8 @@ public:
 
     // The text of the cell whose edit is in progress, as it was when the
     // edit began; the Enter flag of that edit.
-    const QString& oldText() const { return m_oldText; }
-    bool enterPressed() const { return m_enter; }
+    const QString& oldText() const { return m_edit.oldText; }
+    bool enterPressed() const { return m_edit.enter; }
 
     // Commits text into the cell as if typed, with Enter when enter, and
     // ends the edit as the grid would: what tests and benchmarks call to
@@ -75,11 +75,11 @@ public:
 
     // The row of the edit being ended (0 when none), and where it shows now
     // after the rows were shown anew.
-    int editRow() const { return m_row; }
+    int editRow() const { return edit().row; }
     void followRow(int row)
     {
-        if (m_row != 0)
-            m_row = row;
+        if (edit().row != 0)
+            edit().row = row;
     }
 
     // Ends the edit under way as leaving its cell would, and leaves no
@@ -109,17 +109,29 @@ public:
     };
 
 private:
+    // One cell's edit as it began: its cell, its text, the row's plain
+    // values (not formulas) and whether Enter was pressed since.
+    struct Edit {
+        int col = 0;
+        int row = 0;
+        QString oldText;
+        bool enter = false;
+        std::vector<std::pair<int, QString>> rowBefore;
+    };
+    Edit began(int col, int row) const;
+    // The edit being ended while the window handles it, else the one under way.
+    Edit& edit() { return m_ending ? *m_ending : m_edit; }
+    const Edit& edit() const { return m_ending ? *m_ending : m_edit; }
     void editBegan(int col, int row);
     EditOutcome editEnded(int col, int row, bool changed);
-    void restoreRow();
+    void restoreRow(const Edit& ended);
 
     GridView& m_view;
     EditEndedHandler m_handler;
-    int m_col = 0;
-    int m_row = 0;
-    QString m_oldText;
-    bool m_enter = false;
+    Edit m_edit;               // the edit under way
+    Edit* m_ending = nullptr;  // the edit the handler is ending
+    // The grid began an edit while the handler ran (the window moved the
+    // active cell or gave the grid the focus back).
+    bool m_begunWhileEnding = false;
     EditOutcome m_lastOutcome = EditOutcome::Kept;
-    // The row's plain values (not formulas) when the edit began.
-    std::vector<std::pair<int, QString>> m_rowBefore;
 };

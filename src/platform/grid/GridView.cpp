@@ -140,6 +140,7 @@ public:
         le->setText(index.data(Qt::EditRole).toString());
         if (m_view->store().settings().editModeReplace)
             le->selectAll();
+        m_view->editorTextSet(editor);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -509,6 +510,15 @@ void GridView::editorOpened(const QModelIndex& index, QWidget* editor)
     emit editMode(index.column() + 1, index.row() + 1, 1, false);
 }
 
+void GridView::editorTextSet(QWidget* editor)
+{
+    // The window put a text into the cell being edited (its old one back
+    // after a refusal): the edit goes on from it, and leaving it as it is
+    // changes nothing.
+    if (editor == m_editor && !m_committing && m_editIndex.isValid())
+        m_editOldText = m_store->text(m_editIndex.column() + 1, m_editIndex.row() + 1);
+}
+
 QString GridView::numberShown(const QString& text, const CellLook& look, const QFont& font, int width)
 {
     if (!isNumberCell(look.type) || text.isEmpty()
@@ -659,7 +669,9 @@ void GridView::commitData(QWidget* editor)
         if (!m_commitRefusal.isEmpty())
             return;
     }
+    m_committing = true;
     QTableView::commitData(editor);
+    m_committing = false;
     if (m_editIndex.isValid())
         m_editChanged = m_store->text(m_editIndex.column() + 1, m_editIndex.row() + 1) != m_editOldText;
 }
@@ -698,12 +710,9 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
         if (next.isValid())
             setCurrentIndex(next);
     }
-    // A grid in permanent edit mode keeps its active cell in edit, so that
-    // the next key (Enter included) again begins and ends an edit there.
-    const QModelIndex cur = currentIndex();
-    if (m_store->settings().editModePermanent && hasFocus() && cur.isValid()
-        && state() != EditingState && (m_model->flags(cur) & Qt::ItemIsEditable))
-        edit(cur);
+    // A key that moves on opens the next edit where it lands.
+    if (!m_endingBeforeMove)
+        editActiveCell();
 }
 
 bool GridView::atTabEnd(bool forward) const
@@ -800,7 +809,53 @@ void GridView::keyPressEvent(QKeyEvent* e)
         e->accept();   // Enter stays in the grid; the window acts on the key event
         return;
     }
+    if (movesActiveCell(e) && !endEditBeforeMove()) {
+        e->accept();
+        return;
+    }
     QTableView::keyPressEvent(e);
+    editActiveCell();   // a key that moved nothing (the first row's Up)
+}
+
+bool GridView::endEditBeforeMove()
+{
+    if (!m_editor || state() != EditingState)
+        return true;
+    const QPersistentModelIndex from = m_editIndex;
+    m_endingBeforeMove = true;
+    const bool ended = endEdit();
+    m_endingBeforeMove = false;
+    if (ended && currentIndex() == from)
+        return true;
+    editActiveCell();
+    return false;
+}
+
+bool GridView::movesActiveCell(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GridView::editActiveCell()
+{
+    // A grid in permanent edit mode keeps its active cell in edit, so that
+    // the next key (Enter included) again begins and ends an edit there.
+    const QModelIndex cur = currentIndex();
+    if (m_store->settings().editModePermanent && hasFocus() && cur.isValid()
+        && state() != EditingState && (m_model->flags(cur) & Qt::ItemIsEditable))
+        edit(cur);
 }
 
 void GridView::emitMouseDown(QMouseEvent* e, QWidget* from)

@@ -98,9 +98,25 @@ private:
     void onSectionResized(int logical, int oldSize, int newSize);
     void onHeaderClicked(int logical);
     void editorOpened(const QModelIndex& index, QWidget* editor);
+    // The editor was given the cell's text (as it opened, or as the cell
+    // changed under it).
+    void editorTextSet(QWidget* editor);
     void paintMerges(QPainter& p, const QRect& area);
     void paintCorner(QWidget* corner);
     bool handleKey(QKeyEvent* e);
+    // Up, Down, Left, Right, Home, End, Page Up, Page Down: the keys the view
+    // moves the active cell with (the ones an editor lets through).
+    static bool movesActiveCell(const QKeyEvent* e);
+    // A grid in permanent edit mode opens the edit of its active cell while
+    // it has the focus.
+    void editActiveCell();
+    // A key that moves the active cell ends the edit under way first, as
+    // leaving the cell does, and moves on from where the grid is then.
+    // False when it moves nothing: the window told of the end put the
+    // active cell elsewhere (a refused value, where it must be typed
+    // first), which wins as it does over Tab, or the cell refused the text
+    // and its edit stays open.
+    bool endEditBeforeMove();
     // True when the active cell is the last (forward) or first visible cell.
     bool atTabEnd(bool forward) const;
     // Tab or Shift+Tab ending an edit at the grid's end: the edit ends and
@@ -138,12 +154,14 @@ private:
     QPersistentModelIndex m_editIndex;
     QString m_editOldText;
     bool m_editChanged = false;
+    bool m_committing = false;   // the editor's text is going into its cell
     QPointer<QWidget> m_editor;
     QString m_commitRefusal;    // why the last commit was refused, until the close
     bool m_refusing = false;    // the reason is being shown
     bool m_refusalTold = false; // told for the event under way
     bool m_closing = false;
     bool m_closingEditor = false;   // an editor is being closed (the view takes the focus back)
+    bool m_endingBeforeMove = false;   // a key that moves is ending the edit
     int m_activeCellSets = 0;   // the store's active cell set (by anyone), counted
     // The settings that take room (headers, scroll bars, frame) as the view
     // was last laid out with them; a change of any other lays out nothing.
