@@ -67,6 +67,11 @@ protected:
         ++m_depth;
         m_handler(args);
         --m_depth;
+        // Keys handled meanwhile (in the loop of a box the handler opened,
+        // the box gone) leave this press the one seen on its way up.
+        m_seen = e;
+        m_seenKey = e->key();
+        m_seenTime = e->timestamp();
         return args.keyCode == 0;
     }
 
