@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 // A window's key preview: it sees a key before the control does, once per
@@ -45,6 +46,28 @@ private slots:
         });
         QTest::keyClick(edit, Qt::Key_F2);
         QCOMPARE(seen, (QStringList{"113", "114"}));
+    }
+
+    // The window goes in the handler (a box it opened let the window close):
+    // the key is spent, and nothing else looks at its receiver.
+    void aKeyWhoseWindowGoesInTheHandlerIsSpent()
+    {
+        struct Later : QObject {
+            int presses = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                presses += e->type() == QEvent::KeyPress;
+                return false;
+            }
+        } later;   // installed first: asked after the preview
+        qApp->installEventFilter(&later);
+        auto* form = new QWidget;
+        const QPointer<QLineEdit> edit = new QLineEdit(form);
+        SetKeyPreview(form, [&](KeyArgs&) { delete form; });
+        QTest::keyPress(edit.data(), Qt::Key_F2);
+        qApp->removeEventFilter(&later);
+        QVERIFY(!edit);
+        QCOMPARE(later.presses, 0);
     }
 
     void aHandlerCanKeepTheKeyAndOtherWindowsAreNotSeen()
