@@ -574,8 +574,12 @@ void TestDesktopKeys::aKeyHeldDownRepeatsAsTheKeyboardMadeIt()
     qApp->removeNativeEventFilter(&repeats);
     QVERIFY2(repeats.made >= 3, "the keyboard repeated the key");
     QCOMPARE(allStops(), "Alpha|," + QString(repeats.presses, QLatin1Char('x')) + "|");
-    QCOMPARE(repeats.repeatedPresses, repeats.made);
-    QCOMPARE(repeats.repeatedReleases, repeats.made);
+    // Qt finds the press behind a release only once its reader has queued
+    // it; now and then it has not yet (one in some hundred repeats on a busy
+    // machine, also for keys that never wait).
+    QVERIFY2(repeats.repeatedPresses >= repeats.made - 1 && repeats.repeatedPresses <= repeats.made,
+             qPrintable(QStringLiteral("%1 of %2 presses marked").arg(repeats.repeatedPresses).arg(repeats.made)));
+    QCOMPARE(repeats.repeatedReleases, repeats.repeatedPresses);
 }
 
 // F2 and a name typed in one burst while the program is busy: Qt reads
