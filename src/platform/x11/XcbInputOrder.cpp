@@ -18,10 +18,12 @@ namespace {
 constexpr uint8_t SentMark = 0x80;
 
 // How long what comes after a chord that the window manager took waits for
-// its answer, when it does not answer (held up, or it knows no such
-// question). Answering, a busy openbox took up to 35 ms (its first close
-// 170 ms) with the machine's eight cores all busy: a second leaves a busy
-// window manager its time, and a hung one holds the keys a second.
+// its answer when none comes (held up, or it knows no such question). With
+// six busy loops beside it (load 10 to 12 on eight cores) openbox sent its
+// close for Alt+F4 within 15 ms nine times in ten, its answer within 27 ms,
+// and at most 107 and 127 ms (the first chord after it started): a second
+// leaves a busy window manager its time, and a hung one holds the keys no
+// longer than that.
 constexpr int WindowManagerAnswerMs = 1000;
 
 // A pop-up (a menu, a drop-down's list) takes the keyboard and the mouse by
