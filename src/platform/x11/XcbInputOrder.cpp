@@ -26,6 +26,11 @@ constexpr uint8_t SentMark = 0x80;
 // longer than that.
 constexpr int WindowManagerAnswerMs = 1000;
 
+// A box's own loop returns once control gets back to it; a loop that is not
+// the box's (a box without one, closed while a menu runs its own) is not
+// waited for longer than this.
+constexpr int BoxLoopEndMs = 500;
+
 // A pop-up (a menu, a drop-down's list) takes the keyboard and the mouse by
 // a grab, and Qt hands it every event whichever window they name.
 QWindow* openPopup()
@@ -185,7 +190,7 @@ bool XcbInputOrder::boxLoopEnding()
 {
     if (m_boxGoneAt < 0)
         return false;
-    if (QThread::currentThread()->loopLevel() > m_boxGoneAt)
+    if (QThread::currentThread()->loopLevel() > m_boxGoneAt && !m_boxGoneUntil.hasExpired())
         return true;
     m_boxGoneAt = -1;
     return false;
@@ -424,8 +429,10 @@ void XcbInputOrder::seeWindow(QWindow* window, QEvent::Type type)
             m_boxShownAt[window] = level;
         } else if (type == QEvent::Hide && m_boxShownAt.contains(window)) {
             const int shownAt = m_boxShownAt.take(window);
-            if (level > shownAt)
+            if (level > shownAt) {
                 m_boxGoneAt = m_boxGoneAt < 0 ? shownAt : std::min(m_boxGoneAt, shownAt);
+                m_boxGoneUntil = QDeadlineTimer(BoxLoopEndMs);
+            }
         }
     }
     if ((type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked) && window->handle()) {

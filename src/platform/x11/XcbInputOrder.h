@@ -134,8 +134,10 @@ private:
     QTimer m_retry;
     QTimer m_sentLost;
     // The loop level at which each modal box came up; the level that a box
-    // gone returns to, -1 when none is going; a try once it has.
+    // gone returns to, -1 when none is going, and until when; a try once it
+    // has.
     QHash<const QObject*, int> m_boxShownAt;
     int m_boxGoneAt = -1;
+    QDeadlineTimer m_boxGoneUntil;
     QTimer m_afterBoxLoop;
 };
