@@ -1,7 +1,8 @@
 #include "support/XDesktop.h"
 
+#include "platform/x11/XcbConnection.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <algorithm>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QThread>
 #include <QWidget>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -358,31 +358,15 @@ CloseRequests::~CloseRequests()
     QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-namespace {
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : XCB_NONE;
-    free(reply);
-    return a;
-}
-
-xcb_connection_t* programConnection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-}
-
 bool CloseRequests::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    xcb_connection_t* c = programConnection();
+    xcb_connection_t* c = XcbConnection();
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if (!c || eventType != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
         return false;
     const auto* m = static_cast<const xcb_client_message_event_t*>(message);
-    static const xcb_atom_t protocols = atom(c, "WM_PROTOCOLS");
-    static const xcb_atom_t deleteWindow = atom(c, "WM_DELETE_WINDOW");
+    static const xcb_atom_t protocols = XcbAtom(c, "WM_PROTOCOLS");
+    static const xcb_atom_t deleteWindow = XcbAtom(c, "WM_DELETE_WINDOW");
     if (m->format == 32 && m->type == protocols && m->data.data32[0] == deleteWindow)
         ++m_count;
     return false;
@@ -390,15 +374,15 @@ bool CloseRequests::nativeEventFilter(const QByteArray& eventType, void* message
 
 void CloseRequests::sendWithoutTime(const QWidget* window)
 {
-    xcb_connection_t* c = programConnection();
+    xcb_connection_t* c = XcbConnection();
     if (!c)
         return;
     xcb_client_message_event_t m{};
     m.response_type = XCB_CLIENT_MESSAGE;
     m.format = 32;
     m.window = static_cast<xcb_window_t>(window->window()->winId());
-    m.type = atom(c, "WM_PROTOCOLS");
-    m.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
+    m.type = XcbAtom(c, "WM_PROTOCOLS");
+    m.data.data32[0] = XcbAtom(c, "WM_DELETE_WINDOW");
     m.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, false, m.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
     xcb_flush(c);
