@@ -12,11 +12,13 @@
 #include "platform/grid/GridView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <functional>
+#include <xcb/xcb.h>
 
 // Keys typed through a real X server with a window manager, at a typist's
 // pace, while modal windows open and close: the window system decides which
@@ -42,9 +44,14 @@ private slots:
     void clickWhereTheDialogIsAboutToAppear();
     void altF4TypedAheadClosesTheDialog_data();
     void altF4TypedAheadClosesTheDialog();
-    void theCloseButtonOfAWindowABoxBlocksDoesNothing();
+    void aCloseOfTheWindowUnderTheDialogDoesNothing_data();
+    void aCloseOfTheWindowUnderTheDialogDoesNothing();
     void altF4TypedAheadThenAnotherAltChord_data();
     void altF4TypedAheadThenAnotherAltChord();
+    void keysTypedRightAfterAltF4OnTheDialog_data();
+    void keysTypedRightAfterAltF4OnTheDialog();
+    void aKeyHeldDownRepeatsAsTheKeyboardMadeIt();
+    void aBurstTypedWhileTheProgramIsBusyReachesTheDialogItOpens();
 
 private:
     static void addPaceColumns();
@@ -67,6 +74,13 @@ private:
                            "(SELECT stname, bigo FROM station WHERE code <> '01' ORDER BY code)")
             .toString()
             .split(',');
+    }
+    // Every stop, "name|remark" by name.
+    static QString allStops()
+    {
+        return GetSQLValue("SELECT group_concat(stname || '|' || ifnull(bigo, ''), ',') FROM "
+                           "(SELECT stname, bigo FROM station ORDER BY stname)")
+            .toString();
     }
 
     MasterDataDesktop m_desktop;
@@ -385,26 +399,52 @@ void TestDesktopKeys::altF4TypedAheadClosesTheDialog()
              QString("Alpha,Xray"));
 }
 
-// The stop's edit dialog up: a click on the close button that the window
-// manager draws on the main window, which the dialog blocks, closes
-// nothing; End, a letter and F2 typed after it change the stop.
-void TestDesktopKeys::theCloseButtonOfAWindowABoxBlocksDoesNothing()
+void TestDesktopKeys::aCloseOfTheWindowUnderTheDialogDoesNothing_data()
 {
+    QTest::addColumn<bool>("byClick");
+    addPaceColumns();
+    QTest::addRow("close button, 40 ms") << true << 40 << false;
+    // The window manager sees the click when it goes on, after the keys
+    // typed later have closed the dialog.
+    for (int delay : {0, 10, 40})
+        QTest::addRow("close button, window manager held, %d ms", delay) << true << delay << true;
+    // As a task bar asks: no time, after an Alt chord that the window
+    // manager took (Alt+Tab).
+    QTest::addRow("request without a time after Alt+Tab") << false << 40 << false;
+}
+
+// The stop's edit dialog up: a close of the main window, which the dialog
+// blocks, closes nothing, whenever it arrives; End, a letter and F2 typed
+// after it change the stop.
+void TestDesktopKeys::aCloseOfTheWindowUnderTheDialogDoesNothing()
+{
+    QFETCH(bool, byClick);
+    QFETCH(int, delayMs);
+    QFETCH(bool, holdWindowManager);
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
     QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(10000);
+    CloseRequests closes;
     // The close button ends the title bar, on its right.
     const QRect frame = m_desktop.mainWindow().frameGeometry();
     const int titleBar = m_desktop.mainWindow().geometry().top() - frame.top();
     QVERIFY(titleBar > 0);
     const QPoint closeButton(frame.right() - titleBar / 2, frame.top() + titleBar / 2);
     QVERIFY(typeIntoTheDialog({"alt+e"}, [&](MasterRecordDialog*) {
-        return QStringList{clickAt(closeButton), "End", "X", "F2"};
-    }, 40, false));
+        const QStringList change{"End", "X", "F2"};
+        if (byClick)
+            return QStringList{clickAt(closeButton)} + change;
+        if (XDesktop::current()->type({"alt+Tab"}, delayMs))
+            CloseRequests::sendWithoutTime(&m_desktop.mainWindow());
+        return change;
+    }, delayMs, holdWindowManager));
+    QTRY_COMPARE_WITH_TIMEOUT(closes.count(), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
     QCOMPARE(GetSQLValue("SELECT stname FROM station").toString(), QString("AlphaX"));
+    // What the close would do is done by now.
+    QTest::qWait(100);
     QVERIFY(m_desktop.mainWindow().isVisible());
     QVERIFY(w->isVisible());
 }
@@ -431,6 +471,129 @@ void TestDesktopKeys::altF4TypedAheadThenAnotherAltChord()
     QTRY_COMPARE_WITH_TIMEOUT(storedStops(), QStringList{"Zulu|"}, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
     QCOMPARE(m_desktop.testApp().messages().count(), 0);
+}
+
+void TestDesktopKeys::keysTypedRightAfterAltF4OnTheDialog_data()
+{
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("stops");
+    QTest::addColumn<QString>("searched");
+    addPaceColumns();
+    const struct {
+        const char* name;
+        QStringList after;
+        const char* stops;
+        const char* searched;
+    } cases[] = {
+        // The list's F2 opens the dialog again; the stop typed is stored by
+        // the dialog's F2, and Alt+C closes it.
+        {"add again", QStringList{"F2"} + keyNames("Que1") + QStringList{"F2", "alt+c"}, "Alpha|,Que1|,Xray|", ""},
+        // The list's F3 searches it for the code typed.
+        {"search", QStringList{"F3"} + keyNames("01\n"), "Alpha|,Xray|", "01"},
+    };
+    for (const auto& c : cases) {
+        for (int run = 1; run <= 3; ++run)
+            QTest::addRow("%s, all at once, %d", c.name, run)
+                << c.after << QString(c.stops) << QString(c.searched) << 0 << false;
+        // The window manager takes Alt+F4 and sends its close when it goes
+        // on, after the keys typed later.
+        QTest::addRow("%s, window manager held", c.name)
+            << c.after << QString(c.stops) << QString(c.searched) << 0 << true;
+    }
+}
+
+// The stop list's add dialog up (계속 등록하기 on): Alt+F4 closes it, and
+// the keys typed at once after it are the list's.
+void TestDesktopKeys::keysTypedRightAfterAltF4OnTheDialog()
+{
+    QFETCH(QStringList, after);
+    QFETCH(QString, stops);
+    QFETCH(QString, searched);
+    QFETCH(int, delayMs);
+    QFETCH(bool, holdWindowManager);
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha'), ('X9', 'Xray')");
+    MasterListWindow* w = openList("FBStop_admin");
+    QVERIFY(w);
+    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    CloseLeftOpen leftOpen(10000);
+    QVERIFY(typeIntoTheDialog({"F2"}, [&](MasterRecordDialog*) { return QStringList{"alt+F4"} + after; },
+                              delayMs, holdWindowManager));
+    if (!searched.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(column(w, 2), QStringList{"Alpha"}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(allStops(), stops, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
+    if (!searched.isEmpty())
+        QCOMPARE(w->htName->text(), searched);
+    QCOMPARE(allStops(), stops);
+    QCOMPARE(m_desktop.testApp().messages().count(), 0);
+}
+
+// A letter held down in the stop dialog's name box, typed with F2 in one
+// stream while the window manager is held up: the keys wait for the dialog
+// to get the keyboard. Each repeat reaches it marked as one, as the keyboard
+// made it (its release and the next press at one time; a key's handlers
+// tell a held key from keys typed again), and types its letter.
+void TestDesktopKeys::aKeyHeldDownRepeatsAsTheKeyboardMadeIt()
+{
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
+    MasterListWindow* w = openList("FBStop_admin");
+    QVERIFY(w);
+    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    CloseLeftOpen leftOpen(15000);
+    // The repeats as the X server makes them, and as the window gets them.
+    struct Repeats : QObject, QAbstractNativeEventFilter {
+        int made = 0, presses = 0, repeatedPresses = 0, releases = 0, repeatedReleases = 0;
+        xcb_key_release_event_t lastRelease{};
+        bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+        {
+            if (eventType != "xcb_generic_event_t")
+                return false;
+            const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+            if (key->response_type == XCB_KEY_RELEASE)   // not sent again
+                lastRelease = *key;
+            else if (key->response_type == XCB_KEY_PRESS)
+                made += key->detail == lastRelease.detail && key->time == lastRelease.time;
+            return false;
+        }
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            if (!watched->isWindowType() || (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+                || static_cast<QKeyEvent*>(e)->key() != Qt::Key_X)
+                return false;
+            const bool repeated = static_cast<QKeyEvent*>(e)->isAutoRepeat();
+            (e->type() == QEvent::KeyPress ? presses : releases) += 1;
+            (e->type() == QEvent::KeyPress ? repeatedPresses : repeatedReleases) += repeated;
+            return false;
+        }
+    } repeats;
+    qApp->installNativeEventFilter(&repeats);
+    qApp->installEventFilter(&repeats);
+    QVERIFY(XDesktop::current()->type({"F2", holdKey("x", 1200), "F2", "alt+c"}, 0, true));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
+    qApp->removeEventFilter(&repeats);
+    qApp->removeNativeEventFilter(&repeats);
+    QVERIFY2(repeats.made >= 3, "the keyboard repeated the key");
+    QCOMPARE(allStops(), "Alpha|," + QString(repeats.presses, QLatin1Char('x')) + "|");
+    // Qt finds the press behind a release only once its reader has queued
+    // it; now and then it has not yet (one in some hundred repeats on a busy
+    // machine, also for keys that never wait).
+    QVERIFY2(repeats.repeatedPresses >= repeats.made - 1 && repeats.repeatedPresses <= repeats.made,
+             qPrintable(QStringLiteral("%1 of %2 presses marked").arg(repeats.repeatedPresses).arg(repeats.made)));
+    QCOMPARE(repeats.repeatedReleases, repeats.repeatedPresses);
+}
+
+// F2 and a name typed in one burst while the program is busy: Qt reads
+// them all at once, and the name reaches the dialog that F2 opens.
+void TestDesktopKeys::aBurstTypedWhileTheProgramIsBusyReachesTheDialogItOpens()
+{
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
+    MasterListWindow* w = openList("FBStop_admin");
+    QVERIFY(w);
+    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    CloseLeftOpen leftOpen(10000);
+    QVERIFY(XDesktop::current()->typeWhileBusy(QStringList{"F2", "x", "y", "z", "F2", "alt+c"}));
+    QTRY_COMPARE_WITH_TIMEOUT(allStops(), QString("Alpha|,xyz|"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
 }
 
 TESSARA_DESKTOP_TEST_MAIN(TestDesktopKeys)

@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 // A window's key preview: it sees a key before the control does, once per
 // press even while the key travels up to the parents (also when the key is
-// released while the handler waits), can keep the key from the control, and
-// sees nothing of other windows.
+// released, or another key handled, while the handler waits), can keep the
+// key from the control, and sees nothing of other windows.
 class TestKeyPreview : public QObject {
     Q_OBJECT
 private slots:
@@ -29,6 +30,44 @@ private slots:
         QTest::keyClick(edit, Qt::Key_A);
         QCOMPARE(seen, (QStringList{"115:", "115:", "65:"}));
         QCOMPARE(edit->text(), QStringLiteral("a"));
+    }
+
+    // F2 opens a box, and a key typed for the window is handled in the box's
+    // loop as the box goes: F2, on its way up after, counts once.
+    void aKeyHandledWhileTheHandlerRunsLeavesItsPressSeen()
+    {
+        QWidget form;
+        auto* edit = new QLineEdit(&form);
+        QStringList seen;
+        SetKeyPreview(&form, [&](KeyArgs& a) {
+            seen << QString::number(a.keyCode);
+            if (seen.size() == 1)
+                QTest::keyClick(edit, Qt::Key_F3);
+        });
+        QTest::keyClick(edit, Qt::Key_F2);
+        QCOMPARE(seen, (QStringList{"113", "114"}));
+    }
+
+    // The window goes in the handler (a box it opened let the window close):
+    // the key is spent, and nothing else looks at its receiver.
+    void aKeyWhoseWindowGoesInTheHandlerIsSpent()
+    {
+        struct Later : QObject {
+            int presses = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                presses += e->type() == QEvent::KeyPress;
+                return false;
+            }
+        } later;   // installed first: asked after the preview
+        qApp->installEventFilter(&later);
+        auto* form = new QWidget;
+        const QPointer<QLineEdit> edit = new QLineEdit(form);
+        SetKeyPreview(form, [&](KeyArgs&) { delete form; });
+        QTest::keyPress(edit.data(), Qt::Key_F2);
+        qApp->removeEventFilter(&later);
+        QVERIFY(!edit);
+        QCOMPARE(later.presses, 0);
     }
 
     void aHandlerCanKeepTheKeyAndOtherWindowsAreNotSeen()

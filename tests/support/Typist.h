@@ -124,24 +124,33 @@ private:
 
     static bool sendChar(QChar ch)
     {
-        QWidget* w = target();
+        const QPointer<QWidget> w = target();
         if (!w)
             return false;
         if (ch == QLatin1Char('\t'))
-            QTest::keyClick(w, Qt::Key_Tab);
+            pressAndRelease(w, Qt::Key_Tab);
         else if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
-            QTest::keyClick(w, Qt::Key_Return);
+            pressAndRelease(w, Qt::Key_Return);
         else
-            QTest::keyClicks(w, QString(ch));
+            pressAndRelease(w, ch.toLatin1());
         return true;
     }
     static bool sendChord(QKeyCombination chord)
     {
-        QWidget* w = target();
+        const QPointer<QWidget> w = target();
         if (!w)
             return false;
-        QTest::keyClick(w, chord.key(), chord.keyboardModifiers());
+        pressAndRelease(w, chord.key(), chord.keyboardModifiers());
         return true;
+    }
+    // What the press does may close the widget's window (an access key
+    // that closes it): the key is then let go over nothing.
+    template <typename Key>
+    static void pressAndRelease(const QPointer<QWidget>& w, Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyPress(w, key, modifiers);
+        if (w)
+            QTest::keyRelease(w, key, modifiers);
     }
     static bool sendHeld(QKeyCombination chord, Held part)
     {

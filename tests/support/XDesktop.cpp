@@ -1,5 +1,7 @@
 #include "support/XDesktop.h"
 
+#include "platform/x11/XcbConnection.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <QDeadlineTimer>
@@ -246,6 +248,7 @@ bool XDesktop::activate(QWidget* window)
 
 namespace {
 const QString ClickMark = QStringLiteral("click@");
+const QString HoldMark = QStringLiteral("hold@");
 
 // One xdotool command line for the keys and clicks, each `delayMs` after
 // the one before; after a click the pointer goes back to its corner.
@@ -264,6 +267,13 @@ QStringList xdotoolCommands(const QStringList& keys, int delayMs)
             clicked = true;
             continue;
         }
+        if (key.startsWith(HoldMark)) {
+            const QStringList held = key.mid(HoldMark.size()).split(QLatin1Char(','));
+            args << QStringLiteral("keydown") << held.value(0) << QStringLiteral("sleep")
+                 << QString::number(held.value(1).toInt() / 1000.0, 'f', 3) << QStringLiteral("keyup") << held.value(0);
+            inKeys = false;
+            continue;
+        }
         if (!inKeys)
             args << QStringLiteral("key") << QStringLiteral("--delay") << QString::number(delayMs);
         args << key;
@@ -278,6 +288,15 @@ QStringList xdotoolCommands(const QStringList& keys, int delayMs)
 bool XDesktop::type(const QStringList& keys, int delayMs, bool holdingWindowManager)
 {
     return startTyping(keys, delayMs, holdingWindowManager) && waitForTyping();
+}
+
+bool XDesktop::typeWhileBusy(const QStringList& keys)
+{
+    if (!startTyping(keys, 0))
+        return false;
+    // The program handles nothing meanwhile: the X server queues every key.
+    m_typing.back()->waitForFinished(10000);
+    return waitForTyping();
 }
 
 bool XDesktop::startTyping(const QStringList& keys, int delayMs, bool holdingWindowManager)
@@ -322,6 +341,51 @@ QString clickAt(QPoint onScreen)
 QString clickAt(const QWidget* widget)
 {
     return clickAt(widget->mapToGlobal(widget->rect().center()));
+}
+
+QString holdKey(const QString& key, int ms)
+{
+    return HoldMark + QStringLiteral("%1,%2").arg(key).arg(ms);
+}
+
+CloseRequests::CloseRequests()
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+CloseRequests::~CloseRequests()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool CloseRequests::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    xcb_connection_t* c = XcbConnection();
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if (!c || eventType != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto* m = static_cast<const xcb_client_message_event_t*>(message);
+    static const xcb_atom_t protocols = XcbAtom(c, "WM_PROTOCOLS");
+    static const xcb_atom_t deleteWindow = XcbAtom(c, "WM_DELETE_WINDOW");
+    if (m->format == 32 && m->type == protocols && m->data.data32[0] == deleteWindow)
+        ++m_count;
+    return false;
+}
+
+void CloseRequests::sendWithoutTime(const QWidget* window)
+{
+    xcb_connection_t* c = XcbConnection();
+    if (!c)
+        return;
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = static_cast<xcb_window_t>(window->window()->winId());
+    m.type = XcbAtom(c, "WM_PROTOCOLS");
+    m.data.data32[0] = XcbAtom(c, "WM_DELETE_WINDOW");
+    m.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, false, m.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
+    xcb_flush(c);
 }
 
 QStringList keyNames(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "platform/InputOrder.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QPoint>
 #include <QProcess>
 #include <QString>
@@ -55,6 +56,9 @@ public:
 
     // It also waits for the typing started meanwhile (from a box's loop).
     bool type(const QStringList& keys, int delayMs = 40, bool holdingWindowManager = false);
+    // All at once while the program is busy and takes none of them, then
+    // handled as the program goes on: one burst.
+    bool typeWhileBusy(const QStringList& keys);
     // Starts typing and returns: the keys go on while the test does.
     bool startTyping(const QStringList& keys, int delayMs = 40, bool holdingWindowManager = false);
     // Whether keys started are still being typed.
@@ -87,6 +91,27 @@ QStringList keyNames(const QString& text);
 // of the widget as it is placed now, to go among the keys typed.
 QString clickAt(QPoint onScreen);
 QString clickAt(const QWidget* widget);
+// A key held down for that long, the keyboard repeating it, to go among
+// the keys typed.
+QString holdKey(const QString& key, int ms);
+
+// The requests to close a window that reach the program, from the window
+// manager or anyone else, counted as they arrive, before the program acts
+// on them (while one lives).
+class CloseRequests : public QAbstractNativeEventFilter {
+public:
+    CloseRequests();
+    ~CloseRequests() override;
+    int count() const { return m_count; }
+    // A request to close the window with no time, as a task bar or another
+    // program sends it, through the X server.
+    static void sendWithoutTime(const QWidget* window);
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    int m_count = 0;
+};
 
 // main() of a test program that runs on its own desktop.
 #define TESSARA_DESKTOP_TEST_MAIN(TestObject) TESSARA_DESKTOP_TEST_MAIN_WITH(TestObject, Keyboard)

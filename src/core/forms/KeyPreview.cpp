@@ -64,9 +64,24 @@ protected:
         // the key from the window and the control.
         if (isCommandKey(e, m_claimed) && !m_focusing.contains(combination) && !OpenEdit::end(m_form))
             return true;
+        // The handler may open a box in whose loop the window goes, and this
+        // preview with it.
+        const QPointer<QObject> receiver(watched);
+        const QPointer<KeyPreviewFilter> self(this);
+        const KeyPreviewHandler handler = m_handler;
         ++m_depth;
-        m_handler(args);
+        handler(args);
+        if (!self || !receiver) {
+            // The key is spent: nothing may look at its receiver now.
+            e->accept();
+            return true;
+        }
         --m_depth;
+        // Keys handled meanwhile (in the loop of a box the handler opened,
+        // the box gone) leave this press the one seen on its way up.
+        m_seen = e;
+        m_seenKey = e->key();
+        m_seenTime = e->timestamp();
         return args.keyCode == 0;
     }
 

@@ -1,24 +1,16 @@
 #include "platform/x11/KeyboardClose.h"
 
-#include <QByteArray>
+#include "platform/x11/XcbConnection.h"
+
 #include <cstdlib>
 
 namespace {
-xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name)
-{
-    xcb_intern_atom_reply_t* reply
-        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : XCB_NONE;
-    free(reply);
-    return a;
-}
-
 // Enough for the chords typed while a window manager is held up.
 constexpr size_t KeptChords = 16;
 }
 
 KeyboardClose::KeyboardClose(xcb_connection_t* c)
-    : m_protocols(atom(c, "WM_PROTOCOLS")), m_deleteWindow(atom(c, "WM_DELETE_WINDOW"))
+    : m_protocols(XcbAtom(c, "WM_PROTOCOLS")), m_deleteWindow(XcbAtom(c, "WM_DELETE_WINDOW"))
 {
     // The keys that set the Alt modifier (Mod1), as the server maps them.
     xcb_get_modifier_mapping_reply_t* map = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
@@ -53,10 +45,12 @@ void KeyboardClose::see(const XcbInputEvent& key)
     }
 }
 
-void KeyboardClose::seeFocusOut(const xcb_focus_out_event_t& focus)
+std::optional<uint64_t> KeyboardClose::seeFocusOut(const xcb_focus_out_event_t& focus)
 {
-    if (focus.mode == XCB_NOTIFY_MODE_GRAB && m_alt)
-        m_altTaken = true;
+    if (focus.mode != XCB_NOTIFY_MODE_GRAB || !m_alt || m_altTaken)
+        return std::nullopt;
+    m_altTaken = true;
+    return m_alt->altSerial;
 }
 
 bool KeyboardClose::isCloseRequest(const xcb_client_message_event_t& m) const
@@ -68,11 +62,12 @@ std::optional<uint64_t> KeyboardClose::chordOf(const xcb_client_message_event_t&
 {
     if (!isCloseRequest(m))
         return std::nullopt;
-    // The request carries the time of the key that made it, or none.
+    // The request carries the time of the key that made it. One with none
+    // (a task bar's) cannot be placed: it is no chord's.
     const xcb_timestamp_t at = m.data.data32[1];
-    const auto inside = [at](const Chord& c) {
-        return at == XCB_CURRENT_TIME || (c.from <= at && (c.to == 0 || at <= c.to));
-    };
+    if (at == XCB_CURRENT_TIME)
+        return std::nullopt;
+    const auto inside = [at](const Chord& c) { return c.from <= at && (c.to == 0 || at <= c.to); };
     if (m_alt && m_altTaken && inside(*m_alt)) {
         // Still held: the chord answers this request only.
         const uint64_t serial = m_alt->altSerial;

@@ -19,14 +19,16 @@ public:
 
     // Every key as the X server sent it, before anything else sees it.
     void see(const XcbInputEvent& key);
-    // The keyboard leaving one of the program's windows.
-    void seeFocusOut(const xcb_focus_out_event_t& focus);
+    // The keyboard leaving one of the program's windows: when it is a chord
+    // with Alt that the window manager took just now, the order number of
+    // that Alt's key press.
+    std::optional<uint64_t> seeFocusOut(const xcb_focus_out_event_t& focus);
 
     // The message is a request to close its window.
     bool isCloseRequest(const xcb_client_message_event_t& message) const;
     // The close request was made by a chord with Alt that the window
     // manager took: the order number of that Alt's key press. Each chord
-    // answers one request.
+    // answers one request; one without a time answers none.
     std::optional<uint64_t> chordOf(const xcb_client_message_event_t& message);
 
 private:

@@ -1,6 +1,8 @@
 #include "platform/x11/XcbConnection.h"
 
 #include <QGuiApplication>
+#include <cstdlib>
+#include <cstring>
 
 xcb_connection_t* XcbConnection()
 {
@@ -9,4 +11,13 @@ xcb_connection_t* XcbConnection()
         return nullptr;
     auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t XcbAtom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : XCB_NONE;
+    free(reply);
+    return a;
 }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <xcb/xproto.h>
+
 struct xcb_connection_t;
 
 // The application's connection to the X server; null on any other window
 // system (the headless one of the tests among them).
 xcb_connection_t* XcbConnection();
+
+// The atom of that name, made if there is none yet.
+xcb_atom_t XcbAtom(xcb_connection_t* connection, const char* name);

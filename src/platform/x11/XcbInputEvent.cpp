@@ -50,6 +50,12 @@ bool XcbInputEvent::followsItsPress() const
     return !isKey() && (type() == XCB_BUTTON_RELEASE || (raw.state & ButtonsHeld));
 }
 
+bool XcbInputEvent::repeats(const XcbInputEvent& release) const
+{
+    return type() == XCB_KEY_PRESS && release.type() == XCB_KEY_RELEASE && raw.detail == release.raw.detail
+           && raw.time == release.raw.time;
+}
+
 bool XcbInputEvent::cameBackAs(const xcb_key_press_event_t& e) const
 {
     return (e.response_type & SentMark) && (e.response_type & ~SentMark) == type() && e.detail == raw.detail
@@ -77,7 +83,6 @@ void XcbInputEvent::sendAgain(xcb_connection_t* connection) const
     // An empty mask: to the client that made the window, the program.
     // Qt reads a sent event's modifiers and buttons from the event itself.
     xcb_send_event(connection, false, copy.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&copy));
-    xcb_flush(connection);
 }
 
 QWindow* ProgramWindow(xcb_window_t id)

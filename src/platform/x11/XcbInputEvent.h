@@ -24,6 +24,10 @@ struct XcbInputEvent {
     // where the first button was pressed, as X sends it.
     bool followsItsPress() const;
 
+    // The press that the keyboard made with `release` as it repeats a key
+    // held down: the same key at the same time.
+    bool repeats(const XcbInputEvent& release) const;
+
     // The same event back from the X server: sent by the program (marked
     // as sent) and equal in what it says.
     bool cameBackAs(const xcb_key_press_event_t& event) const;
@@ -32,7 +36,7 @@ struct XcbInputEvent {
     // place in it follows from its place on the screen.
     void addressTo(QWindow* window);
     // Sends it to the program's own window it is addressed to, for the
-    // program alone.
+    // program alone (once the connection is flushed).
     void sendAgain(xcb_connection_t* connection) const;
 };
 

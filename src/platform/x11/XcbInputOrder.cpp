@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <qpa/qplatformscreen.h>
@@ -15,6 +16,20 @@ Q_LOGGING_CATEGORY(lcInputOrder, "tessara.inputorder", QtWarningMsg)
 
 namespace {
 constexpr uint8_t SentMark = 0x80;
+
+// How long what comes after a chord that the window manager took waits for
+// its answer when none comes (held up, or it knows no such question). With
+// six busy loops beside it (load 10 to 12 on eight cores) openbox sent its
+// close for Alt+F4 within 15 ms nine times in ten, its answer within 27 ms,
+// and at most 107 and 127 ms (the first chord after it started): a second
+// leaves a busy window manager its time, and a hung one holds the keys no
+// longer than that.
+constexpr int WindowManagerAnswerMs = 1000;
+
+// A box's own loop returns once control gets back to it; a loop that is not
+// the box's (a box without one, closed while a menu runs its own) is not
+// waited for longer than this.
+constexpr int BoxLoopEndMs = 500;
 
 // A pop-up (a menu, a drop-down's list) takes the keyboard and the mouse by
 // a grab, and Qt hands it every event whichever window they name.
@@ -36,8 +51,24 @@ bool modalBoxReady()
 }
 }
 
+XcbInputOrder::Waiting XcbInputOrder::Waiting::input(const XcbInputEvent& event)
+{
+    Waiting input;
+    input.event = event;
+    return input;
+}
+
+XcbInputOrder::Waiting XcbInputOrder::Waiting::closing(QWindow* window, xcb_timestamp_t time)
+{
+    Waiting close;
+    close.kind = Kind::Close;
+    close.window = window;
+    close.event.raw.time = time;
+    return close;
+}
+
 XcbInputOrder::XcbInputOrder(xcb_connection_t* connection)
-    : m_connection(connection), m_keyboardClose(connection)
+    : m_connection(connection), m_keyboardClose(connection), m_windowManager(connection)
 {
     m_retry.setInterval(50);
     connect(&m_retry, &QTimer::timeout, this, &XcbInputOrder::pump);
@@ -51,10 +82,13 @@ XcbInputOrder::XcbInputOrder(xcb_connection_t* connection)
             m_sentLost.start();
             return;
         }
-        m_late = m_sent;
-        m_sent.reset();
+        m_late = std::move(m_sent);
+        m_sent.clear();
         pump();
     });
+    m_afterBoxLoop.setSingleShot(true);
+    m_afterBoxLoop.setInterval(0);
+    connect(&m_afterBoxLoop, &QTimer::timeout, this, &XcbInputOrder::pump);
     connect(&m_answers, &InputMethodAnswers::answered, this, &XcbInputOrder::pumpSoon);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &XcbInputOrder::pumpSoon);
     qApp->installEventFilter(this);
@@ -76,8 +110,16 @@ bool XcbInputOrder::nativeEventFilter(const QByteArray& eventType, void* message
     case XCB_CLIENT_MESSAGE:
         return takeClose(*static_cast<const xcb_client_message_event_t*>(message));
     case XCB_FOCUS_OUT:
-        m_keyboardClose.seeFocusOut(*static_cast<const xcb_focus_out_event_t*>(message));
+        // A pop-up of the program's takes the keyboard by a grab too.
+        if (const auto alt = m_keyboardClose.seeFocusOut(*static_cast<const xcb_focus_out_event_t*>(message));
+            alt && !openPopup())
+            waitForWindowManager(*alt);
         return false;
+    case XCB_PROPERTY_NOTIFY:
+        if (!m_windowManager.see(*static_cast<const xcb_property_notify_event_t*>(message)))
+            return false;
+        pumpSoon();
+        return true;
     default:
         break;
     }
@@ -87,20 +129,27 @@ bool XcbInputOrder::nativeEventFilter(const QByteArray& eventType, void* message
 
 bool XcbInputOrder::takeInput(const xcb_key_press_event_t& input)
 {
-    if (m_sent && m_sent->cameBackAs(input)) {
-        const XcbInputEvent back = *m_sent;
-        m_sent.reset();
-        m_sentLost.stop();
+    if (!m_sent.empty() && m_sent.front().cameBackAs(input)) {
+        const XcbInputEvent back = m_sent.front();
+        m_sent.pop_front();
+        if (m_sent.empty())
+            m_sentLost.stop();
+        // The release it went with had to wait again: it waits behind it.
+        if (!m_waiting.empty() && m_waiting.front().isInput() && m_waiting.front().event.serial < back.serial) {
+            m_waiting.insert(std::next(m_waiting.begin()), Waiting::input(back));
+            return true;
+        }
         return !toQtNow(back);
     }
-    if (m_late && m_late->cameBackAs(input)) {
-        m_late.reset();
+    if (!m_late.empty() && m_late.front().cameBackAs(input)) {
+        m_late.pop_front();
         return false;
     }
     const XcbInputEvent event{input, ++m_serial};
+    m_lastSeen = event.raw.time;
     if (event.isKey())
         m_keyboardClose.see(event);
-    if (!m_waiting.empty() || m_sent) {
+    if (!m_waiting.empty() || !m_sent.empty()) {
         wait(event);
         return true;
     }
@@ -113,9 +162,9 @@ bool XcbInputOrder::toQtNow(const XcbInputEvent& event)
         // What Qt read before is handled first, to the end: a box that a key
         // opens is up before this event is read. Should the box run its own
         // loop in here, the events that come meanwhile queue behind this one.
-        m_waiting.push_front(Waiting{event});
+        m_waiting.push_front(Waiting::input(event));
         QWindowSystemInterface::flushWindowSystemEvents();
-        const bool stillFirst = !m_sent && !m_waiting.empty() && !m_waiting.front().close
+        const bool stillFirst = !m_waiting.empty() && m_waiting.front().isInput()
                                 && m_waiting.front().event.serial == event.serial;
         if (!stillFirst) {
             // It went on from the box's loop.
@@ -126,18 +175,31 @@ bool XcbInputOrder::toQtNow(const XcbInputEvent& event)
     }
     if (m_answers.pending() || wouldGoAstray(event)) {
         qCDebug(lcInputOrder) << "waits" << event.type() << event.raw.detail << "for" << ProgramWindow(event.raw.event);
-        m_waiting.push_front(Waiting{event});
+        m_waiting.push_front(Waiting::input(event));
         m_retry.start();
         pumpSoon();
         return false;
     }
     if (event.isButtonPress())
         m_pressedIn = ProgramWindow(event.raw.event);
+    m_lastTaken = event.raw.time;
     return true;
 }
 
-bool XcbInputOrder::wouldGoAstray(const XcbInputEvent& event) const
+bool XcbInputOrder::boxLoopEnding()
 {
+    if (m_boxGoneAt < 0)
+        return false;
+    if (QThread::currentThread()->loopLevel() > m_boxGoneAt && !m_boxGoneUntil.hasExpired())
+        return true;
+    m_boxGoneAt = -1;
+    return false;
+}
+
+bool XcbInputOrder::wouldGoAstray(const XcbInputEvent& event)
+{
+    if (boxLoopEnding())
+        return true;
     if (openPopup())
         return false;
     if (event.isKey()) {
@@ -161,11 +223,11 @@ void XcbInputOrder::wait(const XcbInputEvent& event)
     while (place != m_waiting.begin() && std::prev(place)->time() > event.raw.time)
         --place;
     // Of the pointer's moves in a row only the last matters.
-    if (event.isMotion() && place == m_waiting.end() && !m_waiting.empty() && !m_waiting.back().close
+    if (event.isMotion() && place == m_waiting.end() && !m_waiting.empty() && m_waiting.back().isInput()
         && m_waiting.back().event.isMotion())
         m_waiting.back().event = event;
     else
-        m_waiting.insert(place, Waiting{event});
+        m_waiting.insert(place, Waiting::input(event));
     if (!m_retry.isActive())
         m_retry.start();
     pumpSoon();
@@ -176,33 +238,74 @@ bool XcbInputOrder::takeClose(const xcb_client_message_event_t& message)
     if (!m_keyboardClose.isCloseRequest(message))
         return false;
     QWindow* window = ProgramWindow(message.window);
-    // Anything else is Qt's: a close of a window that a box blocks (its
-    // close button clicked) does nothing.
-    if (!window || !BlockedByModal(window))
+    if (!window)
         return false;
-    const std::optional<uint64_t> alt = m_keyboardClose.chordOf(message);
-    if (!alt)
+    const xcb_timestamp_t at = message.data.data32[1];
+    if (const std::optional<uint64_t> alt = m_keyboardClose.chordOf(message);
+        alt && closeInTheChordsPlace(*alt, window, at))
+        return true;
+    // Made by a click while a box blocked the window (the window manager
+    // held up, the box since gone): nothing, as while the box is up.
+    return m_blockedTimes.wasBlocked(message.window, at);
+}
+
+void XcbInputOrder::waitForWindowManager(uint64_t alt)
+{
+    qCDebug(lcInputOrder) << "the window manager took a chord; what comes after waits for it";
+    Waiting chord;
+    chord.kind = Waiting::Kind::WindowManager;
+    chord.event.raw.time = m_lastSeen;
+    chord.alt = alt;
+    chord.question = m_windowManager.ask();
+    chord.until = QDeadlineTimer(WindowManagerAnswerMs);
+    m_waiting.push_back(chord);
+    m_retry.start();
+    pumpSoon();
+}
+
+bool XcbInputOrder::closeInTheChordsPlace(uint64_t alt, QWindow* window, xcb_timestamp_t time)
+{
+    const auto chord = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Waiting& w) {
+        return w.kind == Waiting::Kind::WindowManager && w.alt == alt;
+    });
+    if (chord != m_waiting.end()) {
+        qCDebug(lcInputOrder) << "close for the chord, before" << (m_waiting.end() - chord - 1) << "waiting";
+        *chord = Waiting::closing(window, time);
+        pumpSoon();
+        return true;
+    }
+    // No longer waited for (the window manager held up): a close of a
+    // window that a box blocks, Alt+F4 typed for the box before the window
+    // manager knew it, still closes the box after the keys typed before it
+    // and before those after (they may share its millisecond).
+    if (!BlockedByModal(window))
         return false;
-    // Alt+F4 typed for the box before the window manager knew it: the box
-    // closes in the chord's place, after the keys typed before it and before
-    // those after (they may share its millisecond).
     auto place = std::find_if(m_waiting.begin(), m_waiting.end(),
-                              [&](const Waiting& w) { return !w.close && w.event.serial == *alt; });
+                              [&](const Waiting& w) { return w.isInput() && w.event.serial == alt; });
     place = place == m_waiting.end() ? m_waiting.begin() : std::next(place);
     qCDebug(lcInputOrder) << "close typed ahead, before" << (place - m_waiting.begin()) << "of" << m_waiting.size();
-    Waiting close{XcbInputEvent{}, true};
-    close.event.raw.time = message.data.data32[1];
-    m_waiting.insert(place, close);
+    m_waiting.insert(place, Waiting::closing(window, time));
     pumpSoon();
     return true;
 }
 
-void XcbInputOrder::closeModalBox()
+void XcbInputOrder::close(QWindow* window)
 {
-    if (QWindow* modal = QGuiApplication::modalWindow()) {
-        QWindowSystemInterface::handleCloseEvent(modal);
-        QWindowSystemInterface::flushWindowSystemEvents();
-    }
+    // As a key typed ahead, it finds the screen as the keys before it left
+    // it: a modal box up now is what it closes.
+    QWindow* target = QGuiApplication::modalWindow();
+    if (!target && window && window->isVisible())
+        target = window;
+    if (!target)
+        return;
+    // The window under it takes the keyboard first: keys typed while it
+    // goes would reach no window until it is given back.
+    QWindow* under = target->transientParent();
+    if (under && under->isVisible() && under->handle())
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(under->winId()),
+                            XCB_CURRENT_TIME);
+    QWindowSystemInterface::handleCloseEvent(target);
+    QWindowSystemInterface::flushWindowSystemEvents();
 }
 
 QWindow* XcbInputOrder::keyboardWindow(const XcbInputEvent& event)
@@ -256,12 +359,27 @@ void XcbInputOrder::pump()
         m_retry.stop();
         return;
     }
-    if (m_sent || m_answers.pending())
+    if (!m_sent.empty() || m_answers.pending())
         return;
-    if (m_waiting.front().close) {
+    switch (m_waiting.front().kind) {
+    case Waiting::Kind::WindowManager:
+        if (!m_windowManager.answered(m_waiting.front().question) && !m_waiting.front().until.hasExpired())
+            return;
         m_waiting.pop_front();
-        closeModalBox();
         pumpSoon();
+        return;
+    case Waiting::Kind::Close: {
+        const QPointer<QWindow> window = m_waiting.front().window;
+        m_waiting.pop_front();
+        close(window);
+        pumpSoon();
+        return;
+    }
+    case Waiting::Kind::Input:
+        break;
+    }
+    if (boxLoopEnding()) {
+        m_afterBoxLoop.start();
         return;
     }
     XcbInputEvent event = m_waiting.front().event;
@@ -276,29 +394,61 @@ void XcbInputOrder::pump()
     if (!target)
         return;
     m_waiting.pop_front();
-    event.addressTo(target);
-    if (event.isButtonPress())
-        m_pressedIn = target;
-    qCDebug(lcInputOrder) << "goes" << event.type() << event.raw.detail << "to" << target;
-    m_sent = event;
+    std::vector<XcbInputEvent> going{event};
+    // The keyboard repeating a key makes its release and the next press at
+    // once; Qt tells the repeat by finding that press behind the release.
+    if (!m_waiting.empty() && m_waiting.front().isInput() && m_waiting.front().event.repeats(event)) {
+        going.push_back(m_waiting.front().event);
+        m_waiting.pop_front();
+    }
+    for (XcbInputEvent& e : going) {
+        e.addressTo(target);
+        if (e.isButtonPress())
+            m_pressedIn = target;
+        qCDebug(lcInputOrder) << "goes" << e.type() << e.raw.detail << "to" << target;
+        e.sendAgain(m_connection);
+        m_sent.push_back(e);
+    }
+    if (going.size() > 1) {
+        // Qt looks for the press as it reads the release: both read by the
+        // time the server answers, which it does after sending them.
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    } else {
+        xcb_flush(m_connection);
+    }
     m_sentTo = target;
     m_sentFor.start();
-    event.sendAgain(m_connection);
     m_sentLost.start();
+}
+
+void XcbInputOrder::seeWindow(QWindow* window, QEvent::Type type)
+{
+    if (window->modality() != Qt::NonModal) {
+        const int level = QThread::currentThread()->loopLevel();
+        if (type == QEvent::Show) {
+            m_boxShownAt[window] = level;
+        } else if (type == QEvent::Hide && m_boxShownAt.contains(window)) {
+            const int shownAt = m_boxShownAt.take(window);
+            if (level > shownAt) {
+                m_boxGoneAt = m_boxGoneAt < 0 ? shownAt : std::min(m_boxGoneAt, shownAt);
+                m_boxGoneUntil = QDeadlineTimer(BoxLoopEndMs);
+            }
+        }
+    }
+    if ((type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked) && window->handle()) {
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        if (type == QEvent::WindowBlocked)
+            m_blockedTimes.blocked(id, m_lastTaken);
+        else
+            m_blockedTimes.unblocked(id, m_lastTaken);
+    }
+    if (!m_waiting.empty() && (type == QEvent::Expose || type == QEvent::Show || type == QEvent::Hide))
+        pumpSoon();
 }
 
 bool XcbInputOrder::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_waiting.empty() && watched->isWindowType()) {
-        switch (event->type()) {
-        case QEvent::Expose:
-        case QEvent::Show:
-        case QEvent::Hide:
-            pumpSoon();
-            break;
-        default:
-            break;
-        }
-    }
+    if (watched->isWindowType())
+        seeWindow(static_cast<QWindow*>(watched), event->type());
     return false;
 }

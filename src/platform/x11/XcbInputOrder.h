@@ -1,17 +1,21 @@
 #pragma once
 
+#include "platform/x11/BlockedTimes.h"
 #include "platform/x11/InputMethodAnswers.h"
 #include "platform/x11/KeyboardClose.h"
+#include "platform/x11/WindowManagerAnswer.h"
 #include "platform/x11/XcbInputEvent.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <deque>
-#include <optional>
 
 // The X11 side of InputOrder: a filter on the X connection that sees every
 // event of the keyboard and the mouse before Qt does.
@@ -30,10 +34,23 @@
 // manager has made it active), a click to the window under it then. They
 // are sent again through the X server to that window, marked as sent and
 // carrying their own modifiers and buttons; the filter lets through the one
-// it sent. Waiting events keep the order of the server's clock: a click a
-// window manager held for itself comes late, with its own time. A window
-// manager's close of a window that a modal box blocks,
-// made with Alt+F4 typed before the box was up, closes the box in its turn.
+// it sent; a key's release and the press that repeats it (the keyboard
+// makes both at once) go on together, so that Qt tells the repeat. Waiting
+// events keep the order of the server's clock: a click a window manager
+// held for itself comes late, with its own time.
+//
+// What the window manager does takes its place in the order too. Once it
+// has taken a chord with Alt (Alt+F4, Alt+Tab), what comes after waits until
+// it has acted on the chord, which its answer to a question asked then
+// tells (WindowManagerAnswer), or for a while when it does not answer. Its
+// close for the chord is done in the chord's place: the modal box up at
+// that turn closes, as the keys typed ahead would find it. A close that it
+// made for a click while a box blocked the window does nothing, whenever
+// it arrives (BlockedTimes).
+//
+// Once a modal box has gone, input waits until the box's own loop has
+// returned: what its opener does next (where it leaves the focus) comes
+// first, as it came before the keys typed after.
 class XcbInputOrder : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit XcbInputOrder(xcb_connection_t* connection);
@@ -45,21 +62,40 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A place in the order: an input event, or a close typed ahead.
+    // A place in the order: an input event, a close typed ahead, or what
+    // the window manager does for a chord it took, not known yet.
     struct Waiting {
-        XcbInputEvent event;
-        bool close = false;
-        // When it was made, by the server's clock.
+        enum class Kind { Input, Close, WindowManager };
+        Kind kind = Kind::Input;
+        // Its time, by the server's clock, for every kind.
+        XcbInputEvent event{};
+        // Close: the window the window manager closed.
+        QPointer<QWindow> window;
+        // WindowManager: the chord's Alt, the question asked, how long its
+        // answer is waited for.
+        uint64_t alt = 0;
+        uint64_t question = 0;
+        QDeadlineTimer until;
+
+        static Waiting input(const XcbInputEvent& event);
+        static Waiting closing(QWindow* window, xcb_timestamp_t time);
+        bool isInput() const { return kind == Kind::Input; }
         xcb_timestamp_t time() const { return event.raw.time; }
     };
 
     // True when the filter keeps the event from Qt.
     bool takeInput(const xcb_key_press_event_t& event);
     bool takeClose(const xcb_client_message_event_t& message);
+    // The window manager took a chord: what comes after waits for it.
+    void waitForWindowManager(uint64_t alt);
+    // A close of `window` made by the chord of that Alt: in its place.
+    bool closeInTheChordsPlace(uint64_t alt, QWindow* window, xcb_timestamp_t time);
     // `event` is the first in order and nothing travels: whether Qt reads it
     // now. If not, it waits, first.
     bool toQtNow(const XcbInputEvent& event);
-    bool wouldGoAstray(const XcbInputEvent& event) const;
+    bool wouldGoAstray(const XcbInputEvent& event);
+    // A modal box has gone and its own loop has not returned yet.
+    bool boxLoopEnding();
     void wait(const XcbInputEvent& event);
 
     // Sends the first waiting event once a window can take it.
@@ -68,18 +104,26 @@ private:
     QWindow* keyboardWindow(const XcbInputEvent& event);
     // Null: later; `drop`: the place clicked is no window of the program's.
     QWindow* pointerWindow(const XcbInputEvent& event, bool& drop) const;
-    void closeModalBox();
+    void close(QWindow* window);
+    // A window's event: a box comes or goes, a window is blocked or free.
+    void seeWindow(QWindow* window, QEvent::Type type);
 
     xcb_connection_t* m_connection;
     InputMethodAnswers m_answers;
     KeyboardClose m_keyboardClose;
+    WindowManagerAnswer m_windowManager;
+    BlockedTimes m_blockedTimes;
     std::deque<Waiting> m_waiting;
     uint64_t m_serial = 0;
-    // The event sent again and not yet back; one given up as lost.
-    std::optional<XcbInputEvent> m_sent;
+    // The times of the last input event seen, and of the last one Qt took.
+    xcb_timestamp_t m_lastSeen = XCB_CURRENT_TIME;
+    xcb_timestamp_t m_lastTaken = XCB_CURRENT_TIME;
+    // The events sent again and not yet back, in order; those given up as
+    // lost.
+    std::deque<XcbInputEvent> m_sent;
     QPointer<QWindow> m_sentTo;
     QElapsedTimer m_sentFor;
-    std::optional<XcbInputEvent> m_late;
+    std::deque<XcbInputEvent> m_late;
     bool m_pumpPosted = false;
     // Where the last waiting button press went: what the button does until
     // it is let go goes there too, as X does.
@@ -89,4 +133,11 @@ private:
     // is given up.
     QTimer m_retry;
     QTimer m_sentLost;
+    // The loop level at which each modal box came up; the level that a box
+    // gone returns to, -1 when none is going, and until when; a try once it
+    // has.
+    QHash<const QObject*, int> m_boxShownAt;
+    int m_boxGoneAt = -1;
+    QDeadlineTimer m_boxGoneUntil;
+    QTimer m_afterBoxLoop;
 };
