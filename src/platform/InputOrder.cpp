@@ -13,6 +13,11 @@ InputOrder::InputOrder()
 
 InputOrder::~InputOrder() = default;
 
+void InputOrder::setInputMethodTimeout(std::chrono::milliseconds timeout)
+{
+    InputMethodAnswers::setTimeout(timeout);
+}
+
 void InputOrder::prepare()
 {
     qputenv("QT_XCB_NO_XI2", "1");

@@ -37,7 +37,7 @@ bool modalBoxReady()
 }
 
 XcbInputOrder::XcbInputOrder(xcb_connection_t* connection)
-    : m_connection(connection), m_keyboardClose(connection)
+    : m_connection(connection), m_keyboardClose(connection), m_textKeys(connection)
 {
     m_retry.setInterval(50);
     connect(&m_retry, &QTimer::timeout, this, &XcbInputOrder::pump);
@@ -78,6 +78,9 @@ bool XcbInputOrder::nativeEventFilter(const QByteArray& eventType, void* message
     case XCB_FOCUS_OUT:
         m_keyboardClose.seeFocusOut(*static_cast<const xcb_focus_out_event_t*>(message));
         return false;
+    case XCB_MAPPING_NOTIFY:
+        m_textKeys.reload();
+        return false;
     default:
         break;
     }
@@ -95,6 +98,7 @@ bool XcbInputOrder::takeInput(const xcb_key_press_event_t& input)
     }
     if (m_late && m_late->cameBackAs(input)) {
         m_late.reset();
+        m_answers.nextKeyTypesInto(nullptr);
         return false;
     }
     const XcbInputEvent event{input, ++m_serial};
@@ -124,7 +128,7 @@ bool XcbInputOrder::toQtNow(const XcbInputEvent& event)
         }
         m_waiting.pop_front();
     }
-    if (m_answers.pending() || wouldGoAstray(event)) {
+    if (awaitsAnswers(event) || wouldGoAstray(event)) {
         qCDebug(lcInputOrder) << "waits" << event.type() << event.raw.detail << "for" << ProgramWindow(event.raw.event);
         m_waiting.push_front(Waiting{event});
         m_retry.start();
@@ -133,7 +137,20 @@ bool XcbInputOrder::toQtNow(const XcbInputEvent& event)
     }
     if (event.isButtonPress())
         m_pressedIn = ProgramWindow(event.raw.event);
+    if (event.isKey())
+        m_answers.nextKeyTypesInto(m_textKeys.onlyTypesInto(event));
     return true;
+}
+
+bool XcbInputOrder::awaitsAnswers(const XcbInputEvent& event)
+{
+    // The input method answers in order, and the answers to keys that only
+    // type land in the box that has the focus: any key typed on after them
+    // goes on at once, and so does a move of the pointer (it moves no
+    // keyboard).
+    if (event.isKey())
+        return m_answers.pendingBeyond(QGuiApplication::focusObject());
+    return !(event.isMotion() && !event.followsItsPress()) && m_answers.pending();
 }
 
 bool XcbInputOrder::wouldGoAstray(const XcbInputEvent& event) const
@@ -256,7 +273,7 @@ void XcbInputOrder::pump()
         m_retry.stop();
         return;
     }
-    if (m_sent || m_answers.pending())
+    if (m_sent || (m_waiting.front().close ? m_answers.pending() : awaitsAnswers(m_waiting.front().event)))
         return;
     if (m_waiting.front().close) {
         m_waiting.pop_front();

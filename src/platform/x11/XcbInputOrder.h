@@ -2,6 +2,7 @@
 
 #include "platform/x11/InputMethodAnswers.h"
 #include "platform/x11/KeyboardClose.h"
+#include "platform/x11/TextKeys.h"
 #include "platform/x11/XcbInputEvent.h"
 
 #include <QAbstractNativeEventFilter>
@@ -20,7 +21,9 @@
 // Qt hands on what it has read before (a key that opens a box has its box
 // up), so Qt reads a burst as it comes. An event waits, and every input
 // event after it waits behind it, when:
-// - the input method has not answered a key before it;
+// - the input method has not answered a key before it, for a key: a key
+//   before it that may act, or that typed into another box (a burst of
+//   letters goes to the input method as it comes, as with Qt alone);
 // - a key would land in a window that a modal box blocks, or a hidden one;
 // - a click would land in a window that a modal box blocks while the box
 //   has not got the keyboard yet (it is about to appear where the clerk
@@ -60,6 +63,8 @@ private:
     // now. If not, it waits, first.
     bool toQtNow(const XcbInputEvent& event);
     bool wouldGoAstray(const XcbInputEvent& event) const;
+    // Whether the input method's answers to keys before it are awaited.
+    bool awaitsAnswers(const XcbInputEvent& event);
     void wait(const XcbInputEvent& event);
 
     // Sends the first waiting event once a window can take it.
@@ -73,6 +78,7 @@ private:
     xcb_connection_t* m_connection;
     InputMethodAnswers m_answers;
     KeyboardClose m_keyboardClose;
+    TextKeys m_textKeys;
     std::deque<Waiting> m_waiting;
     uint64_t m_serial = 0;
     // The event sent again and not yet back; one given up as lost.
