@@ -11,7 +11,9 @@
 // method (ibus with its Hangul engine on a D-Bus session of its own, as the
 // Hangul desktop test starts it): Latin100/... are 100 letters in its Latin
 // mode, Hangul50/... 50 syllables typed in its Hangul mode (two keys each,
-// and a space that commits the last).
+// and a space that commits the last); Latin100Enter10/... and
+// Hangul50Enter5/... the same with Enter after every 10 letters or 5
+// syllables (the keys after it wait for its answer).
 //
 // --compare[=N] takes the two in turns, N times each (default 9), and
 // prints their medians and ratios: instructions under
@@ -56,6 +58,8 @@ public:
             const auto code = xcb_keycode_t(setup->min_keycode + i);
             if (sym >= ' ' && sym <= 'z' && !m_code[sym - ' '])
                 m_code[sym - ' '] = code;
+            if (sym == 0xff0d)   // Return
+                m_return = code;
             if (sym == 0xffe1)   // Shift_L
                 m_shift = code;
         }
@@ -63,12 +67,13 @@ public:
     }
     ~Keyboard() { xcb_disconnect(m_c); }
 
-    // The keys of the letters (and spaces) pressed and let go, one after
-    // the other; back once the X server has taken them all.
+    // The keys of the letters (and spaces, and Enter for a newline) pressed
+    // and let go, one after the other; back once the X server has taken them
+    // all.
     void type(const QByteArray& letters)
     {
         for (char ch : letters)
-            tap(m_code[ch - ' ']);
+            tap(ch == '\n' ? m_return : m_code[ch - ' ']);
         sync();
     }
     // Shift+Space: the Hangul engine's switch between Latin and Hangul.
@@ -91,6 +96,7 @@ private:
     xcb_connection_t* m_c = nullptr;
     xcb_keycode_t m_code['z' - ' ' + 1] = {};
     xcb_keycode_t m_shift = 0;
+    xcb_keycode_t m_return = 0;
 };
 
 // The program's text box in a window of its own, active.
@@ -101,6 +107,8 @@ public:
         resize(700, 60);
         box = new HCText(this);
         box->setGeometry(10, 10, 680, 30);
+        // Enter stays in the box.
+        box->setAutoTab(false);
         edit = box->findChild<QLineEdit*>();
         edit->installEventFilter(this);
         show();
@@ -135,18 +143,23 @@ struct Typing {
     bool hangul = false;
 };
 
-Typing letters(const char* name, int count)
+// With `enterEvery`, Enter after so many letters or syllables: a key whose
+// answer may act, so that the keys after it wait for it.
+Typing letters(const char* name, int count, int enterEvery = 0)
 {
     Typing t{name, {}, {}};
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         t.keys += char('a' + i % 26);
-    t.text = QString::fromLatin1(t.keys);
+        t.text += QLatin1Char(char('a' + i % 26));
+        if (enterEvery && (i + 1) % enterEvery == 0)
+            t.keys += '\n';
+    }
     return t;
 }
 
 // Syllables of an initial consonant and ㅏ (가 나 다 ... 하), in turn, typed
 // on the two-set layout; the space after the last commits it.
-Typing syllables(const char* name, int count)
+Typing syllables(const char* name, int count, int enterEvery = 0)
 {
     const struct {
         char key;
@@ -159,6 +172,8 @@ Typing syllables(const char* name, int count)
         t.keys += c.key;
         t.keys += 'k';   // ㅏ
         t.text += QChar(char16_t(0xAC00 + c.initial * 21 * 28));
+        if (enterEvery && (i + 1) % enterEvery == 0)
+            t.keys += '\n';
     }
     t.keys += ' ';
     t.text += QLatin1Char(' ');
@@ -318,7 +333,8 @@ int main(int argc, char** argv)
     auto w = std::make_unique<World>();
     g_world = w.get();
     static const std::vector<Typing> bursts = inputMethod
-        ? std::vector<Typing>{letters("Latin100", 100), syllables("Hangul50", 50)}
+        ? std::vector<Typing>{letters("Latin100", 100), syllables("Hangul50", 50),
+                              letters("Latin100Enter10", 100, 10), syllables("Hangul50Enter5", 50, 5)}
         : std::vector<Typing>{letters("Burst300", 300)};
     if (rounds > 0) {
         for (const Typing& typing : bursts)

@@ -48,7 +48,10 @@ void TextKeys::reload()
 
 QObject* TextKeys::onlyTypesInto(const XcbInputEvent& key) const
 {
-    if (!key.isKey() || (key.raw.state & Modifiers & ~TypingModifiers) || !m_typing[key.raw.detail])
+    // A key let go ends its press and nothing more, but for a modifier (Alt
+    // alone opens the menu as it is let go), which is held as it goes.
+    const bool press = key.type() == XCB_KEY_PRESS;
+    if (!key.isKey() || (key.raw.state & Modifiers & ~TypingModifiers) || (press && !m_typing[key.raw.detail]))
         return nullptr;
     auto* box = qobject_cast<QLineEdit*>(QGuiApplication::focusObject());
     return box && !box->isReadOnly() ? box : nullptr;

@@ -8,8 +8,9 @@
 class QObject;
 
 // Tells the keys that can do nothing but type: a character key or the
-// space bar, with Shift or Caps Lock at most, and Shift itself, typed into
-// a text box that can be typed into. Whatever the input method makes of
+// space bar pressed with Shift or Caps Lock at most, Shift itself, and any
+// key let go without Ctrl, Alt or the logo key held, typed into a text box
+// that can be typed into. Whatever the input method makes of
 // such a key (a letter handed back, Hangul composed or committed, its mode
 // switched by Shift+Space), it lands in that box: the program's boxes move
 // the keyboard or open a box on Enter, Tab, arrows and function keys, on

@@ -15,6 +15,8 @@ Q_LOGGING_CATEGORY(lcInputOrder, "tessara.inputorder", QtWarningMsg)
 
 namespace {
 constexpr uint8_t SentMark = 0x80;
+// Enough for the keys of one burst.
+constexpr size_t KeptLate = 64;
 
 // A pop-up (a menu, a drop-down's list) takes the keyboard and the mouse by
 // a grab, and Qt hands it every event whichever window they name.
@@ -51,8 +53,17 @@ XcbInputOrder::XcbInputOrder(xcb_connection_t* connection)
             m_sentLost.start();
             return;
         }
-        m_late = m_sent;
-        m_sent.reset();
+        for (auto w = m_waiting.begin(); w != m_waiting.end();) {
+            if (!w->travelling) {
+                ++w;
+                continue;
+            }
+            m_late.push_back(w->event);
+            w = m_waiting.erase(w);
+        }
+        while (m_late.size() > KeptLate)
+            m_late.pop_front();
+        m_travelling = 0;
         pump();
     });
     connect(&m_answers, &InputMethodAnswers::answered, this, &XcbInputOrder::pumpSoon);
@@ -90,21 +101,38 @@ bool XcbInputOrder::nativeEventFilter(const QByteArray& eventType, void* message
 
 bool XcbInputOrder::takeInput(const xcb_key_press_event_t& input)
 {
-    if (m_sent && m_sent->cameBackAs(input)) {
-        const XcbInputEvent back = *m_sent;
-        m_sent.reset();
-        m_sentLost.stop();
-        return !toQtNow(back);
+    if (m_travelling > 0) {
+        const auto back = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                       [](const Waiting& w) { return w.travelling; });
+        if (back->event.cameBackAs(input)) {
+            back->travelling = false;
+            if (--m_travelling == 0)
+                m_sentLost.stop();
+            if (back != m_waiting.begin()) {
+                // One sent before it waits again: it waits behind it.
+                pumpSoon();
+                return true;
+            }
+            const XcbInputEvent event = back->event;
+            m_waiting.pop_front();
+            if (!toQtNow(event))
+                return true;
+            if (!m_waiting.empty())
+                pumpSoon();
+            return false;
+        }
     }
-    if (m_late && m_late->cameBackAs(input)) {
-        m_late.reset();
+    const auto late = std::find_if(m_late.begin(), m_late.end(),
+                                   [&](const XcbInputEvent& e) { return e.cameBackAs(input); });
+    if (late != m_late.end()) {
+        m_late.erase(late);
         m_answers.nextKeyTypesInto(nullptr);
         return false;
     }
     const XcbInputEvent event{input, ++m_serial};
     if (event.isKey())
         m_keyboardClose.see(event);
-    if (!m_waiting.empty() || m_sent) {
+    if (!m_waiting.empty()) {
         wait(event);
         return true;
     }
@@ -119,7 +147,7 @@ bool XcbInputOrder::toQtNow(const XcbInputEvent& event)
         // loop in here, the events that come meanwhile queue behind this one.
         m_waiting.push_front(Waiting{event});
         QWindowSystemInterface::flushWindowSystemEvents();
-        const bool stillFirst = !m_sent && !m_waiting.empty() && !m_waiting.front().close
+        const bool stillFirst = !m_waiting.empty() && !m_waiting.front().close && !m_waiting.front().travelling
                                 && m_waiting.front().event.serial == event.serial;
         if (!stillFirst) {
             // It went on from the box's loop.
@@ -179,7 +207,7 @@ void XcbInputOrder::wait(const XcbInputEvent& event)
         --place;
     // Of the pointer's moves in a row only the last matters.
     if (event.isMotion() && place == m_waiting.end() && !m_waiting.empty() && !m_waiting.back().close
-        && m_waiting.back().event.isMotion())
+        && !m_waiting.back().travelling && m_waiting.back().event.isMotion())
         m_waiting.back().event = event;
     else
         m_waiting.insert(place, Waiting{event});
@@ -273,7 +301,8 @@ void XcbInputOrder::pump()
         m_retry.stop();
         return;
     }
-    if (m_sent || (m_waiting.front().close ? m_answers.pending() : awaitsAnswers(m_waiting.front().event)))
+    if (m_travelling > 0
+        || (m_waiting.front().close ? m_answers.pending() : awaitsAnswers(m_waiting.front().event)))
         return;
     if (m_waiting.front().close) {
         m_waiting.pop_front();
@@ -292,16 +321,24 @@ void XcbInputOrder::pump()
     }
     if (!target)
         return;
-    m_waiting.pop_front();
-    event.addressTo(target);
     if (event.isButtonPress())
         m_pressedIn = target;
-    qCDebug(lcInputOrder) << "goes" << event.type() << event.raw.detail << "to" << target;
-    m_sent = event;
     m_sentTo = target;
     m_sentFor.start();
-    event.sendAgain(m_connection);
     m_sentLost.start();
+    // The keys after one that only types into the box that has the keyboard
+    // go with it: their answers land where the keys before them did.
+    for (auto w = m_waiting.begin(); w != m_waiting.end() && !w->close; ++w) {
+        if (w != m_waiting.begin() && !(w->event.isKey() && keyboardWindow(w->event) == target))
+            break;
+        w->event.addressTo(target);
+        w->travelling = true;
+        ++m_travelling;
+        qCDebug(lcInputOrder) << "goes" << w->event.type() << w->event.raw.detail << "to" << target;
+        w->event.sendAgain(m_connection);
+        if (!m_textKeys.onlyTypesInto(w->event))
+            break;
+    }
 }
 
 bool XcbInputOrder::eventFilter(QObject* watched, QEvent* event)
