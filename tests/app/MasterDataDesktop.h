@@ -8,7 +8,6 @@
 #include "masterdata/MasterDataForms.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -44,7 +43,8 @@ public:
 
     // `opening` typed, then, from inside the loop of the modal dialog it
     // opens, once the dialog is up and active, the keys made for it.
-    static bool typeIntoTheDialog(const QStringList& opening, const std::function<QStringList(QDialog*)>& keysFor,
+    template <class Dialog>
+    static bool typeIntoTheDialog(const QStringList& opening, const std::function<QStringList(Dialog*)>& keysFor,
                                   int delayMs, bool holdWindowManager)
     {
         QTimer up;
@@ -52,7 +52,7 @@ public:
         QObject::connect(&up, &QTimer::timeout, [&] {
             // Once the opening keys were let go: the same key pressed again
             // while still down would be no key.
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
             if (dialog && dialog->isActiveWindow() && !XDesktop::current()->typing()) {
                 up.stop();
                 started = XDesktop::current()->startTyping(keysFor(dialog), delayMs, holdWindowManager);

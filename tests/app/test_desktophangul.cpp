@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -106,8 +107,8 @@ void TestDesktopHangul::stopTypedAtOnceAfterAdd()
     QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(10000);
     if (dialogUp)
-        QVERIFY(MasterDataDesktop::typeIntoTheDialog(opening, [&](QDialog*) { return keys; }, delayMs,
-                                                     holdWindowManager));
+        QVERIFY(MasterDataDesktop::typeIntoTheDialog<QDialog>(opening, [&](QDialog*) { return keys; }, delayMs,
+                                                              holdWindowManager));
     else
         QVERIFY(XDesktop::current()->type(opening + keys, delayMs, holdWindowManager));
     // The keys may still wait for the input method's answers.

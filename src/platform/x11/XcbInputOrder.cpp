@@ -115,18 +115,15 @@ bool XcbInputOrder::takeInput(const xcb_key_press_event_t& input)
             }
             const XcbInputEvent event = back->event;
             m_waiting.pop_front();
-            if (!toQtNow(event))
-                return true;
-            if (!m_waiting.empty())
-                pumpSoon();
-            return false;
+            return !toQtNow(event);
         }
     }
     const auto late = std::find_if(m_late.begin(), m_late.end(),
                                    [&](const XcbInputEvent& e) { return e.cameBackAs(input); });
     if (late != m_late.end()) {
+        if (late->isKey())
+            m_answers.keyRead(late->raw.time, late->raw.detail, late->type() == XCB_KEY_PRESS, nullptr);
         m_late.erase(late);
-        m_answers.nextKeyTypesInto(nullptr);
         return false;
     }
     const XcbInputEvent event{input, ++m_serial};
@@ -166,7 +163,8 @@ bool XcbInputOrder::toQtNow(const XcbInputEvent& event)
     if (event.isButtonPress())
         m_pressedIn = ProgramWindow(event.raw.event);
     if (event.isKey())
-        m_answers.nextKeyTypesInto(m_textKeys.onlyTypesInto(event));
+        m_answers.keyRead(event.raw.time, event.raw.detail, event.type() == XCB_KEY_PRESS,
+                          m_textKeys.onlyTypesInto(event));
     return true;
 }
 
@@ -326,8 +324,9 @@ void XcbInputOrder::pump()
     m_sentTo = target;
     m_sentFor.start();
     m_sentLost.start();
-    // The keys after one that only types into the box that has the keyboard
-    // go with it: their answers land where the keys before them did.
+    // The keys after one that only types into the box that has the keyboard,
+    // through the input method, go with it: their answers land where those
+    // of the keys before them do, and the input method has them at once.
     for (auto w = m_waiting.begin(); w != m_waiting.end() && !w->close; ++w) {
         if (w != m_waiting.begin() && !(w->event.isKey() && keyboardWindow(w->event) == target))
             break;
@@ -336,7 +335,8 @@ void XcbInputOrder::pump()
         ++m_travelling;
         qCDebug(lcInputOrder) << "goes" << w->event.type() << w->event.raw.detail << "to" << target;
         w->event.sendAgain(m_connection);
-        if (!m_textKeys.onlyTypesInto(w->event))
+        QObject* box = m_textKeys.onlyTypesInto(w->event);
+        if (!box || !m_answers.takesKeysOf(box))
             break;
     }
 }

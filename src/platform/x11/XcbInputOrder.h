@@ -34,8 +34,9 @@
 // again through the X server to that window, marked as sent and carrying
 // their own modifiers and buttons; the filter lets through those it sent.
 // The first goes alone, or with the keys after it while each key before
-// only types into the box that has the keyboard: those come back together
-// and are read in one pass, as a burst is. Waiting events keep the order
+// only types, through the input method, into the box that has the
+// keyboard: those come back together and are read in one pass, as a burst
+// is. Waiting events keep the order
 // of the server's clock: a click a window manager held for itself comes
 // late, with its own time. A window manager's close of a window that a
 // modal box blocks, made with Alt+F4 typed before the box was up, closes
