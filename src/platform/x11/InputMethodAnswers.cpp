@@ -70,9 +70,10 @@ bool InputMethodAnswers::eventFilter(QObject* watched, QEvent* event)
 
 bool InputMethodAnswers::keepBack(QWindow* window, const QKeyEvent& key)
 {
-    if (m_handingOn && m_handingOn->time == quint32(key.timestamp()) && m_handingOn->code == key.nativeScanCode())
-        return false;
     const bool press = key.type() == QEvent::KeyPress;
+    if (m_handingOn && m_handingOn->time == quint32(key.timestamp()) && m_handingOn->code == key.nativeScanCode()
+        && m_handingOn->press == press)
+        return false;
     const auto read = std::find_if(m_read.rbegin(), m_read.rend(), [&](const Read& r) {
         return !r.handedOn && r.time == quint32(key.timestamp()) && r.code == key.nativeScanCode()
                && r.press == press;
@@ -80,8 +81,8 @@ bool InputMethodAnswers::keepBack(QWindow* window, const QKeyEvent& key)
     if (read == m_read.rend())
         return false;
     read->handedOn = true;
-    // Handed on by Qt without a call while answers are due before it (or
-    // keys ahead of it are kept).
+    // Kept when Qt hands it on without a call while answers to keys read
+    // before it are due, or keys before it are kept.
     if (read->called || (!answerDueBefore(read->order) && m_kept.empty()))
         return false;
     m_kept.push_back(Kept{window, read->time, press, key.key(), int(key.modifiers()), key.nativeScanCode(),
