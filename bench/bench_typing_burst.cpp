@@ -1,19 +1,27 @@
-// 300 keys typed at once into the program's text box on a real X server with
-// a window manager (Xvfb and openbox, as the desktop tests start them), the
+// Keys typed at once into the program's text box on a real X server with a
+// window manager (Xvfb and openbox, as the desktop tests start them), the
 // keys sent through XTest while the program is busy, so that they reach it
 // as one burst: from the last key to its text on screen, with the input
 // order kept by the program and without it (Qt alone), in one run.
 //
-// Google benchmarks Burst300/order and Burst300/qt: the time from the last
-// key (the X server has taken it) to the end of the paint that shows the
-// 300th letter, the program's CPU time over it, and the box's paints.
+// Google benchmarks Burst300/order and Burst300/qt: 300 letters; the time
+// from the last key (the X server has taken it) to the end of the paint
+// that shows the whole text, the program's CPU time over it, and the box's
+// paints. With --input-method the keys go through the desktop's input
+// method (ibus with its Hangul engine on a D-Bus session of its own, as the
+// Hangul desktop test starts it): Latin100/... are 100 letters in its Latin
+// mode, Hangul50/... 50 syllables typed in its Hangul mode (two keys each,
+// and a space that commits the last); Latin100Enter10/... and
+// Hangul50Enter5/... the same with Enter after every 10 letters or 5
+// syllables (the keys after it wait for its answer).
 //
 // --compare[=N] takes the two in turns, N times each (default 9), and
 // prints their medians and ratios: instructions under
 //   valgrind --tool=callgrind --instr-atstart=no bench_typing_burst --compare=5
 // (each run is one dump; give --callgrind-out=FILE when valgrind is given
-// --callgrind-out-file=FILE), times otherwise. Needs xvfb, openbox, xdotool
-// (scripts/deps.sh bench).
+// --callgrind-out-file=FILE), times otherwise. Needs xvfb, openbox, xdotool,
+// and for --input-method ibus, ibus-hangul and dbus-x11 (scripts/deps.sh
+// bench).
 #include "BenchWorld.h"
 #include "Measured.h"
 #include "controls/HCText.h"
@@ -29,11 +37,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 namespace {
-constexpr int kKeys = 300;
-
 // The keyboard of a client of its own, typing through XTest.
 class Keyboard {
 public:
@@ -47,28 +55,48 @@ public:
         const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
         for (int i = 0; i < count; ++i) {
             const xcb_keysym_t sym = syms[i * map->keysyms_per_keycode];
-            if (sym >= 'a' && sym <= 'z' && !m_letter[sym - 'a'])
-                m_letter[sym - 'a'] = xcb_keycode_t(setup->min_keycode + i);
+            const auto code = xcb_keycode_t(setup->min_keycode + i);
+            if (sym >= ' ' && sym <= 'z' && !m_code[sym - ' '])
+                m_code[sym - ' '] = code;
+            if (sym == 0xff0d)   // Return
+                m_return = code;
+            if (sym == 0xffe1)   // Shift_L
+                m_shift = code;
         }
         free(map);
     }
     ~Keyboard() { xcb_disconnect(m_c); }
 
-    // The keys of the letters pressed and let go, one after the other; back
-    // once the X server has taken them all.
+    // The keys of the letters (and spaces, and Enter for a newline) pressed
+    // and let go, one after the other; back once the X server has taken them
+    // all.
     void type(const QByteArray& letters)
     {
-        for (char ch : letters) {
-            const xcb_keycode_t k = m_letter[ch - 'a'];
-            xcb_test_fake_input(m_c, XCB_KEY_PRESS, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-            xcb_test_fake_input(m_c, XCB_KEY_RELEASE, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        }
-        free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        for (char ch : letters)
+            tap(ch == '\n' ? m_return : m_code[ch - ' ']);
+        sync();
+    }
+    // Shift+Space: the Hangul engine's switch between Latin and Hangul.
+    void switchHangul()
+    {
+        xcb_test_fake_input(m_c, XCB_KEY_PRESS, m_shift, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        tap(m_code[0]);
+        xcb_test_fake_input(m_c, XCB_KEY_RELEASE, m_shift, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
     }
 
 private:
+    void tap(xcb_keycode_t k)
+    {
+        xcb_test_fake_input(m_c, XCB_KEY_PRESS, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_c, XCB_KEY_RELEASE, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    void sync() { free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+
     xcb_connection_t* m_c = nullptr;
-    xcb_keycode_t m_letter[26] = {};
+    xcb_keycode_t m_code['z' - ' ' + 1] = {};
+    xcb_keycode_t m_shift = 0;
+    xcb_keycode_t m_return = 0;
 };
 
 // The program's text box in a window of its own, active.
@@ -79,6 +107,8 @@ public:
         resize(700, 60);
         box = new HCText(this);
         box->setGeometry(10, 10, 680, 30);
+        // Enter stays in the box.
+        box->setAutoTab(false);
         edit = box->findChild<QLineEdit*>();
         edit->installEventFilter(this);
         show();
@@ -91,7 +121,7 @@ public:
     int paints = 0;
     // When the text reached its length, painted.
     double shownAt = 0;
-    int expected = 0;
+    qsizetype expected = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
@@ -105,6 +135,51 @@ protected:
     }
 };
 
+// What a burst types and the text it leaves in the box.
+struct Typing {
+    const char* name;
+    QByteArray keys;
+    QString text;
+    bool hangul = false;
+};
+
+// With `enterEvery`, Enter after so many letters or syllables: a key whose
+// answer may act, so that the keys after it wait for it.
+Typing letters(const char* name, int count, int enterEvery = 0)
+{
+    Typing t{name, {}, {}};
+    for (int i = 0; i < count; ++i) {
+        t.keys += char('a' + i % 26);
+        t.text += QLatin1Char(char('a' + i % 26));
+        if (enterEvery && (i + 1) % enterEvery == 0)
+            t.keys += '\n';
+    }
+    return t;
+}
+
+// Syllables of an initial consonant and ㅏ (가 나 다 ... 하), in turn, typed
+// on the two-set layout; the space after the last commits it.
+Typing syllables(const char* name, int count, int enterEvery = 0)
+{
+    const struct {
+        char key;
+        int initial;   // its index among the initial consonants
+    } consonants[] = {{'r', 0},  {'s', 2},  {'e', 3},  {'f', 5},  {'a', 6},  {'q', 7},  {'t', 9},
+                      {'d', 11}, {'w', 12}, {'c', 14}, {'z', 15}, {'x', 16}, {'v', 17}, {'g', 18}};
+    Typing t{name, {}, {}, true};
+    for (int i = 0; i < count; ++i) {
+        const auto& c = consonants[i % std::size(consonants)];
+        t.keys += c.key;
+        t.keys += 'k';   // ㅏ
+        t.text += QChar(char16_t(0xAC00 + c.initial * 21 * 28));
+        if (enterEvery && (i + 1) % enterEvery == 0)
+            t.keys += '\n';
+    }
+    t.keys += ' ';
+    t.text += QLatin1Char(' ');
+    return t;
+}
+
 struct Burst {
     double latency = 0;   // ms, last key taken by the server → its text painted
     int paints = 0;
@@ -115,11 +190,8 @@ struct World {
     BenchWorld base;
     Keyboard keyboard;
     std::unique_ptr<TextBoxWindow> window;
-    QByteArray letters;
     World()
     {
-        for (int i = 0; i < kKeys; ++i)
-            letters += char('a' + i % 26);
         window = std::make_unique<TextBoxWindow>();
         XDesktop::activate(window.get());
         settle();
@@ -132,33 +204,44 @@ struct World {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
-    // The box emptied and shown so, nothing left to do.
-    void empty()
+    // The box emptied and shown so, nothing left to do; for a Hangul burst
+    // the input method in Hangul mode.
+    void empty(const Typing& typing)
     {
         window->edit->clear();
+        if (typing.hangul)
+            keyboard.switchHangul();
         settle();
+    }
+    // The input method back in Latin mode after a Hangul burst.
+    void done(const Typing& typing)
+    {
+        if (typing.hangul) {
+            keyboard.switchHangul();
+            settle();
+        }
     }
     // One burst into the empty box; the program handles it from when the
     // last key is in.
-    Burst typeOnce()
+    Burst typeOnce(const Typing& typing)
     {
         TextBoxWindow& w = *window;
         w.paints = 0;
         w.shownAt = 0;
-        w.expected = letters.size();
-        keyboard.type(letters);
+        w.expected = typing.text.size();
+        keyboard.type(typing.keys);
         const double lastKey = nowMs(CLOCK_MONOTONIC);
         QElapsedTimer limit;
         limit.start();
         while (!w.shownAt && limit.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return Burst{w.shownAt - lastKey, w.paints, w.edit->text() == QString::fromLatin1(letters)};
+        return Burst{w.shownAt - lastKey, w.paints, w.edit->text() == typing.text};
     }
 };
 
 World* g_world = nullptr;
 
-void runBursts(benchmark::State& state, bool order)
+void runBursts(benchmark::State& state, const Typing& typing, bool order)
 {
     std::optional<InputOrder> kept;
     if (order)
@@ -166,9 +249,12 @@ void runBursts(benchmark::State& state, bool order)
     int paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        g_world->empty();
+        g_world->empty(typing);
         state.ResumeTiming();
-        const Burst b = g_world->typeOnce();
+        const Burst b = g_world->typeOnce(typing);
+        state.PauseTiming();
+        g_world->done(typing);
+        state.ResumeTiming();
         if (!b.whole) {
             state.SkipWithError("the text typed is not the text in the box");
             break;
@@ -179,11 +265,8 @@ void runBursts(benchmark::State& state, bool order)
     state.counters["paints"] = paints;
 }
 
-void BM_Burst300Order(benchmark::State& state) { runBursts(state, true); }
-void BM_Burst300Qt(benchmark::State& state) { runBursts(state, false); }
-
 // The two taken in turns; the medians and ratios.
-void compare(int rounds)
+void compare(const Typing& typing, int rounds)
 {
     std::vector<double> latency[2], cpu[2];
     std::vector<long long> instructions[2];
@@ -194,10 +277,13 @@ void compare(int rounds)
             if (order)
                 kept.emplace();
             Burst b;
-            g_world->empty();
-            const Times t = timed(order ? "burst/order" : "burst/qt", [&] { b = g_world->typeOnce(); });
+            g_world->empty(typing);
+            const QByteArray label = QByteArray(typing.name) + (order ? "/order" : "/qt");
+            const Times t = timed(label.constData(), [&] { b = g_world->typeOnce(typing); });
+            g_world->done(typing);
             if (!b.whole) {
-                std::fprintf(stderr, "%s: the text typed is not the text in the box\n", order ? "order" : "qt");
+                std::fprintf(stderr, "%s: the text typed is not the text in the box: %s\n", label.constData(),
+                             qPrintable(g_world->window->edit->text()));
                 std::exit(1);
             }
             latency[order].push_back(b.latency);
@@ -206,13 +292,14 @@ void compare(int rounds)
             paints[order].push_back(b.paints);
         }
     }
-    std::printf("%d keys at once into a text box, %d rounds (medians)\n", kKeys, rounds);
+    std::printf("%s: %d keys at once into a text box, %d rounds (medians)\n", typing.name,
+                int(typing.keys.size()), rounds);
     for (int order = 1; order >= 0; --order)
         std::printf("  %-12s last key to its text on screen %.2f ms, cpu %.2f ms, paints %d\n",
                     order ? "input order" : "Qt alone", median(latency[order]), median(cpu[order]),
                     median(paints[order]));
-    std::printf("  latency %+.2f ms, cpu ratio %.2f\n", median(latency[1]) - median(latency[0]),
-                median(cpu[1]) / median(cpu[0]));
+    std::printf("  latency %+.2f ms (%.2fx), cpu ratio %.2f\n", median(latency[1]) - median(latency[0]),
+                median(latency[1]) / median(latency[0]), median(cpu[1]) / median(cpu[0]));
     const long long i1 = median(instructions[1]), i0 = median(instructions[0]);
     if (i1 > 0 && i0 > 0)
         std::printf("  instructions: input order %lld, Qt alone %lld, ratio %.2f\n", i1, i0,
@@ -223,15 +310,8 @@ void compare(int rounds)
 
 int main(int argc, char** argv)
 {
-    XDesktop desktop;
-    const QString error = desktop.start();
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "No desktop: %s\n", qPrintable(error));
-        return 1;
-    }
-    InputOrder::prepare();
-    QApplication qapp(argc, argv);
     int rounds = 0;
+    bool inputMethod = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--compare") == 0)
             rounds = 9;
@@ -239,15 +319,35 @@ int main(int argc, char** argv)
             rounds = std::max(1, std::atoi(argv[i] + 10));
         else if (std::strncmp(argv[i], "--callgrind-out=", 16) == 0)
             setCallgrindOutFile(QByteArray(argv[i] + 16));
+        else if (std::strcmp(argv[i], "--input-method") == 0)
+            inputMethod = true;
     }
+    XDesktop desktop;
+    const QString error = desktop.start(inputMethod ? XDesktop::Input::Hangul : XDesktop::Input::Keyboard);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "No desktop: %s\n", qPrintable(error));
+        return 1;
+    }
+    InputOrder::prepare();
+    QApplication qapp(argc, argv);
     auto w = std::make_unique<World>();
     g_world = w.get();
+    static const std::vector<Typing> bursts = inputMethod
+        ? std::vector<Typing>{letters("Latin100", 100), syllables("Hangul50", 50),
+                              letters("Latin100Enter10", 100, 10), syllables("Hangul50Enter5", 50, 5)}
+        : std::vector<Typing>{letters("Burst300", 300)};
     if (rounds > 0) {
-        compare(rounds);
+        for (const Typing& typing : bursts)
+            compare(typing, rounds);
         return 0;
     }
-    benchmark::RegisterBenchmark("Burst300/order", BM_Burst300Order)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Burst300/qt", BM_Burst300Qt)->UseManualTime()->Unit(benchmark::kMillisecond);
+    for (const Typing& typing : bursts) {
+        for (const bool order : {true, false})
+            benchmark::RegisterBenchmark((QByteArray(typing.name) + (order ? "/order" : "/qt")).constData(),
+                                         [&typing, order](benchmark::State& s) { runBursts(s, typing, order); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

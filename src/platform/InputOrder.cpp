@@ -21,6 +21,15 @@ InputOrder::InputOrder()
 
 InputOrder::~InputOrder() = default;
 
+void InputOrder::setInputMethodTimeout(std::chrono::milliseconds timeout)
+{
+#ifdef TESSARA_X11_INPUT_ORDER
+    InputMethodAnswers::setTimeout(timeout);
+#else
+    (void)timeout;
+#endif
+}
+
 void InputOrder::prepare()
 {
 #ifdef TESSARA_X11_INPUT_ORDER

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 class XcbInputOrder;
@@ -13,12 +14,12 @@ class XcbInputOrder;
 // one lives, the program itself keeps the order: keys, mouse buttons and
 // the wheel go to Qt as they come when they can land, and when one has to
 // wait (for the window that should have it, or for the input method's
-// answer to the key before it), every one after it waits too and goes on
-// in order. It acts under X11 only: elsewhere the window system hands the
-// keyboard over at once. Its X11 part uses Qt's private interface and is
-// built for the Qt it was written for only; built for another Qt it does
-// nothing. The program keeps one from its start, and so does
-// every test.
+// answer to a key before it that may do more than type into the box that
+// has the focus), every one after it waits too and goes on in order. It
+// acts under X11 only: elsewhere the window system hands the keyboard over
+// at once. Its X11 part uses Qt's private interface and is built for the Qt
+// it was written for only; built for another Qt it does nothing. The
+// program keeps one from its start, and so does every test.
 class InputOrder {
 public:
     InputOrder();
@@ -30,6 +31,12 @@ public:
     // the core protocol, whose events the program can send again (not
     // through XInput 2, whose events no client can send).
     static void prepare();
+
+    // The longest input waits for the answer of an input method that
+    // answers nothing (stopped, not gone): the time-out of Qt's calls to it,
+    // 25 s. After it, input goes on without waiting for the input method
+    // until it answers again. Tests shorten it.
+    static void setInputMethodTimeout(std::chrono::milliseconds timeout);
 
 private:
     std::unique_ptr<XcbInputOrder> m_x11;

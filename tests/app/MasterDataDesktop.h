@@ -7,6 +7,9 @@
 #include "core/db/DataAccess.h"
 #include "masterdata/MasterDataForms.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 // The master data's windows on the test program's own desktop: a temporary
@@ -28,12 +31,35 @@ public:
         m_main = std::make_unique<MainWindowHost>();
         return XDesktop::activate(&m_main->window());
     }
-    // The window manager let go, should a failed case have left it held up.
+    // The window manager and the input method let go, should a failed case
+    // have left them held up.
     void close()
     {
         XDesktop::current()->releaseWindowManager();
+        XDesktop::current()->releaseInputMethod();
         m_main.reset();
         m_app.reset();
+    }
+
+    // `opening` typed, then, from inside the loop of the modal dialog it
+    // opens, once the dialog is up and active, the keys made for it.
+    template <class Dialog>
+    static bool typeIntoTheDialog(const QStringList& opening, const std::function<QStringList(Dialog*)>& keysFor,
+                                  int delayMs, bool holdWindowManager)
+    {
+        QTimer up;
+        bool started = false;
+        QObject::connect(&up, &QTimer::timeout, [&] {
+            // Once the opening keys were let go: the same key pressed again
+            // while still down would be no key.
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (dialog && dialog->isActiveWindow() && !XDesktop::current()->typing()) {
+                up.stop();
+                started = XDesktop::current()->startTyping(keysFor(dialog), delayMs, holdWindowManager);
+            }
+        });
+        up.start(10);
+        return XDesktop::current()->type(opening) && started;
     }
 
     TestApp& testApp() { return *m_app; }

@@ -1,22 +1,32 @@
 #include "app/MasterDataDesktop.h"
 #include "support/CloseLeftOpen.h"
 
+#include "controls/HCText.h"
 #include "masterdata/lists/MasterListWindow.h"
+#include "platform/InputOrder.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
-// Korean typed through the desktop's input method (ibus with its Hangul
+// Keys typed through the desktop's input method (ibus with its Hangul
 // engine) on a real X server with a window manager, also held up: every
-// syllable reaches the box it was typed for, once.
+// key reaches the box it was typed for, once, in Latin and in Hangul mode,
+// and a stopped input method holds the program's input one time-out at
+// most.
 class TestDesktopHangul : public QObject {
     Q_OBJECT
 private slots:
     void init();
     void cleanup();
 
-    void stopTypedInHangulAtOnceAfterAdd_data();
-    void stopTypedInHangulAtOnceAfterAdd();
+    void stopTypedAtOnceAfterAdd_data();
+    void stopTypedAtOnceAfterAdd();
+    void aStoppedInputMethodHoldsInputOneTimeOutAtMost();
 
 private:
     MasterDataDesktop m_desktop;
@@ -32,35 +42,104 @@ void TestDesktopHangul::cleanup()
     m_desktop.close();
 }
 
-void TestDesktopHangul::stopTypedInHangulAtOnceAfterAdd_data()
+void TestDesktopHangul::stopTypedAtOnceAfterAdd_data()
 {
+    QTest::addColumn<QStringList>("opening");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<bool>("holdWindowManager");
-    for (int delay : {10, 40})
-        QTest::addRow("%d ms", delay) << delay << false;
-    // The input method's answers crossed the keys sent on in some runs out
-    // of six: a few runs each.
-    for (int run = 1; run <= 4; ++run)
-        QTest::addRow("window manager held, %d", run) << 40 << true;
+    QTest::addColumn<bool>("dialogUp");
+    // The name and remark typed in Hangul mode (Shift+Space), back to Latin
+    // before Alt+C; in Latin mode the input method hands every key back.
+    const struct {
+        const char* mode;
+        QStringList keys;
+        const char* stored;
+    } modes[] = {
+        {"Hangul", QStringList{"shift+space"} + keyNames("eowjsdur\tqlrh") + QStringList{"F2", "shift+space"},
+         "대전역|비고"},
+        {"Latin", keyNames("Kilo1 stop\tkm1") + QStringList{"F2"}, "Kilo1 stop|km1"},
+    };
+    // F2 where the list opens (on 종결자료 보기, which takes no input
+    // method), or in its search box (F3), through the input method.
+    const QStringList add{"F2"}, addFromSearch{"F3", "F2"};
+    for (const auto& m : modes) {
+        const QStringList keys = m.keys + QStringList{"alt+c"};
+        for (int delay : {10, 40})
+            QTest::addRow("%s, %d ms", m.mode, delay) << add << keys << m.stored << delay << false << false;
+        // The input method's answers crossed the keys sent on in some runs
+        // out of six: a few runs each.
+        for (int run = 1; run <= 4; ++run)
+            QTest::addRow("%s, window manager held, %d", m.mode, run)
+                << add << keys << m.stored << 40 << true << false;
+        for (int run = 1; run <= 3; ++run) {
+            QTest::addRow("%s, all at once, %d", m.mode, run) << addFromSearch << keys << m.stored << 0 << false << false;
+            QTest::addRow("%s, all at once, window manager held, %d", m.mode, run)
+                << addFromSearch << keys << m.stored << 0 << true << false;
+        }
+        // Typed once the dialog is up: the keys reach the program as they
+        // come, none waiting for the dialog.
+        for (int run = 1; run <= 3; ++run) {
+            QTest::addRow("%s, dialog up, all at once, %d", m.mode, run)
+                << addFromSearch << keys << m.stored << 0 << false << true;
+            QTest::addRow("%s, dialog up, all at once, window manager held, %d", m.mode, run)
+                << addFromSearch << keys << m.stored << 0 << true << true;
+        }
+    }
 }
 
-// 추가 by F2; Hangul mode on, a name (대전역) and a remark (비고) typed at
-// once into the dialog as it opens, F2 to store, Alt+C to close.
-void TestDesktopHangul::stopTypedInHangulAtOnceAfterAdd()
+// 추가 by F2; a name and a remark typed at once into the dialog as it
+// opens, or once it is up, Tab between them, F2 to store, Alt+C to close:
+// the letters before Tab go to the input method as they come, those after
+// it wait for Tab's answer.
+void TestDesktopHangul::stopTypedAtOnceAfterAdd()
 {
+    QFETCH(QStringList, opening);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, stored);
     QFETCH(int, delayMs);
     QFETCH(bool, holdWindowManager);
+    QFETCH(bool, dialogUp);
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
     auto* w = openForm<MasterListWindow>("FBStop_admin");
     QVERIFY(w);
     QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(10000);
-    const QStringList keys = QStringList{"F2", "shift+space"} + keyNames("eowjsdur\tqlrh")
-                             + QStringList{"F2", "shift+space", "alt+c"};
-    QVERIFY(XDesktop::current()->type(keys, delayMs, holdWindowManager));
+    if (dialogUp)
+        QVERIFY(MasterDataDesktop::typeIntoTheDialog<QDialog>(opening, [&](QDialog*) { return keys; }, delayMs,
+                                                              holdWindowManager));
+    else
+        QVERIFY(XDesktop::current()->type(opening + keys, delayMs, holdWindowManager));
+    // The keys may still wait for the input method's answers.
+    QTRY_COMPARE_WITH_TIMEOUT(GetSQLValue("SELECT group_concat(stname || '|' || bigo) FROM station WHERE code <> '01'")
+                                  .toString(),
+                              stored, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
-    QCOMPARE(GetSQLValue("SELECT stname || '|' || bigo FROM station WHERE code <> '01'").toString(),
-             QString("대전역|비고"));
+}
+
+// ibus stopped, as a hung one: letters and Enter typed into the search box
+// go to it and get no answer; two clicks on 종결자료 보기 made after them
+// toggle it twice within one time-out, not one time-out a key.
+void TestDesktopHangul::aStoppedInputMethodHoldsInputOneTimeOutAtMost()
+{
+    constexpr auto timeout = std::chrono::milliseconds(1500);
+    InputOrder::setInputMethodTimeout(timeout);
+    const auto restore = qScopeGuard([] {
+        XDesktop::current()->releaseInputMethod();
+        InputOrder::setInputMethodTimeout(std::chrono::seconds(25));
+    });
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
+    auto* w = openForm<MasterListWindow>("FBStop_admin");
+    QVERIFY(w);
+    w->htName->setFocus();
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget())
+                && w->htName->isAncestorOf(QApplication::focusWidget()));
+    QSignalSpy toggled(w->chkShowHidden, &QCheckBox::toggled);
+    XDesktop::current()->holdInputMethod();
+    const QString click = clickAt(w->chkShowHidden);
+    QVERIFY(XDesktop::current()->type(keyNames("x\ny\n") + QStringList{click, click}, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(toggled.count(), 2, int(timeout.count()) + 2500);
 }
 
 TESSARA_DESKTOP_TEST_MAIN_WITH(TestDesktopHangul, Hangul)

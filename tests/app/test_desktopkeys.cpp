@@ -262,19 +262,7 @@ bool TestDesktopKeys::typeIntoTheDialog(const QStringList& opening,
                                         const std::function<QStringList(MasterRecordDialog*)>& keysFor,
                                         int delayMs, bool holdWindowManager)
 {
-    QTimer up;
-    bool started = false;
-    connect(&up, &QTimer::timeout, [&] {
-        // Once the opening keys were let go: the same key pressed again
-        // while still down would be no key.
-        auto* dialog = qobject_cast<MasterRecordDialog*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isActiveWindow() && !XDesktop::current()->typing()) {
-            up.stop();
-            started = XDesktop::current()->startTyping(keysFor(dialog), delayMs, holdWindowManager);
-        }
-    });
-    up.start(10);
-    return XDesktop::current()->type(opening) && started;
+    return MasterDataDesktop::typeIntoTheDialog<MasterRecordDialog>(opening, keysFor, delayMs, holdWindowManager);
 }
 
 // With the window manager held up, the X server keeps the click for it

@@ -236,6 +236,19 @@ void XDesktop::releaseWindowManager()
     m_held = false;
 }
 
+void XDesktop::holdInputMethod()
+{
+    if (m_inputMethod > 0 && kill(m_inputMethod, SIGSTOP) == 0)
+        m_inputMethodHeld = true;
+}
+
+void XDesktop::releaseInputMethod()
+{
+    if (m_inputMethodHeld)
+        kill(m_inputMethod, SIGCONT);
+    m_inputMethodHeld = false;
+}
+
 bool XDesktop::activate(QWidget* window)
 {
     if (QTest::qWaitForWindowActive(window, 1000))

@@ -65,6 +65,10 @@ public:
     bool typing() const;
     // Lets the window manager go on, if a failed case left it held up.
     void releaseWindowManager();
+    // The input method stopped (not gone), as a hung one, and let go again
+    // (also when a failed case left it held).
+    void holdInputMethod();
+    void releaseInputMethod();
 
 private:
     // Held up once it has handled what it was given.
@@ -83,6 +87,7 @@ private:
     pid_t m_bus = 0;
     QTemporaryDir m_config;
     bool m_held = false;
+    bool m_inputMethodHeld = false;
 };
 
 // The keys of a text, as xdotool names them (a tab is Tab, a newline Return).

@@ -16,6 +16,8 @@ Q_LOGGING_CATEGORY(lcInputOrder, "tessara.inputorder", QtWarningMsg)
 
 namespace {
 constexpr uint8_t SentMark = 0x80;
+// Enough for the keys of one burst.
+constexpr size_t KeptLate = 64;
 
 // How long what comes after a chord that the window manager took waits for
 // its answer when none comes (held up, or it knows no such question). With
@@ -68,7 +70,7 @@ XcbInputOrder::Waiting XcbInputOrder::Waiting::closing(QWindow* window, xcb_time
 }
 
 XcbInputOrder::XcbInputOrder(xcb_connection_t* connection)
-    : m_connection(connection), m_keyboardClose(connection), m_windowManager(connection)
+    : m_connection(connection), m_keyboardClose(connection), m_windowManager(connection), m_textKeys(connection)
 {
     m_retry.setInterval(50);
     connect(&m_retry, &QTimer::timeout, this, &XcbInputOrder::pump);
@@ -82,8 +84,17 @@ XcbInputOrder::XcbInputOrder(xcb_connection_t* connection)
             m_sentLost.start();
             return;
         }
-        m_late = std::move(m_sent);
-        m_sent.clear();
+        for (auto w = m_waiting.begin(); w != m_waiting.end();) {
+            if (!w->travelling) {
+                ++w;
+                continue;
+            }
+            m_late.push_back(w->event);
+            w = m_waiting.erase(w);
+        }
+        while (m_late.size() > KeptLate)
+            m_late.pop_front();
+        m_travelling = 0;
         pump();
     });
     m_afterBoxLoop.setSingleShot(true);
@@ -120,6 +131,9 @@ bool XcbInputOrder::nativeEventFilter(const QByteArray& eventType, void* message
             return false;
         pumpSoon();
         return true;
+    case XCB_MAPPING_NOTIFY:
+        m_textKeys.reload();
+        return false;
     default:
         break;
     }
@@ -129,27 +143,36 @@ bool XcbInputOrder::nativeEventFilter(const QByteArray& eventType, void* message
 
 bool XcbInputOrder::takeInput(const xcb_key_press_event_t& input)
 {
-    if (!m_sent.empty() && m_sent.front().cameBackAs(input)) {
-        const XcbInputEvent back = m_sent.front();
-        m_sent.pop_front();
-        if (m_sent.empty())
-            m_sentLost.stop();
-        // The release it went with had to wait again: it waits behind it.
-        if (!m_waiting.empty() && m_waiting.front().isInput() && m_waiting.front().event.serial < back.serial) {
-            m_waiting.insert(std::next(m_waiting.begin()), Waiting::input(back));
-            return true;
+    if (m_travelling > 0) {
+        const auto back = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                       [](const Waiting& w) { return w.travelling; });
+        if (back->event.cameBackAs(input)) {
+            back->travelling = false;
+            if (--m_travelling == 0)
+                m_sentLost.stop();
+            if (back != m_waiting.begin()) {
+                // One sent before it waits again: it waits behind it.
+                pumpSoon();
+                return true;
+            }
+            const XcbInputEvent event = back->event;
+            m_waiting.pop_front();
+            return !toQtNow(event);
         }
-        return !toQtNow(back);
     }
-    if (!m_late.empty() && m_late.front().cameBackAs(input)) {
-        m_late.pop_front();
+    const auto late = std::find_if(m_late.begin(), m_late.end(),
+                                   [&](const XcbInputEvent& e) { return e.cameBackAs(input); });
+    if (late != m_late.end()) {
+        if (late->isKey())
+            m_answers.keyRead(late->raw.time, late->raw.detail, late->type() == XCB_KEY_PRESS, nullptr);
+        m_late.erase(late);
         return false;
     }
     const XcbInputEvent event{input, ++m_serial};
     m_lastSeen = event.raw.time;
     if (event.isKey())
         m_keyboardClose.see(event);
-    if (!m_waiting.empty() || !m_sent.empty()) {
+    if (!m_waiting.empty()) {
         wait(event);
         return true;
     }
@@ -165,7 +188,7 @@ bool XcbInputOrder::toQtNow(const XcbInputEvent& event)
         m_waiting.push_front(Waiting::input(event));
         QWindowSystemInterface::flushWindowSystemEvents();
         const bool stillFirst = !m_waiting.empty() && m_waiting.front().isInput()
-                                && m_waiting.front().event.serial == event.serial;
+                                && !m_waiting.front().travelling && m_waiting.front().event.serial == event.serial;
         if (!stillFirst) {
             // It went on from the box's loop.
             pumpSoon();
@@ -173,7 +196,7 @@ bool XcbInputOrder::toQtNow(const XcbInputEvent& event)
         }
         m_waiting.pop_front();
     }
-    if (m_answers.pending() || wouldGoAstray(event)) {
+    if (awaitsAnswers(event) || wouldGoAstray(event)) {
         qCDebug(lcInputOrder) << "waits" << event.type() << event.raw.detail << "for" << ProgramWindow(event.raw.event);
         m_waiting.push_front(Waiting::input(event));
         m_retry.start();
@@ -182,8 +205,22 @@ bool XcbInputOrder::toQtNow(const XcbInputEvent& event)
     }
     if (event.isButtonPress())
         m_pressedIn = ProgramWindow(event.raw.event);
+    if (event.isKey())
+        m_answers.keyRead(event.raw.time, event.raw.detail, event.type() == XCB_KEY_PRESS,
+                          m_textKeys.onlyTypesInto(event));
     m_lastTaken = event.raw.time;
     return true;
+}
+
+bool XcbInputOrder::awaitsAnswers(const XcbInputEvent& event)
+{
+    // The input method answers in order, and the answers to keys that only
+    // type land in the box that has the focus: any key typed on after them
+    // goes on at once, and so does a move of the pointer (it moves no
+    // keyboard).
+    if (event.isKey())
+        return m_answers.pendingBeyond(QGuiApplication::focusObject());
+    return !(event.isMotion() && !event.followsItsPress()) && m_answers.pending();
 }
 
 bool XcbInputOrder::boxLoopEnding()
@@ -224,7 +261,7 @@ void XcbInputOrder::wait(const XcbInputEvent& event)
         --place;
     // Of the pointer's moves in a row only the last matters.
     if (event.isMotion() && place == m_waiting.end() && !m_waiting.empty() && m_waiting.back().isInput()
-        && m_waiting.back().event.isMotion())
+        && !m_waiting.back().travelling && m_waiting.back().event.isMotion())
         m_waiting.back().event = event;
     else
         m_waiting.insert(place, Waiting::input(event));
@@ -359,7 +396,7 @@ void XcbInputOrder::pump()
         m_retry.stop();
         return;
     }
-    if (!m_sent.empty() || m_answers.pending())
+    if (m_travelling > 0)
         return;
     switch (m_waiting.front().kind) {
     case Waiting::Kind::WindowManager:
@@ -369,6 +406,8 @@ void XcbInputOrder::pump()
         pumpSoon();
         return;
     case Waiting::Kind::Close: {
+        if (m_answers.pending())
+            return;
         const QPointer<QWindow> window = m_waiting.front().window;
         m_waiting.pop_front();
         close(window);
@@ -376,13 +415,15 @@ void XcbInputOrder::pump()
         return;
     }
     case Waiting::Kind::Input:
+        if (awaitsAnswers(m_waiting.front().event))
+            return;
         break;
     }
     if (boxLoopEnding()) {
         m_afterBoxLoop.start();
         return;
     }
-    XcbInputEvent event = m_waiting.front().event;
+    const XcbInputEvent event = m_waiting.front().event;
     bool drop = false;
     QWindow* target = event.isKey() ? keyboardWindow(event) : pointerWindow(event, drop);
     if (drop) {
@@ -393,32 +434,45 @@ void XcbInputOrder::pump()
     }
     if (!target)
         return;
-    m_waiting.pop_front();
-    std::vector<XcbInputEvent> going{event};
+    send(target);
+}
+
+void XcbInputOrder::send(QWindow* target)
+{
+    if (m_waiting.front().event.isButtonPress())
+        m_pressedIn = target;
+    m_sentTo = target;
+    m_sentFor.start();
+    m_sentLost.start();
+    bool repeat = false;
+    // The keys after one that only types into the box that has the keyboard,
+    // through the input method, go with it: their answers land where those
+    // of the keys before them do, and the input method has them at once.
     // The keyboard repeating a key makes its release and the next press at
     // once; Qt tells the repeat by finding that press behind the release.
-    if (!m_waiting.empty() && m_waiting.front().isInput() && m_waiting.front().event.repeats(event)) {
-        going.push_back(m_waiting.front().event);
-        m_waiting.pop_front();
+    for (auto w = m_waiting.begin(); w != m_waiting.end() && w->isInput(); ++w) {
+        const bool repeats = w != m_waiting.begin() && w->event.repeats(std::prev(w)->event);
+        if (w != m_waiting.begin() && !repeats && !(w->event.isKey() && keyboardWindow(w->event) == target))
+            break;
+        repeat = repeat || repeats;
+        w->event.addressTo(target);
+        w->travelling = true;
+        ++m_travelling;
+        qCDebug(lcInputOrder) << "goes" << w->event.type() << w->event.raw.detail << "to" << target;
+        w->event.sendAgain(m_connection);
+        QObject* box = m_textKeys.onlyTypesInto(w->event);
+        const bool typesOn = box && m_answers.takesKeysOf(box);
+        const auto next = std::next(w);
+        if (!typesOn && !(next != m_waiting.end() && next->isInput() && next->event.repeats(w->event)))
+            break;
     }
-    for (XcbInputEvent& e : going) {
-        e.addressTo(target);
-        if (e.isButtonPress())
-            m_pressedIn = target;
-        qCDebug(lcInputOrder) << "goes" << e.type() << e.raw.detail << "to" << target;
-        e.sendAgain(m_connection);
-        m_sent.push_back(e);
-    }
-    if (going.size() > 1) {
+    if (repeat) {
         // Qt looks for the press as it reads the release: both read by the
         // time the server answers, which it does after sending them.
         free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     } else {
         xcb_flush(m_connection);
     }
-    m_sentTo = target;
-    m_sentFor.start();
-    m_sentLost.start();
 }
 
 void XcbInputOrder::seeWindow(QWindow* window, QEvent::Type type)

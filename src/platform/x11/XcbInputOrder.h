@@ -3,6 +3,7 @@
 #include "platform/x11/BlockedTimes.h"
 #include "platform/x11/InputMethodAnswers.h"
 #include "platform/x11/KeyboardClose.h"
+#include "platform/x11/TextKeys.h"
 #include "platform/x11/WindowManagerAnswer.h"
 #include "platform/x11/XcbInputEvent.h"
 
@@ -24,18 +25,24 @@
 // Qt hands on what it has read before (a key that opens a box has its box
 // up), so Qt reads a burst as it comes. An event waits, and every input
 // event after it waits behind it, when:
-// - the input method has not answered a key before it;
+// - the input method has not answered a key before it (for a key: a key
+//   that may do more than type into the box that has the keyboard, so that
+//   a burst of letters goes to the input method as it comes, as with Qt
+//   alone), unless it has answered nothing for its time-out;
 // - a key would land in a window that a modal box blocks, or a hidden one;
 // - a click would land in a window that a modal box blocks while the box
 //   has not got the keyboard yet (it is about to appear where the clerk
 //   clicked).
-// Waiting events go on one at a time, in order, once a window can take them:
-// a key to the window that has the keyboard (a modal box once the window
-// manager has made it active), a click to the window under it then. They
-// are sent again through the X server to that window, marked as sent and
-// carrying their own modifiers and buttons; the filter lets through the one
-// it sent; a key's release and the press that repeats it (the keyboard
-// makes both at once) go on together, so that Qt tells the repeat. Waiting
+// Waiting events go on in order once a window can take them: a key to the
+// window that has the keyboard (a modal box once the window manager has
+// made it active), a click to the window under it then. They are sent
+// again through the X server to that window, marked as sent and carrying
+// their own modifiers and buttons; the filter lets through those it sent.
+// The first goes alone, or with the keys after it while each key before
+// only types, through the input method, into the box that has the
+// keyboard: those come back together and are read in one pass, as a burst
+// is. A key's release and the press that repeats it (the keyboard makes
+// both at once) go on together too, so that Qt tells the repeat. Waiting
 // events keep the order of the server's clock: a click a window manager
 // held for itself comes late, with its own time.
 //
@@ -69,6 +76,8 @@ private:
         Kind kind = Kind::Input;
         // Its time, by the server's clock, for every kind.
         XcbInputEvent event{};
+        // Input: sent again and not yet back.
+        bool travelling = false;
         // Close: the window the window manager closed.
         QPointer<QWindow> window;
         // WindowManager: the chord's Alt, the question asked, how long its
@@ -90,16 +99,20 @@ private:
     void waitForWindowManager(uint64_t alt);
     // A close of `window` made by the chord of that Alt: in its place.
     bool closeInTheChordsPlace(uint64_t alt, QWindow* window, xcb_timestamp_t time);
-    // `event` is the first in order and nothing travels: whether Qt reads it
-    // now. If not, it waits, first.
+    // `event` is the first in order (those sent after it may travel):
+    // whether Qt reads it now. If not, it waits, first.
     bool toQtNow(const XcbInputEvent& event);
     bool wouldGoAstray(const XcbInputEvent& event);
+    // Whether the input method's answers to keys before it are awaited.
+    bool awaitsAnswers(const XcbInputEvent& event);
     // A modal box has gone and its own loop has not returned yet.
     bool boxLoopEnding();
     void wait(const XcbInputEvent& event);
 
-    // Sends the first waiting event once a window can take it.
+    // Sends the first waiting events once a window can take them.
     void pump();
+    // Sends the first waiting events, from the first, to `target`.
+    void send(QWindow* target);
     void pumpSoon();
     QWindow* keyboardWindow(const XcbInputEvent& event);
     // Null: later; `drop`: the place clicked is no window of the program's.
@@ -113,14 +126,16 @@ private:
     KeyboardClose m_keyboardClose;
     WindowManagerAnswer m_windowManager;
     BlockedTimes m_blockedTimes;
+    TextKeys m_textKeys;
+    // In order, those sent again among them.
     std::deque<Waiting> m_waiting;
+    int m_travelling = 0;
     uint64_t m_serial = 0;
     // The times of the last input event seen, and of the last one Qt took.
     xcb_timestamp_t m_lastSeen = XCB_CURRENT_TIME;
     xcb_timestamp_t m_lastTaken = XCB_CURRENT_TIME;
-    // The events sent again and not yet back, in order; those given up as
+    // Where those travelling were sent, and since when; those given up as
     // lost.
-    std::deque<XcbInputEvent> m_sent;
     QPointer<QWindow> m_sentTo;
     QElapsedTimer m_sentFor;
     std::deque<XcbInputEvent> m_late;
