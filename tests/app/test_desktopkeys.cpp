@@ -58,9 +58,13 @@ private:
     // Types the keys at the row's pace, the window manager held up across
     // them when the row says so.
     static bool typeAtRowPace(const QStringList& keys);
+    // The list opened and holding the keyboard; null if it never got it.
     static MasterListWindow* openList(const QString& name)
     {
-        return openForm<MasterListWindow>(name);
+        MasterListWindow* w = openForm<MasterListWindow>(name);
+        if (w && !QTest::qWaitFor([w] { return w->isAncestorOf(QApplication::focusWidget()); }))
+            return nullptr;
+        return w;
     }
     static QStringList column(MasterListWindow* w, int col) { return columnTexts(w->spList->store(), col); }
     // `opening` typed, then, from inside the loop of the modal dialog it
@@ -146,7 +150,6 @@ void TestDesktopKeys::recordTypedAtOnceAfterAddInAList()
     ExecSQL("INSERT INTO driver (code, name) VALUES ('0001', 'ALPHA')");
     MasterListWindow* w = openList(list);
     QVERIFY(w);
-    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(10000);
     QVERIFY(typeAtRowPace(QStringList{"F2"} + keyNames(typed) + QStringList{"F2", "alt+c"}));
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
@@ -216,7 +219,6 @@ void TestDesktopKeys::searchTypedAfterAnsweringTheDeleteQuestion()
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha'), ('X9', 'Xray'), ('Z1', 'Zulu')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
-    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     RealMessageBoxes boxes;
     const QStringList answerAndSearch = QStringList{"y", "F3"} + keyNames("X9\n");
     if (holdOnceTheBoxIsUp) {
@@ -251,7 +253,6 @@ void TestDesktopKeys::altWithALetterTypesNothing()
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Zulu4')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
-    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(10000);
     QVERIFY(XDesktop::current()->type({"alt+e", "End", "alt+n", "alt+a", "alt+s", "alt+y", "F2"}));
     QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -285,7 +286,6 @@ void TestDesktopKeys::keysBeforeAClickLandBeforeIt()
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
-    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(10000);
     QVERIFY(typeIntoTheDialog({"F2"}, [](MasterRecordDialog* d) {
         return keyNames("Kilo1\tkm1") + QStringList{"F2"} + keyNames("Lima2")
@@ -338,7 +338,6 @@ void TestDesktopKeys::clickWhereTheDialogIsAboutToAppear()
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
-    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(10000);
     // Where the dialog puts its remark box: seen once, the dialog closed.
     QPoint remark;
@@ -377,7 +376,6 @@ void TestDesktopKeys::altF4TypedAheadClosesTheDialog()
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha'), ('X9', 'Xray')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
-    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(10000);
     QVERIFY(typeAtRowPace(QStringList{"alt+e", "alt+F4", "F3"} + keyNames("01\n")));
     QTRY_COMPARE_WITH_TIMEOUT(column(w, 2), QStringList{"Alpha"}, 10000);
@@ -412,7 +410,6 @@ void TestDesktopKeys::aCloseOfTheWindowUnderTheDialogDoesNothing()
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
-    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(10000);
     CloseRequests closes;
     // The close button ends the title bar, on its right.
@@ -453,7 +450,6 @@ void TestDesktopKeys::altF4TypedAheadThenAnotherAltChord()
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
-    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(10000);
     QVERIFY(typeAtRowPace(QStringList{"F2", "alt+F4", "F2", "shift+z", "u", "l", "u", "F2", "alt+c"}));
     QTRY_COMPARE_WITH_TIMEOUT(storedStops(), QStringList{"Zulu|"}, 10000);
@@ -502,7 +498,6 @@ void TestDesktopKeys::keysTypedRightAfterAltF4OnTheDialog()
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha'), ('X9', 'Xray')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
-    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(10000);
     QVERIFY(typeIntoTheDialog({"F2"}, [&](MasterRecordDialog*) { return QStringList{"alt+F4"} + after; },
                               delayMs, holdWindowManager));
@@ -526,7 +521,6 @@ void TestDesktopKeys::aKeyHeldDownRepeatsAsTheKeyboardMadeIt()
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
-    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(15000);
     // The repeats as the X server makes them, and as the window gets them.
     struct Repeats : QObject, QAbstractNativeEventFilter {
@@ -577,7 +571,6 @@ void TestDesktopKeys::aBurstTypedWhileTheProgramIsBusyReachesTheDialogItOpens()
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
-    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     CloseLeftOpen leftOpen(10000);
     QVERIFY(XDesktop::current()->typeWhileBusy(QStringList{"F2", "x", "y", "z", "F2", "alt+c"}));
     QTRY_COMPARE_WITH_TIMEOUT(allStops(), QString("Alpha|,xyz|"), 10000);
