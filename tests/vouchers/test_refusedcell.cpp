@@ -1,4 +1,5 @@
 #include "ExpenseWindowFixture.h"
+#include "OtherComputer.h"
 #include "support/GridFill.h"
 #include "support/RealMessageBoxes.h"
 #include "support/Typist.h"
@@ -125,6 +126,8 @@ private slots:
     void entryRowValueBeforeItsStop();
     void refusalSaidInARealBox_data();
     void refusalSaidInARealBox();
+    void otherComputerWritesAfterARefusal_data();
+    void otherComputerWritesAfterARefusal();
 };
 
 // The trip voucher: fare, tickets or cash typed into the entry row before
@@ -251,6 +254,53 @@ void TestRefusedCell::refusalSaidInARealBox()
     QCOMPARE(side->stored(), stored);
     QCOMPARE(side->rows(), rows);
     QCOMPARE(side->testApp().messages().count(), 0);
+}
+
+// Cash refused on the entry row, then the other computer writes the same
+// voucher just before this one stores the stop typed next: the line is
+// stored without the refused value beside the other's change, and the
+// grid and the strip show the voucher as stored.
+void TestRefusedCell::otherComputerWritesAfterARefusal_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("lines");   // stored afterwards
+    const QString sums = "; UPDATE sale_m SET sumqnt = (SELECT ifnull(SUM(qnt), 0) FROM sale_d WHERE mno = 7),"
+                         " sumsubtot = (SELECT ifnull(SUM(subtot), 0) FROM sale_d WHERE mno = 7),"
+                         " sumcash = (SELECT ifnull(SUM(cash), 0) FROM sale_d WHERE mno = 7),"
+                         " sumtotal = (SELECT ifnull(SUM(total), 0) FROM sale_d WHERE mno = 7) WHERE sno = 7";
+    QTest::newRow("line updated")
+        << "UPDATE sale_d SET cash = 3000, total = 5000 WHERE mno = 7 AND seq = 1" + sums
+        << QStringList{"1 S1 08:05 1000 2 2000 3000 5000", "2 S3 09:10 0 0 0 0 0"};
+    QTest::newRow("line added")
+        << "INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total)"
+           " VALUES (7, 2, 'S2', '08:30', 500, 1, 500, 100, 600)" + sums
+        << QStringList{"1 S1 08:05 1000 2 2000 2000 4000", "2 S2 08:30 500 1 500 100 600",
+                       "3 S3 09:10 0 0 0 0 0"};
+    QTest::newRow("line deleted") << "DELETE FROM sale_d WHERE mno = 7 AND seq = 1" + sums
+                                  << QStringList{"1 S3 09:10 0 0 0 0 0"};
+}
+
+void TestRefusedCell::otherComputerWritesAfterARefusal()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, lines);
+    TripSide trip;
+    GridStore& s = trip.grid()->store();
+    trip.clickCell(C::Cash, 2);
+    trip.typeInGrid("2", Qt::Key_Return);
+    QCOMPARE(trip.testApp().messages().count(), 1);
+    QCOMPARE(s.text(C::Cash, 2), QString());
+
+    OtherComputer other(trip.testApp().mainDbPath());
+    other.before("BEGIN IMMEDIATE", [&](Connection& c) { c.execScript(change); });
+    trip.typeInGrid("s3", Qt::Key_Return);
+    QVERIFY(other.allRan());
+    QCOMPARE(other.busy + other.failed, 0);
+    QCOMPARE(storedLines(7), lines);
+    QCOMPARE(storedSums(7), lineSums(7));
+    QCOMPARE(tripGridLines(s, trip.window()->engine()), storedLines(7));
+    QCOMPARE(trip.stripSums(), storedSums(7));
+    QCOMPARE(trip.testApp().messages().count(), 1);
 }
 
 QTEST_MAIN(TestRefusedCell)
