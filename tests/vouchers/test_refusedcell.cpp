@@ -322,7 +322,7 @@ void TestRefusedCell::refusalHoldsTheKeyThatEndedIt()
 // The trip voucher: fare, tickets or cash typed into the entry row before
 // its stop, the edit ended by each key that ends one: "정류장코드를 먼저
 // 입력하세요.", and the stop typed next makes a line without the refused
-// value.
+// value, after a stop not on the route refused in between as well.
 void TestRefusedCell::entryRowValueBeforeItsStop_data()
 {
     QTest::addColumn<int>("col");
@@ -374,12 +374,18 @@ void TestRefusedCell::entryRowValueBeforeItsStop()
         QCOMPARE(s.activeRow(), 1);
         trip.clickCell(C::Stop, 2);
     }
+    trip.typeInGrid("s9", Qt::Key_Return);
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(messages.last().text, QString("해당 코스노선에 존재하지 않는 정류장입니다."));
+    QCOMPARE(s.text(col, 2), QString());
+    QCOMPARE(trip.stripSums(), storedSums(7));
+    messages.clear();
     trip.typeInGrid("s3", Qt::Key_Return);
     QCOMPARE(storedLines(7), (QStringList{line1[0], "2 S3 09:10 0 0 0 0 0"}));
     QCOMPARE(storedSums(7), QString("2|2000|2000|4000"));
     QCOMPARE(trip.stripSums(), storedSums(7));
     QCOMPARE(tripGridLines(s, trip.window()->engine()), storedLines(7));
-    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.count(), 0);
 }
 
 // Each refusal of both vouchers said in a real box, which takes the focus
