@@ -696,7 +696,7 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     m_editIndex = QPersistentModelIndex();
     m_editChanged = false;
     // Tab and Shift+Tab: the edit's end is told before the next cell's edit
-    // begins, and move on only as any key that ends an edit does.
+    // begins; they move on by the rule of every key that ends an edit.
     const bool moveOn = hint == QAbstractItemDelegate::EditNextItem
                         || hint == QAbstractItemDelegate::EditPreviousItem;
     m_closingEditor = true;
