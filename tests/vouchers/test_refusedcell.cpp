@@ -320,16 +320,20 @@ void TestRefusedCell::refusalHoldsTheKeyThatEndedIt()
 }
 
 // The trip voucher: fare, tickets or cash typed into the entry row before
-// its stop, the edit ended by each key that ends one: "정류장코드를 먼저
-// 입력하세요.", and the stop typed next makes a line without the refused
-// value, after a stop not on the route refused in between as well.
+// its stop, the edit ended by each key that ends one or a click:
+// "정류장코드를 먼저 입력하세요." over the sums as stored, and the stop typed
+// next makes a line without the refused value, after a stop not on the
+// route refused in between as well.
 void TestRefusedCell::entryRowValueBeforeItsStop_data()
 {
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<int>("end");   // 0: a click on line 1's fare
-    const std::pair<const char*, int> ends[] = {
-        {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"Up", Qt::Key_Up}, {"click on a line", 0}};
+    QTest::addColumn<int>("end");   // 0: a click on line 1's fare, -1 on the vehicle box
+    const std::pair<const char*, int> ends[] = {{"Enter", Qt::Key_Return},
+                                                {"Tab", Qt::Key_Tab},
+                                                {"Up", Qt::Key_Up},
+                                                {"click on a line", 0},
+                                                {"click on a header box", -1}};
     const std::tuple<const char*, int, const char*> cells[] = {
         {"현금", C::Cash, "2"}, {"단가", C::Price, "7000"}, {"매수", C::Qnt, "3"}};
     for (const auto& [cellName, col, value] : cells)
@@ -351,12 +355,20 @@ void TestRefusedCell::entryRowValueBeforeItsStop()
     trip.clickCell(col, 2);
     ScriptedMessageService& messages = trip.testApp().messages();
     messages.clear();
-    if (end != 0) {
+    QStringList stripUnderBoxes;
+    messages.whenShown([&](const MessageRequest&) { stripUnderBoxes << trip.stripSums(); });
+    if (end > 0) {
         trip.typeInGrid(value, Qt::Key(end));
     } else {
         QTest::keyClicks(focusedEditor(), value);
-        trip.clickCell(C::Price, 1);
+        if (end == 0) {
+            trip.clickCell(C::Price, 1);
+        } else {
+            QTest::mouseClick(trip.window()->ufCar->txtName, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
     }
+    QCOMPARE(stripUnderBoxes, QStringList{storedSums(7)});
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.last().text, QString("정류장코드를 먼저 입력하세요."));
     QCOMPARE(s.text(col, 2), QString());
@@ -364,8 +376,9 @@ void TestRefusedCell::entryRowValueBeforeItsStop()
     QCOMPARE(storedLines(7), line1);
     QCOMPARE(storedSums(7), QString("2|2000|2000|4000"));
 
-    // A key leaves the clerk on the entry row's stop; a click where it was
-    // made. The stop typed next is a line of its own.
+    // A key or a click outside the grid leaves the clerk on the entry row's
+    // stop; a click on a line where it was made. The stop typed next is a
+    // line of its own.
     if (end != 0) {
         QCOMPARE(s.activeCol(), int(C::Stop));
         QCOMPARE(s.activeRow(), 2);
@@ -375,6 +388,8 @@ void TestRefusedCell::entryRowValueBeforeItsStop()
         trip.clickCell(C::Stop, 2);
     }
     trip.typeInGrid("s9", Qt::Key_Return);
+    messages.whenShown({});
+    QCOMPARE(stripUnderBoxes, QStringList(2, storedSums(7)));
     QCOMPARE(messages.count(), 2);
     QCOMPARE(messages.last().text, QString("해당 코스노선에 존재하지 않는 정류장입니다."));
     QCOMPARE(s.text(col, 2), QString());
