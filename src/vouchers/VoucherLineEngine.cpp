@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/db/DataAccess.h"
 #include "core/notice/TransientNotice.h"
+#include "core/text/TextHelpers.h"
 #include "platform/grid/GridStore.h"
 
 #include <QDate>
@@ -422,6 +423,17 @@ bool VoucherLineEngine::entryRowComplete(int /*row*/) const
 
 void VoucherLineEngine::afterInsert(int /*col*/, int /*row*/)
 {
+}
+
+bool VoucherLineEngine::checkTypedTime(QString& text)
+{
+    QString notATime;
+    if (CheckTime(text, notATime))
+        return true;
+    m_entry.putRowBack();
+    if (!notATime.isEmpty())
+        MsgInfo(notATime);
+    return false;
 }
 
 EditOutcome VoucherLineEngine::storeEdit(const CellEdit& e, const QString& text)

@@ -114,6 +114,10 @@ protected:
     // Stores an ended edit whose cell passed its own checks; text is the
     // cell's text as the line takes it.
     EditOutcome storeEdit(const CellEdit& e, const QString& text);
+    // A time typed into the cell whose edit is being ended: true with it as
+    // "HH:MM"; otherwise false after the row is put back and the reason said
+    // over it.
+    bool checkTypedTime(QString& text);
     // True when the entry row holds what a line needs; until then an edit
     // in it is kept in the grid without storing anything.
     virtual bool entryRowComplete(int row) const;

@@ -146,18 +146,22 @@ void TestEntryGrid::refusedEditPutsTheWholeRowBack()
 
 // The handler refuses and puts the clerk on another cell of the row, where
 // the grid opens an edit at once: the refused cell still gets its old text,
-// and the edit opened there keeps its own, whatever key ended the first.
+// and the edit opened there keeps its own, whatever key ended the first;
+// refused in its turn, it puts back the row as the first refusal left it.
 void TestEntryGrid::refusalThatMovesTheClerkPutsTheRowBack_data()
 {
     QTest::addColumn<int>("end");
-    QTest::newRow("Enter") << int(Qt::Key_Return);
-    QTest::newRow("Tab") << int(Qt::Key_Tab);
-    QTest::newRow("Up") << int(Qt::Key_Up);
+    QTest::addColumn<bool>("nextRefused");
+    for (const auto& [name, key] : {std::pair{"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"Up", Qt::Key_Up}}) {
+        QTest::addRow("%s, the next edit kept", name) << int(key) << false;
+        QTest::addRow("%s, the next edit refused", name) << int(key) << true;
+    }
 }
 
 void TestEntryGrid::refusalThatMovesTheClerkPutsTheRowBack()
 {
     QFETCH(int, end);
+    QFETCH(bool, nextRefused);
     GridStore& st = m_grid->store();
     st.setText(1, 2, "C3");
     st.setActiveCell(3, 2);
@@ -169,13 +173,14 @@ void TestEntryGrid::refusalThatMovesTheClerkPutsTheRowBack()
     QCOMPARE(st.activeCol(), 1);
     QCOMPARE(st.activeRow(), 2);
 
-    m_answer = EditOutcome::Kept;
+    m_answer = nextRefused ? EditOutcome::Refused : EditOutcome::Kept;
     m_edits.clear();
     keys("D4", Qt::Key_Return);
     QCOMPARE(m_edits.size(), 1);
     QCOMPARE(m_edits[0].oldText, QString("C3"));
-    QCOMPARE(st.text(1, 2), QString("D4"));
+    QCOMPARE(st.text(1, 2), QString(nextRefused ? "C3" : "D4"));
     QCOMPARE(st.text(3, 2), QString());
+    QCOMPARE(st.text(5, 2), QString("0"));
 }
 
 void TestEntryGrid::commitHookRunsTheSameHandler()

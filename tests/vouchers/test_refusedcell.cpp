@@ -1,25 +1,29 @@
 #include "ExpenseWindowFixture.h"
 #include "OtherComputer.h"
+#include "masterdata/MasterFixture.h"
 #include "support/GridFill.h"
 #include "support/RealMessageBoxes.h"
 #include "support/Typist.h"
 #include "vouchers/TripWindowFixture.h"
 
+#include "masterdata/routes/FBRute_save.h"
 #include "platform/grid/GridModel.h"
 
 #include <QLineEdit>
 #include <QTest>
 
 namespace C = TripCol;
+using R = RouteStopRows;
 
-// A value a voucher window refuses, typed by keys into a stored voucher as
-// the clerk reopens it: whatever key ended the edit and wherever the refusal
-// puts the clerk next, the row shows what it showed before (the trip's sums
-// strip the stored sums), and nothing refused is written later.
+// A value a window with an entry grid refuses, typed by keys into a stored
+// voucher as the clerk reopens it (or a stored route): whatever key ended
+// the edit and wherever the refusal puts the clerk next, the row shows what
+// it showed before (the trip's sums strip the stored sums), and nothing
+// refused is written later.
 namespace {
 
-// One entry window with voucher 7 stored and shown: one line and the entry
-// row (row 2).
+// One window with an entry grid over stored lines: a voucher 7 (or route 1)
+// with one line, or three, and the entry row after them.
 class Side {
 public:
     virtual ~Side() = default;
@@ -27,6 +31,13 @@ public:
     virtual GridView* grid() = 0;
     // The voucher's lines and sums as stored, one text.
     virtual QString stored() = 0;
+    // What is stored, one text a line: the route's stops as the grid holds
+    // them until they are saved.
+    virtual QStringList lines() = 0;
+    // The sums strip's sums and the stored ones, as one text each; empty
+    // for a window without a strip.
+    virtual QString stripSums() const { return QString(); }
+    virtual QString storedSums() const { return QString(); }
 
     // Every row's cells as the grid shows them, hidden ones included.
     QStringList rows()
@@ -50,30 +61,38 @@ QLineEdit* focusedEditor()
 }
 
 // Line 1: S1 at 08:05 (the route says 08:00), fare 1000, 2 tickets, cash
-// 2000.
+// 2000; lines 2 and 3: S2 08:30 500 x 1 and cash 100, S3 09:10 300 x 1.
 class TripSide : public Side, public TripWindowFixture {
 public:
-    TripSide()
+    explicit TripSide(int lines = 1)
     {
         openTripWindow();
+        const char* const rows[] = {"(7, 1, 'S1', '08:05', 1000, 2, 2000, 2000, 4000)",
+                                    "(7, 2, 'S2', '08:30', 500, 1, 500, 100, 600)",
+                                    "(7, 3, 'S3', '09:10', 300, 1, 300, 0, 300)"};
+        QStringList values;
+        for (int i = 0; i < lines; ++i)
+            values << rows[i];
         app().conn()->execScript(QStringLiteral(
-            "INSERT INTO sale_m (sno, writer, dealdate, csno, cacode, dvcode, totkm, regdate,"
-            " sumqnt, sumsubtot, sumcash, sumtotal)"
-            " VALUES (7, '01', '2026-12-14', 1, 'C1', 'D1', 12.5, '2026-12-14', 2, 2000, 2000, 4000);"
-            "INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total)"
-            " VALUES (7, 1, 'S1', '08:05', 1000, 2, 2000, 2000, 4000);"));
+            "INSERT INTO sale_m (sno, writer, dealdate, csno, cacode, dvcode, totkm, regdate)"
+            " VALUES (7, '01', '2026-12-14', 1, 'C1', 'D1', 12.5, '2026-12-14');"
+            "INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total) VALUES %1;"
+            "UPDATE sale_m SET sumqnt = (SELECT SUM(qnt) FROM sale_d), sumsubtot = (SELECT SUM(subtot) FROM sale_d),"
+            " sumcash = (SELECT SUM(cash) FROM sale_d), sumtotal = (SELECT SUM(total) FROM sale_d);")
+                                     .arg(values.join(',')));
         m_w->DispData(7);
         QCoreApplication::processEvents();
     }
     ~TripSide() override { closeTripWindow(); }
     TestApp& testApp() override { return *m_app; }
     GridView* grid() override { return m_w->spList; }
-    QString stored() override { return storedLines(7).join(',') + " / " + storedSums(7); }
+    QString stored() override { return storedLines(7).join(',') + " / " + ::storedSums(7); }
+    QStringList lines() override { return storedLines(7); }
     FSSale_save* window() const { return m_w; }
     using TripWindowFixture::typeInGrid;
 
     // The strip's tickets, amount, cash and total as storedSums() writes them.
-    QString stripSums() const
+    QString stripSums() const override
     {
         GridStore& strip = m_w->spTotal->store();
         QStringList out;
@@ -81,28 +100,38 @@ public:
             out << QString::number(qint64(strip.number(c, 1)));
         return out.join('|');
     }
+    QString storedSums() const override { return ::storedSums(7); }
 };
 
-// Line 1: vehicle C01, driver D01, route 05-3, 09:00, "식대", 300.
+// Line 1: vehicle C01, driver D01, route 05-3, 09:00, "식대", 300; lines 2
+// and 3: C02 at 10:00, "주유", 500, and C01 at 11:00, "통행료", 200.
 class ExpenseSide : public Side {
 public:
-    ExpenseSide() : f(std::make_unique<ExpenseWindowFixture>())
+    explicit ExpenseSide(int lines = 1) : f(std::make_unique<ExpenseWindowFixture>())
     {
         QApplication::setActiveWindow(&f->main->window());
         m_w = f->openExpense();
         ExecSQL("INSERT INTO expense_m (sno, writer, dealdate, regdate) VALUES (7, '01', '2026-12-14', '2026-12-14')");
-        ExecSQL("INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, stime, remarks, total)"
-                " VALUES (7, 1, 'C01', 'D01', 5, '09:00', '식대', 300)");
+        const char* const rows[] = {"(7, 1, 'C01', 'D01', 5, '09:00', '식대', 300)",
+                                    "(7, 2, 'C02', 'D01', 5, '10:00', '주유', 500)",
+                                    "(7, 3, 'C01', 'D01', 5, '11:00', '통행료', 200)"};
+        for (int i = 0; i < lines; ++i)
+            ExecSQL(QStringLiteral("INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, stime, remarks, total)"
+                                   " VALUES %1")
+                        .arg(QString::fromUtf8(rows[i])));
         m_w->DispData(7);
         QCoreApplication::processEvents();
     }
     TestApp& testApp() override { return *f->t; }
     GridView* grid() override { return m_w->spList; }
-    QString stored() override
+    QString stored() override { return lines().join(','); }
+    QStringList lines() override
     {
         return GetSQLValue("SELECT group_concat(seq || ' ' || cacode || ' ' || dvcode || ' ' || csno || ' '"
-                           " || stime || ' ' || remarks || ' ' || total, ',') FROM expense_d WHERE mno = 7")
-            .toString();
+                           " || stime || ' ' || remarks || ' ' || total, ',') FROM"
+                           " (SELECT * FROM expense_d WHERE mno = 7 ORDER BY seq)")
+            .toString()
+            .split(',');
     }
 
 private:
@@ -110,11 +139,42 @@ private:
     QPointer<FSExp_save> m_w;
 };
 
-std::unique_ptr<Side> openSide(const QString& window)
+// Route 01-1 in its dialog with stops 01 at 08:00, 02 at 08:30 and 03 at
+// 09:00, and the blank row after them.
+class RouteSide : public Side {
+public:
+    RouteSide() : m_app(openMasterApp())
+    {
+        app().conn()->exec("INSERT INTO course_d (mno, seq, stcode, stime) VALUES "
+                           "(1, 1, '01', '08:00'), (1, 2, '02', '08:30'), (1, 3, '03', '09:00')");
+        m_dlg = std::make_unique<FBRute_save>();
+        m_dlg->SetFormMode(2, nullptr, "1");
+        m_dlg->show();
+        QApplication::setActiveWindow(m_dlg.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+    }
+    ~RouteSide() override
+    {
+        m_dlg.reset();
+        m_app.reset();
+    }
+    TestApp& testApp() override { return *m_app; }
+    GridView* grid() override { return m_dlg->spList; }
+    QString stored() override { return lines().join(','); }
+    QStringList lines() override { return rowTexts(grid()->store()); }
+
+private:
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<FBRute_save> m_dlg;
+};
+
+std::unique_ptr<Side> openSide(const QString& window, int lines = 1)
 {
     if (window == "trip")
-        return std::make_unique<TripSide>();
-    return std::make_unique<ExpenseSide>();
+        return std::make_unique<TripSide>(lines);
+    if (window == "route")
+        return std::make_unique<RouteSide>();
+    return std::make_unique<ExpenseSide>(lines);
 }
 
 } // namespace
@@ -122,6 +182,8 @@ std::unique_ptr<Side> openSide(const QString& window)
 class TestRefusedCell : public QObject {
     Q_OBJECT
 private slots:
+    void refusalHoldsTheKeyThatEndedIt_data();
+    void refusalHoldsTheKeyThatEndedIt();
     void entryRowValueBeforeItsStop_data();
     void entryRowValueBeforeItsStop();
     void refusalSaidInARealBox_data();
@@ -130,17 +192,148 @@ private slots:
     void otherComputerWritesAfterARefusal();
 };
 
+// A refusal in each entry grid, the edit ended by each key that ends one:
+// the key moves nothing, and the clerk is on the refused cell (the entry
+// row's stop for a value typed before it). While the reason is up, the row
+// and the sums strip show what is stored already. The correction typed
+// next lands where the clerk stands: it changes the refused line (or adds
+// the entry row's) and no other.
+void TestRefusedCell::refusalHoldsTheKeyThatEndedIt_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("declined");   // a lookup's question "register it?" answered No
+    QTest::addColumn<QPoint>("refused");   // (col, row) where the clerk is afterwards
+    QTest::addColumn<QString>("correction");
+    QTest::addColumn<QStringList>("changed");   // the lines from the row on, after the correction
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    struct Refusal {
+        const char* name;
+        const char* window;
+        int col, row;
+        const char* typed;
+        bool declined;
+        QPoint refused;
+        const char* correction;
+        QStringList changed;
+    };
+    const Refusal refusals[] = {
+        {"trip: stop not on the route, entry row", "trip", C::Stop, 4, "s9", false, {C::Stop, 4}, "s2",
+         {"4 S2 08:30 0 0 0 0 0"}},
+        {"trip: stop not on the route, line 2", "trip", C::Stop, 2, "s9", false, {C::Stop, 2}, "s3",
+         {"2 S3 09:10 500 1 500 100 600"}},
+        {"trip: time 2599, line 2", "trip", C::Time, 2, "2599", false, {C::Time, 2}, "0840",
+         {"2 S2 08:40 500 1 500 100 600"}},
+        {"trip: cash before the stop, entry row", "trip", C::Cash, 4, "2", false, {C::Stop, 4}, "s2",
+         {"4 S2 08:30 0 0 0 0 0"}},
+        {"trip: fare past the amounts' range, line 2", "trip", C::Price, 2, "999999999999", false,
+         {C::Price, 2}, "700", {"2 S2 08:30 700 1 700 100 800"}},
+        {"expense: unknown vehicle, line 2", "expense", ExpCol::Car, 2, "zz", true, {ExpCol::Car, 2}, "c01",
+         {"2 C01 D01 5 10:00 주유 500"}},
+        {"expense: time 9999, line 2", "expense", ExpCol::Time, 2, "9999", false, {ExpCol::Time, 2}, "1030",
+         {"2 C02 D01 5 10:30 주유 500"}},
+        {"route: unknown stop, stop 2", "route", R::Code, 2, "zz", true, {R::Code, 2}, "01",
+         {"01|터미널|08:30||2|E"}},
+        {"route: time 2599, stop 2", "route", R::Time, 2, "2599", false, {R::Time, 2}, "0840",
+         {"02|시청앞|08:40||2|E"}},
+        {"route: unknown stop, blank row", "route", R::Code, 4, "zz", true, {R::Code, 4}, "02",
+         {"02|시청앞||||I", "|||||I"}},
+    };
+    const std::tuple<const char*, int, int> keys[] = {
+        {"Enter", Qt::Key_Return, 0},        {"Tab", Qt::Key_Tab, 0},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier}, {"Up", Qt::Key_Up, 0},
+        {"Down", Qt::Key_Down, 0},           {"PgUp", Qt::Key_PageUp, 0},
+        {"PgDn", Qt::Key_PageDown, 0},       {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
+    };
+    for (const Refusal& r : refusals)
+        for (const auto& [keyName, key, modifiers] : keys)
+            QTest::addRow("%s, %s", r.name, keyName)
+                << QString(r.window) << r.col << r.row << QString::fromUtf8(r.typed) << r.declined << r.refused
+                << QString(r.correction) << r.changed << key << modifiers;
+}
+
+void TestRefusedCell::refusalHoldsTheKeyThatEndedIt()
+{
+    QFETCH(QString, window);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(bool, declined);
+    QFETCH(QPoint, refused);
+    QFETCH(QString, correction);
+    QFETCH(QStringList, changed);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    const std::unique_ptr<Side> side = openSide(window, 3);
+    GridView* g = side->grid();
+    GridStore& s = g->store();
+    QCOMPARE(s.maxRows(), 4);
+    const QStringList rows = side->rows();
+    const QStringList lines = side->lines();
+    const QString sums = side->storedSums();
+    QCOMPARE(side->stripSums(), sums);
+
+    // What the screen shows while each box is up, but the lookup's question
+    // (the word asked about is in its cell then).
+    ScriptedMessageService& messages = side->testApp().messages();
+    messages.clear();
+    if (declined)
+        messages.queueAnswer(MsgNo);
+    QStringList underBoxes;
+    messages.whenShown([&](const MessageRequest& m) {
+        if (m.buttons == MsgButtons::YesNo)
+            return;
+        underBoxes << (rowTexts(s) == rows ? "rows as stored" : "rows " + rowTexts(s).join(','))
+                   << "strip " + side->stripSums();
+    });
+    side->clickCell(col, row);
+    QVERIFY(focusedEditor() && g->isAncestorOf(focusedEditor()));
+    for (QChar ch : typed)
+        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCoreApplication::processEvents();
+    messages.whenShown({});
+    QVERIFY(messages.count() >= 1);
+    QStringList expectedUnder;
+    for (int i = declined ? 1 : 0; i < messages.count(); ++i)
+        expectedUnder << "rows as stored" << "strip " + sums;
+    QCOMPARE(underBoxes, expectedUnder);
+    QCOMPARE(side->rows(), rows);
+    QCOMPARE(side->stripSums(), sums);
+    QCOMPARE(QPoint(s.activeCol(), s.activeRow()), refused);
+    QVERIFY(focusedEditor() && g->isAncestorOf(focusedEditor()));
+    QCOMPARE(g->currentIndex(), g->gridModel().index(refused.y() - 1, refused.x() - 1));
+
+    const int boxes = messages.count();
+    for (QChar ch : correction)
+        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(messages.count(), boxes);
+    const int at = refused.y() - 1;
+    QCOMPARE(side->lines(), lines.mid(0, at) + changed + lines.mid(at + changed.size()));
+    QCOMPARE(side->stripSums(), side->storedSums());
+}
+
 // The trip voucher: fare, tickets or cash typed into the entry row before
-// its stop, the edit ended by each key that ends one: "정류장코드를 먼저
-// 입력하세요.", and the stop typed next makes a line without the refused
-// value.
+// its stop, the edit ended by each key that ends one or a click:
+// "정류장코드를 먼저 입력하세요." over the sums as stored, and the stop typed
+// next makes a line without the refused value, after a stop not on the
+// route refused in between as well.
 void TestRefusedCell::entryRowValueBeforeItsStop_data()
 {
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<int>("end");   // 0: a click on line 1's fare
-    const std::pair<const char*, int> ends[] = {
-        {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"Up", Qt::Key_Up}, {"click on a line", 0}};
+    QTest::addColumn<int>("end");   // 0: a click on line 1's fare, -1 on the vehicle box
+    const std::pair<const char*, int> ends[] = {{"Enter", Qt::Key_Return},
+                                                {"Tab", Qt::Key_Tab},
+                                                {"Up", Qt::Key_Up},
+                                                {"click on a line", 0},
+                                                {"click on a header box", -1}};
     const std::tuple<const char*, int, const char*> cells[] = {
         {"현금", C::Cash, "2"}, {"단가", C::Price, "7000"}, {"매수", C::Qnt, "3"}};
     for (const auto& [cellName, col, value] : cells)
@@ -162,12 +355,20 @@ void TestRefusedCell::entryRowValueBeforeItsStop()
     trip.clickCell(col, 2);
     ScriptedMessageService& messages = trip.testApp().messages();
     messages.clear();
-    if (end != 0) {
+    QStringList stripUnderBoxes;
+    messages.whenShown([&](const MessageRequest&) { stripUnderBoxes << trip.stripSums(); });
+    if (end > 0) {
         trip.typeInGrid(value, Qt::Key(end));
     } else {
         QTest::keyClicks(focusedEditor(), value);
-        trip.clickCell(C::Price, 1);
+        if (end == 0) {
+            trip.clickCell(C::Price, 1);
+        } else {
+            QTest::mouseClick(trip.window()->ufCar->txtName, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
     }
+    QCOMPARE(stripUnderBoxes, QStringList{storedSums(7)});
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.last().text, QString("정류장코드를 먼저 입력하세요."));
     QCOMPARE(s.text(col, 2), QString());
@@ -175,8 +376,9 @@ void TestRefusedCell::entryRowValueBeforeItsStop()
     QCOMPARE(storedLines(7), line1);
     QCOMPARE(storedSums(7), QString("2|2000|2000|4000"));
 
-    // A key leaves the clerk on the entry row's stop; a click where it was
-    // made. The stop typed next is a line of its own.
+    // A key or a click outside the grid leaves the clerk on the entry row's
+    // stop; a click on a line where it was made. The stop typed next is a
+    // line of its own.
     if (end != 0) {
         QCOMPARE(s.activeCol(), int(C::Stop));
         QCOMPARE(s.activeRow(), 2);
@@ -185,12 +387,20 @@ void TestRefusedCell::entryRowValueBeforeItsStop()
         QCOMPARE(s.activeRow(), 1);
         trip.clickCell(C::Stop, 2);
     }
+    trip.typeInGrid("s9", Qt::Key_Return);
+    messages.whenShown({});
+    QCOMPARE(stripUnderBoxes, QStringList(2, storedSums(7)));
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(messages.last().text, QString("해당 코스노선에 존재하지 않는 정류장입니다."));
+    QCOMPARE(s.text(col, 2), QString());
+    QCOMPARE(trip.stripSums(), storedSums(7));
+    messages.clear();
     trip.typeInGrid("s3", Qt::Key_Return);
     QCOMPARE(storedLines(7), (QStringList{line1[0], "2 S3 09:10 0 0 0 0 0"}));
     QCOMPARE(storedSums(7), QString("2|2000|2000|4000"));
     QCOMPARE(trip.stripSums(), storedSums(7));
     QCOMPARE(tripGridLines(s, trip.window()->engine()), storedLines(7));
-    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.count(), 0);
 }
 
 // Each refusal of both vouchers said in a real box, which takes the focus

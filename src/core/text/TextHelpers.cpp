@@ -56,6 +56,17 @@ QString GetWeekdayText(const QDate& date, bool abbreviate)
 
 bool VerifyTime(QString& text)
 {
+    QString notATime;
+    if (CheckTime(text, notATime))
+        return true;
+    if (!notATime.isEmpty())
+        MsgInfo(notATime);
+    return false;
+}
+
+bool CheckTime(QString& text, QString& notATime)
+{
+    notATime.clear();
     if (text.isEmpty() || text.size() > 5)
         return false;
     QString t;
@@ -88,10 +99,10 @@ bool VerifyTime(QString& text)
         text = QTime(hour, minute).toString(QStringLiteral("HH:mm"));
         return true;
     }
-    MsgInfo(QLatin1Char('[') + t + QStringLiteral("]는 시간형식이 아닙니다.\r\n")
-            + QStringLiteral("시:분 방식으로 입력하세요.\r\n")
-            + QStringLiteral("예) 14:25 또는 1425\r\n")
-            + QStringLiteral("     01:05 또는 0105 또는 105"));
+    notATime = QLatin1Char('[') + t + QStringLiteral("]는 시간형식이 아닙니다.\r\n")
+               + QStringLiteral("시:분 방식으로 입력하세요.\r\n")
+               + QStringLiteral("예) 14:25 또는 1425\r\n")
+               + QStringLiteral("     01:05 또는 0105 또는 105");
     return false;
 }
 

@@ -15,6 +15,9 @@ QString GetWeekdayText(const QDate& date, bool abbreviate);
 // Otherwise the message box and false, with text unchanged; an empty text or
 // one longer than five characters is refused without a message.
 bool VerifyTime(QString& text);
+// VerifyTime's check alone: notATime gets the message it would show (empty
+// when it shows none), for a caller that says it later.
+bool CheckTime(QString& text, QString& notATime);
 
 // "" for a database Null, otherwise the value as text.
 QString NullToStr(const QVariant& value);

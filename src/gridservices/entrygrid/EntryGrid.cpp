@@ -97,8 +97,10 @@ EditOutcome EntryGrid::editEnded(int col, int row, bool changed)
     const bool outerBegun = std::exchange(m_begunWhileEnding, false);
     const EditOutcome outcome = m_handler ? m_handler(e) : EditOutcome::Kept;
     m_ending = outer;
-    if (outcome == EditOutcome::Refused)
+    if (outcome == EditOutcome::Refused) {
         restoreRow(ended);
+        m_view.holdActiveCell();
+    }
     m_lastOutcome = outcome;
     // The edit begun meanwhile starts from its cell as shown now, after the
     // ended edit's row was put back.
@@ -163,6 +165,12 @@ void EntryGrid::keepRowAsShown()
         return;
     }
     e.rowBefore = began(e.col, e.row).rowBefore;
+}
+
+void EntryGrid::putRowBack()
+{
+    if (m_ending)
+        restoreRow(*m_ending);
 }
 
 bool EntryGrid::closeEdit()

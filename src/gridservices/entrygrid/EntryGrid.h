@@ -22,7 +22,9 @@ struct CellEdit {
 
 // What the window made of an ended edit. Refused puts the whole row back as
 // it was when the edit began (the cell, and whatever the window filled in
-// beside it), so that the grid shows what the database holds.
+// beside it), so that the grid shows what the database holds, and keeps the
+// clerk where the window left the active cell (the refused cell unless it
+// moved it): the key that ended the edit moves nothing.
 enum class EditOutcome { Kept, Refused };
 
 // The entry-grid layer shared by the voucher grids and the route dialog's
@@ -72,6 +74,12 @@ public:
     // puts back: the handler has shown it as the database holds it (after a
     // failed write, or another computer's change).
     void keepRowAsShown();
+
+    // The handler refuses the edit being ended and says why next: the row
+    // is put back now, so that the grid and the sums that follow it show
+    // what is stored while the message is up. The handler then returns
+    // EditOutcome::Refused.
+    void putRowBack();
 
     // The row of the edit being ended (0 when none), and where it shows now
     // after the rows were shown anew.

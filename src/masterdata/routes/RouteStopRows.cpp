@@ -104,9 +104,14 @@ RouteStopRows::EditOutcome RouteStopRows::cellEdited(int col, int row, const QSt
         m_grid.setText(Code, row, code);
         m_grid.setText(Name, row, name.section(QChar(0), 0, 0));
     } else if (col == Time && !typed.isEmpty()) {
-        QString time = typed;
-        if (!VerifyTime(time))
-            return refuse();
+        // The row shows its old time while the message says why.
+        QString time = typed, notATime;
+        if (!CheckTime(time, notATime)) {
+            refuse();
+            if (!notATime.isEmpty())
+                MsgInfo(notATime);
+            return EditOutcome::Refused;
+        }
         m_grid.setText(Time, row, time);
     }
     rowEdited(row);

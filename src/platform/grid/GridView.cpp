@@ -224,7 +224,10 @@ GridView::GridView(QWidget* parent) : QTableView(parent)
         if (m_corner)
             m_corner->update();
     });
-    connect(m_model, &GridModel::activeCellChanged, this, &GridView::syncActiveCell);
+    connect(m_model, &GridModel::activeCellChanged, this, [this] {
+        ++m_activeCellPlaced;
+        syncActiveCell();
+    });
     connect(m_model, &GridModel::topRowRequested, this, &GridView::scrollToTopRow);
     connect(m_store, &GridStore::change, this, &GridView::change);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
@@ -382,7 +385,6 @@ void GridView::applySettings()
 
 void GridView::syncActiveCell()
 {
-    ++m_activeCellSets;
     if (m_syncing)
         return;
     const int c = m_store->activeCol(), r = m_store->activeRow();
@@ -694,17 +696,15 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     m_editIndex = QPersistentModelIndex();
     m_editChanged = false;
     // Tab and Shift+Tab: the edit's end is told before the next cell's edit
-    // begins, and a window that set the active cell in its handler (the same
-    // cell included) keeps it.
+    // begins; they move on by the rule of every key that ends an edit.
     const bool moveOn = hint == QAbstractItemDelegate::EditNextItem
                         || hint == QAbstractItemDelegate::EditPreviousItem;
     m_closingEditor = true;
     QTableView::closeEditor(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);
     m_closingEditor = false;
-    const int setsBefore = m_activeCellSets;
-    if (index.isValid())
-        emit editMode(index.column() + 1, index.row() + 1, 0, changed);
-    if (moveOn && index.isValid() && m_activeCellSets == setsBefore && currentIndex() == index) {
+    const bool keyMayMove = tellEditEnd(index, changed);
+    m_keyMayMove = keyMayMove;
+    if (moveOn && index.isValid() && keyMayMove && currentIndex() == index) {
         const QModelIndex next = moveCursor(
             hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
         if (next.isValid())
@@ -713,6 +713,20 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     // A key that moves on opens the next edit where it lands.
     if (!m_endingBeforeMove)
         editActiveCell();
+}
+
+bool GridView::tellEditEnd(const QPersistentModelIndex& index, bool changed)
+{
+    if (!index.isValid())
+        return true;
+    const int placedBefore = m_activeCellPlaced;
+    emit editMode(index.column() + 1, index.row() + 1, 0, changed);
+    return m_activeCellPlaced == placedBefore;
+}
+
+void GridView::holdActiveCell()
+{
+    ++m_activeCellPlaced;
 }
 
 bool GridView::atTabEnd(bool forward) const
@@ -757,8 +771,11 @@ bool GridView::tabLeavesOnClose(QWidget* editor, QAbstractItemDelegate::EndEditH
         || !atTabEnd(forward))
         return false;
     // The edit ends as any other, then the focus moves on to the nearest
-    // control outside the grid that Tab can reach.
+    // control outside the grid that Tab can reach, unless the window placed
+    // the clerk (a refused value stays to be corrected).
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (!m_keyMayMove)
+        return true;
     for (QWidget* w = forward ? nextInFocusChain() : previousInFocusChain(); w && w != this;
          w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
         if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
@@ -823,9 +840,10 @@ bool GridView::endEditBeforeMove()
         return true;
     const QPersistentModelIndex from = m_editIndex;
     m_endingBeforeMove = true;
+    m_keyMayMove = true;
     const bool ended = endEdit();
     m_endingBeforeMove = false;
-    if (ended && currentIndex() == from)
+    if (ended && m_keyMayMove && currentIndex() == from)
         return true;
     editActiveCell();
     return false;

@@ -49,6 +49,11 @@ public:
     // editor's text goes into the cell and the edit's end is told. False
     // when the cell refused the text: the edit stays open and says why.
     bool endEdit();
+    // Called while the window handles an edit's end (editMode, mode 0): the
+    // clerk stays where the active cell is now, and the key that ended the
+    // edit moves nothing, as when the window sets the active cell itself.
+    // A refused value calls it, so that the clerk corrects it in place.
+    void holdActiveCell();
 
 signals:
     // Button 1 left, 2 right, 4 middle; shift bits of KeyArgs.h; x and y in
@@ -112,11 +117,14 @@ private:
     void editActiveCell();
     // A key that moves the active cell ends the edit under way first, as
     // leaving the cell does, and moves on from where the grid is then.
-    // False when it moves nothing: the window told of the end put the
-    // active cell elsewhere (a refused value, where it must be typed
-    // first), which wins as it does over Tab, or the cell refused the text
-    // and its edit stays open.
+    // False when it moves nothing: the window told of the end placed the
+    // clerk itself, as it does for Tab, or the cell refused the text and its
+    // edit stays open.
     bool endEditBeforeMove();
+    // Tells the window that the edit of index ended. True when the key that
+    // ended it may move on: the window neither set the active cell (the same
+    // one included) nor held it there.
+    bool tellEditEnd(const QPersistentModelIndex& index, bool changed);
     // True when the active cell is the last (forward) or first visible cell.
     bool atTabEnd(bool forward) const;
     // Tab or Shift+Tab ending an edit at the grid's end: the edit ends and
@@ -162,7 +170,9 @@ private:
     bool m_closing = false;
     bool m_closingEditor = false;   // an editor is being closed (the view takes the focus back)
     bool m_endingBeforeMove = false;   // a key that moves is ending the edit
-    int m_activeCellSets = 0;   // the store's active cell set (by anyone), counted
+    // The store's active cell set (by anyone) or held where it is, counted.
+    int m_activeCellPlaced = 0;
+    bool m_keyMayMove = true;   // the last edit's end left the active cell to its key
     // The settings that take room (headers, scroll bars, frame) as the view
     // was last laid out with them; a change of any other lays out nothing.
     struct RoomSettings {

@@ -222,7 +222,7 @@ EditOutcome ExpenseVoucher::editEnded(const CellEdit& e)
         break;
     case ExpCol::Time:
         if (!t.isEmpty()) {
-            if (!VerifyTime(t))
+            if (!checkTypedTime(t))
                 return EditOutcome::Refused;
             m_grid.setText(ExpCol::Time, row, t);
         }

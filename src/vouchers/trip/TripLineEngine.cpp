@@ -128,6 +128,7 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
     // A line begins with its stop: nothing else of the entry row is taken
     // before it.
     if (col != TripCol::Stop && grid().isEntryRow(row) && s.text(TripCol::Stop, row).isEmpty()) {
+        grid().putRowBack();
         MsgInfo(QStringLiteral("정류장코드를 먼저 입력하세요."));
         s.setActiveCell(TripCol::Stop, row);
         grid().focusGrid();
@@ -151,6 +152,7 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
             s.setText(TripCol::StopName, row, name.section(QChar(0), 0, 0));
             QString time;
             if (!TripVoucherData::GetCourseStopTime(route, code, time)) {
+                grid().putRowBack();
                 MsgInfo(QStringLiteral("해당 코스노선에 존재하지 않는 정류장입니다."));
                 s.setActiveCell(col, row);
                 grid().focusGrid();
@@ -159,7 +161,7 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
             s.setText(TripCol::Time, row, time);
         } else if (col == TripCol::Time && !e.text.isEmpty()) {
             QString t = e.text;
-            const bool valid = VerifyTime(t);
+            const bool valid = checkTypedTime(t);
             grid().focusGrid();
             if (!valid)
                 return EditOutcome::Refused;
@@ -167,6 +169,7 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
         }
     } catch (const std::exception& ex) {
         // A failed lookup stores nothing: the cell shows what it showed.
+        grid().putRowBack();
         ShowUnexpectedError(ex, QStringLiteral("spList_EditMode"), OwnerKind::Form, kForm);
         return EditOutcome::Refused;
     }

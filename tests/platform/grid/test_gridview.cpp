@@ -32,6 +32,8 @@ private slots:
     void editorTakesTheCellsColours();
     void windowMovesOnWhenAnEditEnds();
     void tabTellsTheEndBeforeTheNextBegins();
+    void keyEndingAnEditMovesUnlessTheWindowPlacedTheClerk_data();
+    void keyEndingAnEditMovesUnlessTheWindowPlacedTheClerk();
     void rowModeHighlightsTheActiveRow();
     void doubleClicksOnCellsAndHeaders();
     void keysTypedRightAfterAClickReachTheCell_data();
@@ -384,6 +386,58 @@ void TestGridView::tabTellsTheEndBeforeTheNextBegins()
     QCoreApplication::processEvents();
     QCOMPARE(events, (QList<QList<int>>{{4, 1, 0, 0}, {1, 1, 1, 0}}));
     QCOMPARE(st.activeRow(), 1);
+}
+
+// Every key that ends an edit and moves follows one rule: it moves on
+// unless the window told of the end placed the clerk, by setting the active
+// cell (the same cell included) or holding it there (a refused value). Rows
+// added meanwhile place no one.
+void TestGridView::keyEndingAnEditMovesUnlessTheWindowPlacedTheClerk_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("moves");
+    const std::tuple<const char*, int, int> keys[] = {
+        {"Tab", Qt::Key_Tab, 0},       {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+        {"Up", Qt::Key_Up, 0},         {"Down", Qt::Key_Down, 0},
+        {"PgUp", Qt::Key_PageUp, 0},   {"PgDn", Qt::Key_PageDown, 0},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier}, {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
+    };
+    for (const auto& [name, key, modifiers] : keys) {
+        QTest::addRow("%s, nothing done", name) << "nothing" << key << modifiers << true;
+        QTest::addRow("%s, a row added", name) << "row added" << key << modifiers << true;
+        QTest::addRow("%s, the same cell set", name) << "same cell" << key << modifiers << false;
+        QTest::addRow("%s, the cell held", name) << "held" << key << modifiers << false;
+    }
+}
+
+void TestGridView::keyEndingAnEditMovesUnlessTheWindowPlacedTheClerk()
+{
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, moves);
+    GridView* g = makeGrid(4, 3, true);
+    GridStore& st = g->store();
+    QObject scope;
+    connect(g, &GridView::editMode, &scope, [&](int c, int r, int mode, bool changed) {
+        if (mode != 0 || !changed)
+            return;
+        if (window == "row added")
+            st.setMaxRows(st.maxRows() + 1);
+        else if (window == "same cell")
+            st.setActiveCell(c, r);
+        else if (window == "held")
+            g->holdActiveCell();
+    });
+    st.setActiveCell(2, 2);
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCoreApplication::processEvents();
+    QCOMPARE(st.text(2, 2), QString("x"));
+    QCOMPARE(QPoint(st.activeCol(), st.activeRow()) != QPoint(2, 2), moves);
+    QVERIFY(g->isAncestorOf(QApplication::focusWidget()));
 }
 
 void TestGridView::rowModeHighlightsTheActiveRow()
