@@ -115,6 +115,24 @@ private slots:
         QVERIFY(!m_main->window().isVisible());
     }
 
+    // A date that is no date being typed into the voucher's date box: Alt+F4
+    // closes as the close box does, without the box's check, and stores
+    // nothing.
+    void altF4ClosesOverADateThatIsNoDate()
+    {
+        openTripWindow();
+        m_w->hdField0->meDate()->setFocus();
+        m_w->hdField0->meDate()->selectAll();
+        QVERIFY(Typist::now(QStringLiteral("20261399")));
+        m_app->messages().clear();
+
+        const CloseLeftOpen leftOpen;
+        QVERIFY(Typist::now(AltF4));
+        QCOMPARE(m_app->messages().count(), 0);
+        QVERIFY(!m_main->window().isVisible());
+        QCOMPARE(GetRecordCount("sale_m"), 0L);
+    }
+
     // The route dialog, the clerk on a stop row (where F4 deletes the row):
     // Alt+F4 closes the dialog as its close box does, and the row stays.
     void altF4ClosesTheRouteDialogAsItsCloseBox()
