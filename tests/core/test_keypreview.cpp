@@ -70,6 +70,34 @@ private slots:
         QCOMPARE(later.presses, 0);
     }
 
+    // The handler deletes the control that had the key (a grid ending its
+    // cell's edit), the window stays: every later press is seen, whether
+    // its release reaches another control or none comes.
+    void aControlThatGoesInTheHandlerLeavesEveryLaterPressSeen_data()
+    {
+        QTest::addColumn<bool>("everyPress");
+        QTest::newRow("the first press's control goes") << false;
+        QTest::newRow("each press's control goes") << true;
+    }
+    void aControlThatGoesInTheHandlerLeavesEveryLaterPressSeen()
+    {
+        QFETCH(bool, everyPress);
+        QWidget form;
+        QPointer<QLineEdit> edit = new QLineEdit(&form);
+        int seen = 0;
+        SetKeyPreview(&form, [&](KeyArgs&) {
+            if (++seen == 1 || everyPress) {
+                delete edit.data();
+                edit = new QLineEdit(&form);
+            }
+        });
+        // Each press the same as the one before but for its control: the
+        // same key at the same time, as a typist's keys come in one burst.
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(edit.data(), Qt::Key_F2);
+        QCOMPARE(seen, 5);
+    }
+
     void aHandlerCanKeepTheKeyAndOtherWindowsAreNotSeen()
     {
         QWidget form, other;

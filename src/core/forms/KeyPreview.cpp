@@ -71,12 +71,20 @@ protected:
         const KeyPreviewHandler handler = m_handler;
         ++m_depth;
         handler(args);
-        if (!self || !receiver) {
-            // The key is spent: nothing may look at its receiver now.
+        if (!self) {
+            // The window went with the key: it is spent.
             e->accept();
             return true;
         }
         --m_depth;
+        if (!receiver) {
+            // The control that had the key went, the window stays: the key
+            // is spent, nothing may look at its receiver now, and no press
+            // goes on up for the next one to be taken for.
+            m_seen = nullptr;
+            e->accept();
+            return true;
+        }
         // Keys handled meanwhile (in the loop of a box the handler opened,
         // the box gone) leave this press the one seen on its way up.
         m_seen = e;

@@ -1,5 +1,7 @@
 #include "core/forms/OpenEdit.h"
 
+#include "platform/WindowCloseKey.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -156,6 +158,10 @@ private:
     // command of the bar itself is.
     bool shortcut(QObject* obj, QShortcutEvent* e)
     {
+        // Alt+F4 ends the edit as the window's close does, box checks
+        // skipped, as the close box's.
+        if (WindowCloseKey::isCloseKey(obj))
+            return false;
         if (auto* b = qobject_cast<QAbstractButton*>(obj))
             return !end(b, false);
         if (auto* s = qobject_cast<QShortcut*>(obj))
