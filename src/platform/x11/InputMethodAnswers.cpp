@@ -99,16 +99,16 @@ void InputMethodAnswers::actOn(Call& call)
     if (!m_silent)
         m_lastAnswer = m_clock.elapsed();
     m_acting = call.order;
+    // Answered once Qt's slot has returned (ours runs after it), or from
+    // within the loop of a box that the key handed on opened, whichever
+    // comes first: the key has gone on by then.
     if (watcher) {
-        // Our slot runs after Qt's: what Qt does for the reply is done.
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, order = call.order] {
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, order = call.order] {
             if (m_acting == order)
                 m_acting = 0;
+            done(watcher);
         }, Qt::SingleShotConnection);
     }
-    // Answered once this event is handled, or from within the loop of a box
-    // that the key handed on opened, whichever comes first: the key has
-    // gone on by then.
     QMetaObject::invokeMethod(this, [this, guard = QPointer<QObject>(call.call)] { done(guard); },
                               Qt::QueuedConnection);
 }
