@@ -17,15 +17,21 @@ namespace {
 std::chrono::milliseconds g_timeout = std::chrono::seconds(25);
 // Enough for the keys of a burst that the input method has not answered.
 constexpr size_t KeptReads = 256;
+
+QObject* platformInputContext()
+{
+    QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
+    return platform ? platform->inputContext() : nullptr;
+}
 }
 
-InputMethodAnswers::InputMethodAnswers()
+InputMethodAnswers::InputMethodAnswers() : InputMethodAnswers(platformInputContext()) {}
+
+InputMethodAnswers::InputMethodAnswers(QObject* context) : m_context(context)
 {
     m_clock.start();
-    QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
-    if (QPlatformInputContext* context = platform ? platform->inputContext() : nullptr) {
-        m_context = context;
-        context->installEventFilter(this);
+    if (m_context) {
+        m_context->installEventFilter(this);
         qApp->installEventFilter(this);
     }
 }
@@ -46,19 +52,18 @@ bool InputMethodAnswers::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::ChildAdded:
-        if (watched == m_context && !m_read.empty() && !m_read.back().called) {
-            // Made while Qt hands the key over, not yet whole: looked at
-            // once it is, before its reply can arrive (that comes after,
-            // through the same queue).
-            QObject* call = static_cast<QChildEvent*>(event)->child();
-            Read& key = m_read.back();
-            key.called = true;
-            m_calls.push_back(Call{call, false, key.order, key.onlyInto, m_clock.elapsed()});
-            m_taken = true;
-            QMetaObject::invokeMethod(this, [this, guard = QPointer<QObject>(call)] { watch(guard); },
-                                      Qt::QueuedConnection);
-        }
+        if (watched == m_context)
+            called(static_cast<QChildEvent*>(event)->child());
         return false;
+    case QEvent::MetaCall: {
+        // A call's reply reaches Qt through a queued signal of its own;
+        // Qt's slot runs within this event.
+        const auto call = std::find_if(m_calls.begin(), m_calls.end(),
+                                       [watched](const Call& c) { return c.call == watched; });
+        if (call != m_calls.end() && !call->replied)
+            actOn(*call);
+        return false;
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return watched->isWindowType() && event->spontaneous()
@@ -68,26 +73,92 @@ bool InputMethodAnswers::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
+void InputMethodAnswers::called(QObject* call)
+{
+    // Made while Qt hands the key over, the one read last.
+    if (m_read.empty() || m_read.back().called)
+        return;
+    Read& key = m_read.back();
+    key.called = true;
+    m_calls.push_back(Call{call, false, key.order, key.onlyInto, m_clock.elapsed()});
+    m_taken = true;
+    // Not yet whole: looked at once it is, before its reply can arrive
+    // (that comes after, through the same queue).
+    QMetaObject::invokeMethod(this, [this, guard = QPointer<QObject>(call)] {
+        if (!qobject_cast<QDBusPendingCallWatcher*>(guard.data()))
+            done(guard);
+    }, Qt::QueuedConnection);
+}
+
+void InputMethodAnswers::actOn(Call& call)
+{
+    call.replied = true;
+    auto* watcher = qobject_cast<QDBusPendingCallWatcher*>(call.call.data());
+    // An error is the time-out: nobody answers.
+    m_silent = watcher && watcher->isError();
+    if (!m_silent)
+        m_lastAnswer = m_clock.elapsed();
+    m_acting = call.order;
+    // Answered once Qt's slot has returned (ours runs after it), or from
+    // within the loop of a box that the key handed on opened, whichever
+    // comes first: the key has gone on by then.
+    if (watcher) {
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, order = call.order] {
+            if (m_acting == order)
+                m_acting = 0;
+            done(watcher);
+        }, Qt::SingleShotConnection);
+    }
+    QMetaObject::invokeMethod(this, [this, guard = QPointer<QObject>(call.call)] { done(guard); },
+                              Qt::QueuedConnection);
+}
+
+InputMethodAnswers::Read* InputMethodAnswers::readOf(uint64_t order)
+{
+    if (m_read.empty() || order < m_read.front().order || order > m_read.back().order)
+        return nullptr;
+    return &m_read[order - m_read.front().order];
+}
+
+InputMethodAnswers::Read* InputMethodAnswers::ownRead(const QKeyEvent& key)
+{
+    const bool press = key.type() == QEvent::KeyPress;
+    const auto same = [&](const Read& r) {
+        return !r.handedOn && r.time == quint32(key.timestamp()) && r.code == key.nativeScanCode() && r.press == press;
+    };
+    // The key whose reply Qt acts on: the keys of a burst share their time,
+    // and a letter typed twice its code too.
+    if (m_acting) {
+        Read* read = readOf(m_acting);
+        m_acting = 0;
+        if (read && same(*read))
+            return read;
+    }
+    // One Qt hands on as it reads it, without a call: in the order read.
+    const auto read = std::find_if(m_read.begin(), m_read.end(), [&](const Read& r) { return !r.called && same(r); });
+    return read == m_read.end() ? nullptr : &*read;
+}
+
 bool InputMethodAnswers::keepBack(QWindow* window, const QKeyEvent& key)
 {
     const bool press = key.type() == QEvent::KeyPress;
     if (m_handingOn && m_handingOn->time == quint32(key.timestamp()) && m_handingOn->code == key.nativeScanCode()
         && m_handingOn->press == press)
         return false;
-    const auto read = std::find_if(m_read.rbegin(), m_read.rend(), [&](const Read& r) {
-        return !r.handedOn && r.time == quint32(key.timestamp()) && r.code == key.nativeScanCode()
-               && r.press == press;
-    });
-    if (read == m_read.rend())
+    Read* read = ownRead(key);
+    if (!read)
         return false;
     read->handedOn = true;
-    // Kept when Qt hands it on without a call while answers to keys read
-    // before it are due, or keys before it are kept.
-    if (read->called || (!answerDueBefore(read->order) && m_kept.empty()))
+    // Kept while answers to keys read before it are due, or keys read
+    // before it are kept.
+    const bool keptBefore = !m_kept.empty() && m_kept.front().order < read->order;
+    if (!answerDueBefore(read->order) && !keptBefore)
         return false;
-    m_kept.push_back(Kept{window, read->time, press, key.key(), int(key.modifiers()), key.nativeScanCode(),
-                          key.nativeVirtualKey(), key.nativeModifiers(), key.text(), key.isAutoRepeat(),
-                          read->order, read->onlyInto});
+    const auto place = std::find_if(m_kept.begin(), m_kept.end(),
+                                    [read](const Kept& k) { return k.order > read->order; });
+    m_kept.insert(place, Kept{window, read->time, press, key.key(), int(key.modifiers()), key.nativeScanCode(),
+                              key.nativeVirtualKey(), key.nativeModifiers(), key.text(), key.isAutoRepeat(),
+                              read->order, read->onlyInto});
     return true;
 }
 
@@ -110,22 +181,6 @@ void InputMethodAnswers::handOnKeptKeys()
     }
 }
 
-void InputMethodAnswers::watch(QObject* call)
-{
-    auto* watcher = qobject_cast<QDBusPendingCallWatcher*>(call);
-    if (!watcher) {
-        done(call);
-        return;
-    }
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
-        // An error is the time-out: nobody answers.
-        m_silent = watcher->isError();
-        if (!m_silent)
-            m_lastAnswer = m_clock.elapsed();
-        done(watcher);
-    });
-}
-
 void InputMethodAnswers::done(QObject* call)
 {
     const auto before = m_calls.size();
@@ -144,21 +199,6 @@ bool InputMethodAnswers::answerDueBefore(uint64_t order) const
 
 bool InputMethodAnswers::answering()
 {
-    for (Call& c : m_calls) {
-        auto* watcher = qobject_cast<QDBusPendingCallWatcher*>(c.call.data());
-        if (c.replied || !watcher || !watcher->isFinished())
-            continue;
-        // Acted on, the reply handed a key back that opened a box, and the
-        // key's handling (the box's own loop) goes on: answered after what
-        // is queued now, the reply among it.
-        c.replied = true;
-        if (!watcher->isError()) {
-            m_silent = false;
-            m_lastAnswer = m_clock.elapsed();
-        }
-        QMetaObject::invokeMethod(this, [this, guard = QPointer<QObject>(watcher)] { done(guard); },
-                                  Qt::QueuedConnection);
-    }
     done(nullptr);
     // Waited for since the call was made or the input method last answered,
     // whichever came later.

@@ -16,7 +16,7 @@ class QWindow;
 // program reads into a text box and answers it later, over D-Bus: it may
 // commit text, show or change what it composes, hand the key back or send
 // keys of its own. Qt keeps one pending call a key, a child of its input
-// context; it is answered once its reply has been acted on.
+// context; a key counts as answered once Qt has acted on its reply.
 //
 // Qt sends the keys on as they come and binds each answer to where the
 // keyboard was: a key handed back goes to the window that had the keyboard
@@ -25,17 +25,23 @@ class QWindow;
 // followed at once by more keys for that box; a key whose answer may act
 // (move the keyboard, open a box) cannot.
 //
-// Should the reply be in already when Qt looks for it (the input method
-// answered while the program was held up), Qt hands the key on at once,
-// ahead of the answers to the keys read before it: such a key is kept
-// back until they are answered.
+// Qt acts on the replies in the order they reach it, which is not always
+// the order of the keys: a reply that is in before Qt watches for it (the
+// program was held up meanwhile) reaches it later than the replies to keys
+// read after it, and a key Qt reads while its reply is already in goes on
+// at once. A key Qt hands on ahead of answers due to keys read before it is
+// kept back until they are acted on, and kept keys go on in the order read.
 //
 // An input method that does not answer within the time-out (stopped, not
 // gone) is not waited for until it answers again.
 class InputMethodAnswers : public QObject {
     Q_OBJECT
 public:
+    // Watches Qt's input context, if there is one.
     InputMethodAnswers();
+    // Watches `context`, which makes the calls as Qt's input context does
+    // (tests give one of their own).
+    explicit InputMethodAnswers(QObject* context);
 
     // Qt reads a key now (its time and key code, as the X server sent it):
     // one that only types into `box`; null: it may act.
@@ -63,17 +69,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void watch(QObject* call);
-    void done(QObject* call);
-    // Drops the answered calls; false while the input method is silent.
-    bool answering();
-    // Whether a key read before the `order`-th waits for its answer.
-    bool answerDueBefore(uint64_t order) const;
-    // Whether the key Qt hands on now came ahead of answers due before it:
-    // then it is kept back.
-    bool keepBack(QWindow* window, const QKeyEvent& key);
-    void handOnKeptKeys();
-
     struct Read {
         quint32 time = 0;
         quint32 code = 0;
@@ -85,8 +80,7 @@ private:
     };
     struct Call {
         QPointer<QObject> call;
-        // Its reply came; it counts as answered once the events that came
-        // before the reply (the text committed with it) were handled.
+        // Qt acts on its reply: it counts as answered once that is done.
         bool replied = false;
         // The key's place among those read, and the box it only types
         // into (null when it may act).
@@ -108,11 +102,32 @@ private:
         uint64_t order = 0;
         QPointer<QObject> onlyInto;
     };
+
+    void called(QObject* call);
+    // Qt is about to act on the reply to `call`.
+    void actOn(Call& call);
+    void done(QObject* call);
+    // Drops the answered calls; false while the input method is silent.
+    bool answering();
+    // Whether a key read before the `order`-th waits for its answer.
+    bool answerDueBefore(uint64_t order) const;
+    // The read of the key Qt hands on now; null if it was not read here.
+    Read* ownRead(const QKeyEvent& key);
+    Read* readOf(uint64_t order);
+    // Whether the key Qt hands on now came ahead of answers due before it:
+    // then it is kept back.
+    bool keepBack(QWindow* window, const QKeyEvent& key);
+    void handOnKeptKeys();
+
     QObject* m_context = nullptr;
     std::deque<Read> m_read;
     uint64_t m_order = 0;
     std::vector<Call> m_calls;
+    // In the order read.
     std::deque<Kept> m_kept;
+    // The key whose reply Qt acts on now (0: none): the key Qt hands on
+    // meanwhile is that one.
+    uint64_t m_acting = 0;
     // The kept key being handed on: the filter lets it through.
     const Kept* m_handingOn = nullptr;
     bool m_taken = false;
