@@ -14,9 +14,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <functional>
 #include <xcb/xcb.h>
 
@@ -62,8 +62,11 @@ private:
     static MasterListWindow* openList(const QString& name)
     {
         MasterListWindow* w = openForm<MasterListWindow>(name);
-        if (w && !QTest::qWaitFor([w] { return w->isAncestorOf(QApplication::focusWidget()); }))
+        if (w && !QTest::qWaitFor([w] { return w->isAncestorOf(QApplication::focusWidget()); },
+                                  XDesktop::WindowUpMs)) {
+            qWarning("The list %s never got the keyboard", qPrintable(name));
             return nullptr;
+        }
         return w;
     }
     static QStringList column(MasterListWindow* w, int col) { return columnTexts(w->spList->store(), col); }
@@ -223,18 +226,8 @@ void TestDesktopKeys::searchTypedAfterAnsweringTheDeleteQuestion()
     const QStringList answerAndSearch = QStringList{"y", "F3"} + keyNames("X9\n");
     if (holdOnceTheBoxIsUp) {
         // The keys after F4 start once the box has the keyboard.
-        QTimer boxUp;
-        bool started = false;
-        connect(&boxUp, &QTimer::timeout, [&] {
-            QWidget* box = QApplication::activeModalWidget();
-            if (box && box->isActiveWindow()) {
-                boxUp.stop();
-                started = XDesktop::current()->startTyping(answerAndSearch, 40, true);
-            }
-        });
-        boxUp.start(10);
-        QVERIFY(XDesktop::current()->type({"F4"}));
-        QVERIFY(started);
+        QVERIFY(MasterDataDesktop::typeIntoTheDialog<QMessageBox>(
+            {"F4"}, [&](QMessageBox*) { return answerAndSearch; }, 40, true));
     } else {
         QVERIFY(typeAtRowPace(QStringList{"F4"} + answerAndSearch));
     }
@@ -325,8 +318,8 @@ void TestDesktopKeys::keysAndAClickAroundASlowSave()
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
     QVERIFY(XDesktop::current()->type(keyNames("12345\n678") + QStringList{clickAt(second)} + keyNames("XY"),
                                       delayMs));
-    QTRY_COMPARE(second->text(), QString("XY"));
-    QCOMPARE(first->text(), QString("12345678"));
+    // Both boxes in one: a failure shows where the letters went.
+    QTRY_COMPARE(first->text() + " | " + second->text(), QString("12345678 | XY"));
 }
 
 // The window manager held up: F2, a name, a click where the dialog's remark
