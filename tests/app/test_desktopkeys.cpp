@@ -298,9 +298,13 @@ void TestDesktopKeys::keysAndAClickAroundASlowSave_data()
     QTest::addRow("all at once, a save of 60 ms") << 0 << 60;
 }
 
-// Two boxes; Enter in the first one saves for a while. Digits, Enter and
-// more digits typed into it, then a click into the second box and letters:
-// the digits stay in the first box, the letters go to the second.
+// Two boxes; Enter in the first one saves for a while. Digits, Enter, more
+// digits and a click into the second box typed into it while it saves: the
+// digits stay in the first box, the click takes the keyboard to the second,
+// and letters typed then go there. (openbox holds a click for itself until
+// it has raised the window: keys typed meanwhile, when none waits in the
+// program, land before the click, as with Qt alone. The letters wait for
+// the click to land.)
 void TestDesktopKeys::keysAndAClickAroundASlowSave()
 {
     QFETCH(int, delayMs);
@@ -316,9 +320,11 @@ void TestDesktopKeys::keysAndAClickAroundASlowSave()
     QVERIFY(XDesktop::activate(&window));
     first->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
-    QVERIFY(XDesktop::current()->type(keyNames("12345\n678") + QStringList{clickAt(second)} + keyNames("XY"),
-                                      delayMs));
-    // Both boxes in one: a failure shows where the letters went.
+    QVERIFY(XDesktop::current()->type(keyNames("12345\n678") + QStringList{clickAt(second)}, delayMs));
+    // Both boxes in one: a failure shows where the keys went.
+    QTRY_COMPARE_WITH_TIMEOUT(first->text() + " | " + QString(second->hasFocus() ? "focus" : "no focus"),
+                              QString("12345678 | focus"), XDesktop::WindowUpMs);
+    QVERIFY(XDesktop::current()->type(keyNames("XY"), delayMs));
     QTRY_COMPARE(first->text() + " | " + second->text(), QString("12345678 | XY"));
 }
 
