@@ -223,6 +223,7 @@ void TestDesktopKeys::searchTypedAfterAnsweringTheDeleteQuestion()
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
     RealMessageBoxes boxes;
+    CloseLeftOpen leftOpen(10000);
     const QStringList answerAndSearch = QStringList{"y", "F3"} + keyNames("X9\n");
     if (holdOnceTheBoxIsUp) {
         // The keys after F4 start once the box has the keyboard.
