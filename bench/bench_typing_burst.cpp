@@ -15,6 +15,14 @@
 // Hangul50Enter5/... the same with Enter after every 10 letters or 5
 // syllables (the keys after it wait for its answer).
 //
+// Typed ahead of a dialog, on the stop list in the program's main window,
+// with and without --input-method: F2Latin30/ahead is F2 (추가, the stop's
+// add dialog) and 30 letters typed at once after it, AltF4F2Latin30/ahead
+// Alt+F4 on that dialog (the window manager closes it), F2 and the letters;
+// the time from the dialog that takes them being up (painted) and active
+// to the letters whole in its name box. .../up is the same letters typed at
+// once into the dialog already up, from the last key.
+//
 // --compare[=N] takes the two in turns, N times each (default 9), and
 // prints their medians and ratios: instructions under
 //   valgrind --tool=callgrind --instr-atstart=no bench_typing_burst --compare=5
@@ -25,18 +33,33 @@
 #include "BenchWorld.h"
 #include "Measured.h"
 #include "controls/HCText.h"
+#include "core/db/DataAccess.h"
+#include "core/db/DatabaseCreator.h"
+#include "masterdata/MasterDataForms.h"
+#include "masterdata/editors/MasterRecordDialog.h"
+#include "masterdata/lists/MasterListWindow.h"
+#include "platform/ActivationAfterModal.h"
+#include "platform/ImmediateAccessKeys.h"
 #include "platform/InputOrder.h"
+#include "platform/Launcher.h"
+#include "support/MainWindowHost.h"
 #include "support/XDesktop.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -58,45 +81,69 @@ public:
             const auto code = xcb_keycode_t(setup->min_keycode + i);
             if (sym >= ' ' && sym <= 'z' && !m_code[sym - ' '])
                 m_code[sym - ' '] = code;
-            if (sym == 0xff0d)   // Return
-                m_return = code;
-            if (sym == 0xffe1)   // Shift_L
-                m_shift = code;
+            for (Named& key : m_named)
+                if (sym == key.sym && !key.code)
+                    key.code = code;
         }
         free(map);
     }
     ~Keyboard() { xcb_disconnect(m_c); }
 
-    // The keys of the letters (and spaces, and Enter for a newline) pressed
-    // and let go, one after the other; back once the X server has taken them
-    // all.
-    void type(const QByteArray& letters)
+    // Keys that are no letter.
+    enum Key { Return, Shift, Alt, F2, F4 };
+    // A key, with Alt held when `alt`.
+    struct Chord {
+        Key key;
+        bool alt = false;
+    };
+
+    // The chords, then the keys of the letters (and spaces, and Enter for a
+    // newline), pressed and let go one after the other; back once the X
+    // server has taken them all.
+    void type(const QByteArray& letters, const std::vector<Chord>& before = {})
     {
+        for (const Chord& chord : before) {
+            if (chord.alt)
+                fake(XCB_KEY_PRESS, code(Alt));
+            tap(code(chord.key));
+            if (chord.alt)
+                fake(XCB_KEY_RELEASE, code(Alt));
+        }
         for (char ch : letters)
-            tap(ch == '\n' ? m_return : m_code[ch - ' ']);
+            tap(ch == '\n' ? code(Return) : m_code[ch - ' ']);
         sync();
     }
     // Shift+Space: the Hangul engine's switch between Latin and Hangul.
     void switchHangul()
     {
-        xcb_test_fake_input(m_c, XCB_KEY_PRESS, m_shift, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        fake(XCB_KEY_PRESS, code(Shift));
         tap(m_code[0]);
-        xcb_test_fake_input(m_c, XCB_KEY_RELEASE, m_shift, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        fake(XCB_KEY_RELEASE, code(Shift));
         sync();
     }
 
 private:
+    struct Named {
+        xcb_keysym_t sym;
+        xcb_keycode_t code = 0;
+    };
+
+    xcb_keycode_t code(Key key) const { return m_named[key].code; }
+    void fake(uint8_t type, xcb_keycode_t k)
+    {
+        xcb_test_fake_input(m_c, type, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
     void tap(xcb_keycode_t k)
     {
-        xcb_test_fake_input(m_c, XCB_KEY_PRESS, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(m_c, XCB_KEY_RELEASE, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        fake(XCB_KEY_PRESS, k);
+        fake(XCB_KEY_RELEASE, k);
     }
     void sync() { free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
 
     xcb_connection_t* m_c = nullptr;
     xcb_keycode_t m_code['z' - ' ' + 1] = {};
-    xcb_keycode_t m_shift = 0;
-    xcb_keycode_t m_return = 0;
+    // By Key: Return, Shift_L, Alt_L, F2, F4.
+    Named m_named[5] = {{0xff0d}, {0xffe1}, {0xffe9}, {0xffbf}, {0xffc1}};
 };
 
 // The program's text box in a window of its own, active.
@@ -180,52 +227,204 @@ Typing syllables(const char* name, int count, int enterEvery = 0)
     return t;
 }
 
+// Where a burst is typed: into the box that has the keyboard, or at once
+// behind keys that open the stop's add dialog on the stop list, before the
+// dialog is up.
+enum class Ahead {
+    Nothing,
+    // F2 (추가) on the list.
+    Add,
+    // Alt+F4 on the add dialog up (the window manager closes it), then F2.
+    CloseAndAdd,
+};
+
+// A burst and where it goes. Its two parts, taken in turns: typed ahead of
+// the dialog and into the dialog up; or, typed into the box, with the input
+// order and with Qt alone.
+struct Mode {
+    Typing typing;
+    Ahead ahead = Ahead::Nothing;
+
+    bool intoDialog() const { return ahead != Ahead::Nothing; }
+    // 1: typed ahead, or with the input order.
+    const char* part(int which) const
+    {
+        if (intoDialog())
+            return which ? "ahead" : "up";
+        return which ? "order" : "qt";
+    }
+    const char* title(int which) const
+    {
+        if (intoDialog())
+            return which ? "typed ahead" : "dialog up";
+        return which ? "input order" : "Qt alone";
+    }
+    // What the time runs from.
+    const char* from(int which) const { return intoDialog() && which ? "dialog up and active" : "last key"; }
+    QByteArray label(int which) const { return QByteArray(typing.name) + '/' + part(which); }
+    bool withInputOrder(int which) const { return intoDialog() || which; }
+};
+
 struct Burst {
-    double latency = 0;   // ms, last key taken by the server → its text painted
+    // ms, from when the box could take the keys, all typed, to its text
+    // painted whole.
+    double latency = 0;
     int paints = 0;
     bool whole = false;
+    QString text;   // what the box showed
+};
+
+// The stop list in the program's main window, over a database of its own,
+// with the program's input habits (access keys, the activation given back
+// after a dialog); F2 on it opens the stop's add dialog.
+class StopList {
+public:
+    explicit StopList(BenchWorld& base)
+    {
+        QDir(base.dir.path()).mkpath(QStringLiteral("DBS"));
+        const QString db = base.dir.filePath(QStringLiteral("DBS/dbMain.db"));
+        DatabaseCreator::create(db, QStringLiteral(TESSARA_SCHEMA_DIR_DEFAULT "/schema.sql"));
+        OpenDB(db, QString());
+        app().gDBFile = db;
+        app().gUserCode = QStringLiteral("00");
+        app().setLauncher(m_launcher);
+        // The notices' program, never started (the launcher records it).
+        QFile(base.dir.filePath(QStringLiteral("Nimbrel.exe"))).open(QIODevice::WriteOnly);
+        // An empty list would open the add dialog itself.
+        ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
+        RegisterMasterDataForms();
+        m_host = std::make_unique<MainWindowHost>();
+        m_list = openForm<MasterListWindow>(QStringLiteral("FBStop_admin"));
+    }
+
+    // The list active, holding the keyboard.
+    bool ready()
+    {
+        return m_list && XDesktop::activate(&m_host->window())
+            && QTest::qWaitFor([this] { return m_list->isAncestorOf(QApplication::focusWidget()); },
+                               XDesktop::WindowUpMs);
+    }
+
+private:
+    ImmediateAccessKeys m_accessKeys;
+    ActivationAfterModal m_afterModal;
+    RecordingLauncher m_launcher;
+    std::unique_ptr<MainWindowHost> m_host;
+    MasterListWindow* m_list = nullptr;
+};
+
+// The stop's add dialog as the keys reach it: when it last got the
+// keyboard and was first painted, and when its name box showed the text
+// whole, painted; the dialog then goes.
+class AddDialogWatch : public QObject {
+public:
+    explicit AddDialogWatch(qsizetype expected) : m_expected(expected)
+    {
+        // As the input order sees a window take the keyboard.
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+            auto* dialog = qobject_cast<FBStop_save*>(QApplication::activeModalWidget());
+            if (!window || !dialog || dialog->windowHandle() != window)
+                return;
+            activeAt = nowMs(CLOCK_MONOTONIC);
+            ++activations;
+            if (onActive)
+                onActive(activations);
+        });
+        qApp->installEventFilter(this);
+    }
+    ~AddDialogWatch() override { qApp->removeEventFilter(this); }
+
+    // Called as a dialog gets the keyboard, with the times one did so far.
+    std::function<void(int)> onActive;
+    double activeAt = 0;
+    int activations = 0;
+    // When the name box of the dialog last painted was first painted.
+    double firstPaintAt = 0;
+    double shownAt = 0;
+    int paints = 0;
+    QString text;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* dialog = qobject_cast<FBStop_save*>(static_cast<QWidget*>(watched)->window());
+            QLineEdit* name = dialog ? dialog->htField(dialog->editKind().nameBox)->txtBox() : nullptr;
+            if (watched == name) {
+                if (dialog != m_painted) {
+                    m_painted = dialog;
+                    firstPaintAt = nowMs(CLOCK_MONOTONIC);
+                }
+                ++paints;
+                if (!shownAt && name->text().size() >= m_expected) {
+                    shownAt = nowMs(CLOCK_MONOTONIC);
+                    text = name->text();
+                    QTimer::singleShot(0, dialog, &QDialog::reject);
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    qsizetype m_expected;
+    QPointer<FBStop_save> m_painted;
 };
 
 struct World {
     BenchWorld base;
     Keyboard keyboard;
     std::unique_ptr<TextBoxWindow> window;
-    World()
-    {
-        window = std::make_unique<TextBoxWindow>();
-        XDesktop::activate(window.get());
-        settle();
-    }
+    std::unique_ptr<StopList> stops;
+
+    static constexpr int SettleMs = 200;
     static void settle()
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 200)
+        while (t.elapsed() < SettleMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
-    // The box emptied and shown so, nothing left to do; for a Hangul burst
-    // the input method in Hangul mode.
-    void empty(const Typing& typing)
+    // The box emptied and shown so, or the stop list holding the keyboard,
+    // nothing left to do; for a Hangul burst the input method in Hangul
+    // mode.
+    void empty(const Mode& mode)
     {
-        window->edit->clear();
-        if (typing.hangul)
+        if (mode.intoDialog()) {
+            if (!stops)
+                stops = std::make_unique<StopList>(base);
+            if (!stops->ready()) {
+                std::fprintf(stderr, "The stop list did not get the keyboard\n");
+                std::exit(1);
+            }
+        } else {
+            if (!window)
+                window = std::make_unique<TextBoxWindow>();
+            XDesktop::activate(window.get());
+            window->box->setFocus();
+            window->edit->clear();
+        }
+        if (mode.typing.hangul)
             keyboard.switchHangul();
         settle();
     }
     // The input method back in Latin mode after a Hangul burst.
-    void done(const Typing& typing)
+    void done(const Mode& mode)
     {
-        if (typing.hangul) {
+        if (mode.typing.hangul) {
             keyboard.switchHangul();
             settle();
         }
     }
-    // One burst into the empty box; the program handles it from when the
-    // last key is in.
-    Burst typeOnce(const Typing& typing)
+    // One burst: into the empty box, the program handling it from when the
+    // last key is in; or into the add dialog.
+    Burst typeOnce(const Mode& mode, int which)
     {
+        if (mode.intoDialog())
+            return typeIntoDialog(mode, which);
         TextBoxWindow& w = *window;
+        const Typing& typing = mode.typing;
         w.paints = 0;
         w.shownAt = 0;
         w.expected = typing.text.size();
@@ -235,25 +434,75 @@ struct World {
         limit.start();
         while (!w.shownAt && limit.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return Burst{w.shownAt - lastKey, w.paints, w.edit->text() == typing.text};
+        return Burst{w.shownAt - lastKey, w.paints, w.edit->text() == typing.text, w.edit->text()};
+    }
+
+    // The burst typed at once behind the keys that open the add dialog
+    // (which == 1), or once the dialog is up (0).
+    Burst typeIntoDialog(const Mode& mode, int which)
+    {
+        const Typing& typing = mode.typing;
+        AddDialogWatch watch(typing.text.size());
+        double lastKey = 0;
+        // The dialog the letters are for is the last to get the keyboard.
+        int dialogs = 1;
+        if (which == 0) {
+            // Once what the opening left waiting (F2's release) has gone on.
+            watch.onActive = [&](int) {
+                QTimer::singleShot(SettleMs, [&] {
+                    keyboard.type(typing.keys);
+                    lastKey = nowMs(CLOCK_MONOTONIC);
+                });
+            };
+            keyboard.type({}, {{Keyboard::F2}});
+        } else if (mode.ahead == Ahead::Add) {
+            keyboard.type(typing.keys, {{Keyboard::F2}});
+            lastKey = nowMs(CLOCK_MONOTONIC);
+        } else {
+            dialogs = 2;
+            watch.onActive = [&](int activations) {
+                if (activations > 1)
+                    return;
+                keyboard.type(typing.keys, {{Keyboard::F4, true}, {Keyboard::F2}});
+                lastKey = nowMs(CLOCK_MONOTONIC);
+            };
+            keyboard.type({}, {{Keyboard::F2}});
+        }
+        // A dialog that never shows the text goes after a while.
+        bool gaveUp = false;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [&] {
+            gaveUp = true;
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        limit.start(20000);
+        while (!gaveUp && (!watch.shownAt || QApplication::activeModalWidget()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const bool whole = !gaveUp && watch.activations == dialogs && watch.text == typing.text;
+        // From when the dialog could take the keys: up, painted and active.
+        const double from = std::max({watch.activeAt, watch.firstPaintAt, lastKey});
+        return Burst{watch.shownAt - from, watch.paints, whole,
+                     watch.text + QStringLiteral(" (dialogs that got the keyboard: %1)").arg(watch.activations)};
     }
 };
 
 World* g_world = nullptr;
 
-void runBursts(benchmark::State& state, const Typing& typing, bool order)
+void runBursts(benchmark::State& state, const Mode& mode, int which)
 {
     std::optional<InputOrder> kept;
-    if (order)
+    if (mode.withInputOrder(which))
         kept.emplace();
     int paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        g_world->empty(typing);
+        g_world->empty(mode);
         state.ResumeTiming();
-        const Burst b = g_world->typeOnce(typing);
+        const Burst b = g_world->typeOnce(mode, which);
         state.PauseTiming();
-        g_world->done(typing);
+        g_world->done(mode);
         state.ResumeTiming();
         if (!b.whole) {
             state.SkipWithError("the text typed is not the text in the box");
@@ -266,43 +515,42 @@ void runBursts(benchmark::State& state, const Typing& typing, bool order)
 }
 
 // The two taken in turns; the medians and ratios.
-void compare(const Typing& typing, int rounds)
+void compare(const Mode& mode, int rounds)
 {
     std::vector<double> latency[2], cpu[2];
     std::vector<long long> instructions[2];
     std::vector<int> paints[2];
     for (int i = 0; i < rounds; ++i) {
-        for (int order = 0; order < 2; ++order) {
+        for (int which = 0; which < 2; ++which) {
             std::optional<InputOrder> kept;
-            if (order)
+            if (mode.withInputOrder(which))
                 kept.emplace();
             Burst b;
-            g_world->empty(typing);
-            const QByteArray label = QByteArray(typing.name) + (order ? "/order" : "/qt");
-            const Times t = timed(label.constData(), [&] { b = g_world->typeOnce(typing); });
-            g_world->done(typing);
+            g_world->empty(mode);
+            const QByteArray label = mode.label(which);
+            const Times t = timed(label.constData(), [&] { b = g_world->typeOnce(mode, which); });
+            g_world->done(mode);
             if (!b.whole) {
                 std::fprintf(stderr, "%s: the text typed is not the text in the box: %s\n", label.constData(),
-                             qPrintable(g_world->window->edit->text()));
+                             qPrintable(b.text));
                 std::exit(1);
             }
-            latency[order].push_back(b.latency);
-            cpu[order].push_back(t.cpu);
-            instructions[order].push_back(t.instructions);
-            paints[order].push_back(b.paints);
+            latency[which].push_back(b.latency);
+            cpu[which].push_back(t.cpu);
+            instructions[which].push_back(t.instructions);
+            paints[which].push_back(b.paints);
         }
     }
-    std::printf("%s: %d keys at once into a text box, %d rounds (medians)\n", typing.name,
-                int(typing.keys.size()), rounds);
-    for (int order = 1; order >= 0; --order)
-        std::printf("  %-12s last key to its text on screen %.2f ms, cpu %.2f ms, paints %d\n",
-                    order ? "input order" : "Qt alone", median(latency[order]), median(cpu[order]),
-                    median(paints[order]));
+    std::printf("%s: %d keys at once into %s, %d rounds (medians)\n", mode.typing.name,
+                int(mode.typing.keys.size()), mode.intoDialog() ? "the stop's add dialog" : "a text box", rounds);
+    for (int which = 1; which >= 0; --which)
+        std::printf("  %-12s %s to its text on screen %.2f ms, cpu %.2f ms, paints %d\n", mode.title(which),
+                    mode.from(which), median(latency[which]), median(cpu[which]), median(paints[which]));
     std::printf("  latency %+.2f ms (%.2fx), cpu ratio %.2f\n", median(latency[1]) - median(latency[0]),
                 median(latency[1]) / median(latency[0]), median(cpu[1]) / median(cpu[0]));
     const long long i1 = median(instructions[1]), i0 = median(instructions[0]);
     if (i1 > 0 && i0 > 0)
-        std::printf("  instructions: input order %lld, Qt alone %lld, ratio %.2f\n", i1, i0,
+        std::printf("  instructions: %s %lld, %s %lld, ratio %.2f\n", mode.title(1), i1, mode.title(0), i0,
                     double(i1) / double(i0));
     std::fflush(stdout);
 }
@@ -332,19 +580,25 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     auto w = std::make_unique<World>();
     g_world = w.get();
-    static const std::vector<Typing> bursts = inputMethod
-        ? std::vector<Typing>{letters("Latin100", 100), syllables("Hangul50", 50),
-                              letters("Latin100Enter10", 100, 10), syllables("Hangul50Enter5", 50, 5)}
-        : std::vector<Typing>{letters("Burst300", 300)};
+    std::vector<Mode> modes;
+    if (inputMethod)
+        modes = {{letters("Latin100", 100)}, {syllables("Hangul50", 50)}, {letters("Latin100Enter10", 100, 10)},
+                 {syllables("Hangul50Enter5", 50, 5)}};
+    else
+        modes = {{letters("Burst300", 300)}};
+    // Typed ahead of the add dialog, through the input method in its Latin
+    // mode when it runs.
+    modes.push_back({letters("F2Latin30", 30), Ahead::Add});
+    modes.push_back({letters("AltF4F2Latin30", 30), Ahead::CloseAndAdd});
     if (rounds > 0) {
-        for (const Typing& typing : bursts)
-            compare(typing, rounds);
+        for (const Mode& mode : modes)
+            compare(mode, rounds);
         return 0;
     }
-    for (const Typing& typing : bursts) {
-        for (const bool order : {true, false})
-            benchmark::RegisterBenchmark((QByteArray(typing.name) + (order ? "/order" : "/qt")).constData(),
-                                         [&typing, order](benchmark::State& s) { runBursts(s, typing, order); })
+    for (const Mode& mode : modes) {
+        for (const int which : {1, 0})
+            benchmark::RegisterBenchmark(mode.label(which).constData(),
+                                         [&mode, which](benchmark::State& s) { runBursts(s, mode, which); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     }

@@ -8,6 +8,8 @@
 #include "masterdata/MasterDataForms.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -18,15 +20,19 @@
 // function (init/cleanup).
 class MasterDataDesktop {
 public:
-    // False when a step failed.
+    // False when a step failed, with a warning that says which.
     bool open()
     {
         m_app = std::make_unique<TestApp>();
-        if (!m_app->openMainDb())
+        if (!m_app->openMainDb()) {
+            qWarning("The test's database did not open");
             return false;
+        }
         app().gUserCode = QStringLiteral("00");
-        if (!writeFile(m_app->path("Nimbrel.exe")))
+        if (!writeFile(m_app->path("Nimbrel.exe"))) {
+            qWarning("No program file in the test's application folder");
             return false;
+        }
         RegisterMasterDataForms();
         m_main = std::make_unique<MainWindowHost>();
         return XDesktop::activate(&m_main->window());
@@ -42,24 +48,41 @@ public:
     }
 
     // `opening` typed, then, from inside the loop of the modal dialog it
-    // opens, once the dialog is up and active, the keys made for it.
+    // opens, once the dialog is up and active and the opening keys were let
+    // go, the keys made for it. The dialog may come up well after the
+    // opening keys were typed (a busy program takes them late): it is
+    // waited for up to XDesktop::WindowUpMs. False, with a warning that
+    // says which step failed, when one did.
     template <class Dialog>
     static bool typeIntoTheDialog(const QStringList& opening, const std::function<QStringList(Dialog*)>& keysFor,
                                   int delayMs, bool holdWindowManager)
     {
+        XDesktop* desktop = XDesktop::current();
+        enum class Keys { Waiting, Started, NotStarted } keys = Keys::Waiting;
         QTimer up;
-        bool started = false;
         QObject::connect(&up, &QTimer::timeout, [&] {
-            // Once the opening keys were let go: the same key pressed again
-            // while still down would be no key.
             auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (dialog && dialog->isActiveWindow() && !XDesktop::current()->typing()) {
+            if (dialog && dialog->isActiveWindow() && !desktop->typing()) {
                 up.stop();
-                started = XDesktop::current()->startTyping(keysFor(dialog), delayMs, holdWindowManager);
+                keys = desktop->startTyping(keysFor(dialog), delayMs, holdWindowManager) ? Keys::Started
+                                                                                          : Keys::NotStarted;
             }
         });
         up.start(10);
-        return XDesktop::current()->type(opening) && started;
+        if (!desktop->type(opening))
+            return false;
+        const QDeadlineTimer bound(XDesktop::WindowUpMs);
+        while (keys == Keys::Waiting && !bound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        up.stop();
+        if (keys == Keys::Waiting)
+            qWarning("No %s was up and active %d s after %s was typed", Dialog::staticMetaObject.className(),
+                     XDesktop::WindowUpMs / 1000, qPrintable(opening.join(QLatin1Char(' '))));
+        else if (keys == Keys::NotStarted)
+            qWarning("The keys for the %s that %s opened were not typed", Dialog::staticMetaObject.className(),
+                     qPrintable(opening.join(QLatin1Char(' '))));
+        // Typed from the dialog's loop, they may still go on.
+        return keys == Keys::Started && desktop->waitForTyping();
     }
 
     TestApp& testApp() { return *m_app; }

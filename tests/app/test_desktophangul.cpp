@@ -104,7 +104,7 @@ void TestDesktopHangul::stopTypedAtOnceAfterAdd()
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
     auto* w = openForm<MasterListWindow>("FBStop_admin");
     QVERIFY(w);
-    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    QTRY_VERIFY_WITH_TIMEOUT(w->isAncestorOf(QApplication::focusWidget()), XDesktop::WindowUpMs);
     CloseLeftOpen leftOpen(10000);
     if (dialogUp)
         QVERIFY(MasterDataDesktop::typeIntoTheDialog<QDialog>(opening, [&](QDialog*) { return keys; }, delayMs,

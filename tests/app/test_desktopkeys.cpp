@@ -14,9 +14,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <functional>
 #include <xcb/xcb.h>
 
@@ -62,8 +62,11 @@ private:
     static MasterListWindow* openList(const QString& name)
     {
         MasterListWindow* w = openForm<MasterListWindow>(name);
-        if (w && !QTest::qWaitFor([w] { return w->isAncestorOf(QApplication::focusWidget()); }))
+        if (w && !QTest::qWaitFor([w] { return w->isAncestorOf(QApplication::focusWidget()); },
+                                  XDesktop::WindowUpMs)) {
+            qWarning("The list %s never got the keyboard", qPrintable(name));
             return nullptr;
+        }
         return w;
     }
     static QStringList column(MasterListWindow* w, int col) { return columnTexts(w->spList->store(), col); }
@@ -220,21 +223,12 @@ void TestDesktopKeys::searchTypedAfterAnsweringTheDeleteQuestion()
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
     RealMessageBoxes boxes;
+    CloseLeftOpen leftOpen(10000);
     const QStringList answerAndSearch = QStringList{"y", "F3"} + keyNames("X9\n");
     if (holdOnceTheBoxIsUp) {
         // The keys after F4 start once the box has the keyboard.
-        QTimer boxUp;
-        bool started = false;
-        connect(&boxUp, &QTimer::timeout, [&] {
-            QWidget* box = QApplication::activeModalWidget();
-            if (box && box->isActiveWindow()) {
-                boxUp.stop();
-                started = XDesktop::current()->startTyping(answerAndSearch, 40, true);
-            }
-        });
-        boxUp.start(10);
-        QVERIFY(XDesktop::current()->type({"F4"}));
-        QVERIFY(started);
+        QVERIFY(MasterDataDesktop::typeIntoTheDialog<QMessageBox>(
+            {"F4"}, [&](QMessageBox*) { return answerAndSearch; }, 40, true));
     } else {
         QVERIFY(typeAtRowPace(QStringList{"F4"} + answerAndSearch));
     }
@@ -305,9 +299,13 @@ void TestDesktopKeys::keysAndAClickAroundASlowSave_data()
     QTest::addRow("all at once, a save of 60 ms") << 0 << 60;
 }
 
-// Two boxes; Enter in the first one saves for a while. Digits, Enter and
-// more digits typed into it, then a click into the second box and letters:
-// the digits stay in the first box, the letters go to the second.
+// Two boxes; Enter in the first one saves for a while. Digits, Enter, more
+// digits and a click into the second box typed into it while it saves: the
+// digits stay in the first box, the click takes the keyboard to the second,
+// and letters typed then go there. (openbox holds a click for itself until
+// it has raised the window: keys typed meanwhile, when none waits in the
+// program, land before the click, as with Qt alone. The letters wait for
+// the click to land.)
 void TestDesktopKeys::keysAndAClickAroundASlowSave()
 {
     QFETCH(int, delayMs);
@@ -323,10 +321,12 @@ void TestDesktopKeys::keysAndAClickAroundASlowSave()
     QVERIFY(XDesktop::activate(&window));
     first->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
-    QVERIFY(XDesktop::current()->type(keyNames("12345\n678") + QStringList{clickAt(second)} + keyNames("XY"),
-                                      delayMs));
-    QTRY_COMPARE(second->text(), QString("XY"));
-    QCOMPARE(first->text(), QString("12345678"));
+    QVERIFY(XDesktop::current()->type(keyNames("12345\n678") + QStringList{clickAt(second)}, delayMs));
+    // Both boxes in one: a failure shows where the keys went.
+    QTRY_COMPARE_WITH_TIMEOUT(first->text() + " | " + QString(second->hasFocus() ? "focus" : "no focus"),
+                              QString("12345678 | focus"), XDesktop::WindowUpMs);
+    QVERIFY(XDesktop::current()->type(keyNames("XY"), delayMs));
+    QTRY_COMPARE(first->text() + " | " + second->text(), QString("12345678 | XY"));
 }
 
 // The window manager held up: F2, a name, a click where the dialog's remark

@@ -256,7 +256,11 @@ bool XDesktop::activate(QWidget* window)
     // As a clerk's click would: the window manager activates it.
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
                                                  QString::number(window->window()->winId())});
-    return QTest::qWaitForWindowActive(window);
+    if (QTest::qWaitForWindowActive(window, WindowUpMs))
+        return true;
+    qWarning("The window manager did not make %s \"%s\" active within %d s", window->metaObject()->className(),
+             qPrintable(window->window()->windowTitle()), WindowUpMs / 1000);
+    return false;
 }
 
 namespace {
@@ -314,6 +318,10 @@ bool XDesktop::typeWhileBusy(const QStringList& keys)
 
 bool XDesktop::startTyping(const QStringList& keys, int delayMs, bool holdingWindowManager)
 {
+    // The typing before may still hold a key down: a press of it now would
+    // be no key.
+    if (typing() && !waitForTyping())
+        return false;
     auto& xdotool = m_typing.emplace_back(std::make_unique<QProcess>());
     // Let go from whichever loop runs when the typing ends: a box the keys
     // opened has its own.
@@ -322,7 +330,10 @@ bool XDesktop::startTyping(const QStringList& keys, int delayMs, bool holdingWin
         holdWindowManager();
     xdotool->start(QStringLiteral("xdotool"), xdotoolCommands(keys, delayMs));
     m_typingMs += qint64(keys.size()) * delayMs;
-    return xdotool->waitForStarted(5000);
+    if (xdotool->waitForStarted(5000))
+        return true;
+    qWarning("xdotool did not start: %s", qPrintable(xdotool->errorString()));
+    return false;
 }
 
 bool XDesktop::typing() const
@@ -333,14 +344,26 @@ bool XDesktop::typing() const
 
 bool XDesktop::waitForTyping()
 {
-    const QDeadlineTimer done(10000 + m_typingMs * 4);
+    const qint64 boundMs = 10000 + m_typingMs * 4;
+    const QDeadlineTimer done(boundMs);
     while (typing() && !done.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     // A typing started from a loop inside this one is waited for there.
-    const bool typed = std::all_of(m_typing.begin(), m_typing.end(), [](const auto& p) {
-        return p->state() == QProcess::NotRunning && p->exitStatus() == QProcess::NormalExit
-            && p->exitCode() == 0;
-    });
+    bool typed = true;
+    for (const auto& p : m_typing) {
+        const QString keys = p->arguments().join(QLatin1Char(' '));
+        if (p->state() != QProcess::NotRunning) {
+            // Its keys would go on into the next case.
+            p->kill();
+            p->waitForFinished(5000);
+            qWarning("xdotool %s still typing after %lld ms", qPrintable(keys), boundMs);
+            typed = false;
+        } else if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) {
+            qWarning("xdotool %s failed (%d): %s", qPrintable(keys), p->exitCode(),
+                     p->readAllStandardError().trimmed().constData());
+            typed = false;
+        }
+    }
     m_typing.clear();
     m_typingMs = 0;
     return typed;

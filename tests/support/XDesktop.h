@@ -38,10 +38,17 @@ public:
         Hangul,
     };
 
+    // How long a test waits for a window it types into to come up and be
+    // active: a busy program takes the keys that open it late, by design.
+    static constexpr int WindowUpMs = 15000;
+
     // Empty when the desktop runs, else why not.
     QString start(Input input = Input::Keyboard);
     // The desktop started last, while it runs.
     static XDesktop* current();
+
+    // The window active, from the window manager (once it is on screen).
+    static bool activate(QWidget* window);
 
     // Keys typed through the X server `delayMs` apart, while the program's
     // event loop runs (and the loops of the boxes they open); true once all
@@ -51,10 +58,11 @@ public:
     // `holdingWindowManager` the window manager is held up from before the
     // first key until the last was typed, as on a busy desktop (it handles
     // nothing: windows it has not put on screen stay off it), then let go.
-    // The window active, from the window manager (once it is on screen).
-    static bool activate(QWidget* window);
-
     // It also waits for the typing started meanwhile (from a box's loop).
+    //
+    // A typing starts once the typing before it has ended, its keys let go:
+    // the X server drops the press of a key that is still down. Whatever
+    // fails says why in a warning, before the test's own failure.
     bool type(const QStringList& keys, int delayMs = 40, bool holdingWindowManager = false);
     // All at once while the program is busy and takes none of them, then
     // handled as the program goes on: one burst.
@@ -63,6 +71,8 @@ public:
     bool startTyping(const QStringList& keys, int delayMs = 40, bool holdingWindowManager = false);
     // Whether keys started are still being typed.
     bool typing() const;
+    // Waits for every typing started; true when all typed their keys.
+    bool waitForTyping();
     // Lets the window manager go on, if a failed case left it held up.
     void releaseWindowManager();
     // The input method stopped (not gone), as a hung one, and let go again
@@ -73,9 +83,6 @@ public:
 private:
     // Held up once it has handled what it was given.
     void holdWindowManager();
-
-    // Waits for every typing started; true when all typed their keys.
-    bool waitForTyping();
 
     std::vector<std::unique_ptr<QProcess>> m_typing;
     qint64 m_typingMs = 0;
