@@ -1,4 +1,5 @@
 #include "support/TestApp.h"
+#include "support/ThreadCpuTimer.h"
 
 #include "core/UserPassword.h"
 #include "core/db/DataAccess.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -605,7 +605,7 @@ void TestLogin::unknownIdTakesAsLongAsAWrongPassword()
     auto fastest = [](const QString& id) {
         qint64 best = std::numeric_limits<qint64>::max();
         for (int i = 0; i < 3; ++i) {
-            QElapsedTimer t;
+            ThreadCpuTimer t;
             t.start();
             if (CheckLogin(id, QStringLiteral("wrong")))
                 return qint64(-1);

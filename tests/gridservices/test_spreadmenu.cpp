@@ -1,4 +1,5 @@
 #include "support/TestApp.h"
+#include "support/ThreadCpuTimer.h"
 
 #include "gridservices/IniFile.h"
 #include "gridservices/InputBox.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QTest>
@@ -307,7 +307,7 @@ void TestSpreadMenu::hideAndShowSubtotals()
 }
 
 // Hiding and showing the rows of a shown grid from the menu: four times
-// the rows take about four times as long (row by row it was sixteen), and
+// the rows cost about four times as much (row by row it was sixteen), and
 // the view hides exactly the rows the grid does.
 void TestSpreadMenu::hidingManyRowsTakesTimeInProportion()
 {
@@ -323,7 +323,7 @@ void TestSpreadMenu::hidingManyRowsTakesTimeInProportion()
         choose(7);
         qint64 best = std::numeric_limits<qint64>::max();
         for (int i = 0; i < 4; ++i) {   // hide, show, hide, show
-            QElapsedTimer t;
+            ThreadCpuTimer t;
             t.start();
             rightClick();
             best = std::min(best, t.nsecsElapsed());
