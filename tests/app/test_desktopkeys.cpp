@@ -550,7 +550,7 @@ void TestDesktopKeys::aKeyHeldDownRepeatsAsTheKeyboardMadeIt()
     } repeats;
     qApp->installNativeEventFilter(&repeats);
     qApp->installEventFilter(&repeats);
-    QVERIFY(XDesktop::current()->type({"F2", holdKey("x", 1200), "F2", "alt+c"}, 0, true));
+    QVERIFY(XDesktop::current()->type({"F2", holdKey("x", XDesktop::RepeatDelayMs + 600), "F2", "alt+c"}, 0, true));
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
     qApp->removeEventFilter(&repeats);
     qApp->removeNativeEventFilter(&repeats);

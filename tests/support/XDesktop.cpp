@@ -125,7 +125,7 @@ QString XDesktop::start(Input input)
     if (pipe(fds) != 0)
         return QStringLiteral("no pipe");
     m_server = spawn("Xvfb", {"-displayfd", QByteArray::number(fds[1]), "-screen", "0", "1280x1024x24",
-                              "-nolisten", "tcp", "-noreset"},
+                              "-ardelay", QByteArray::number(RepeatDelayMs), "-nolisten", "tcp", "-noreset"},
                      fds[1]);
     close(fds[1]);
     QByteArray number;

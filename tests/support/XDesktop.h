@@ -41,6 +41,10 @@ public:
     // How long a test waits for a window it types into to come up and be
     // active: a busy program takes the keys that open it late, by design.
     static constexpr int WindowUpMs = 15000;
+    // How long a key is held before the keyboard repeats it. Longer than a
+    // keyboard's: a typist held up on a busy machine between a key's press
+    // and its release must not make repeats that no test typed.
+    static constexpr int RepeatDelayMs = 2000;
 
     // Empty when the desktop runs, else why not.
     QString start(Input input = Input::Keyboard);
