@@ -307,13 +307,7 @@ QWindow* XcbInputOrder::pointerWindow(const XcbInputEvent& event, bool& drop) co
 
 void XcbInputOrder::pumpSoon()
 {
-    if (m_pumpPosted)
-        return;
-    m_pumpPosted = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_pumpPosted = false;
-        pump();
-    }, Qt::QueuedConnection);
+    m_queue.trySoon();
 }
 
 void XcbInputOrder::pump()

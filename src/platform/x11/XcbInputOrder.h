@@ -89,6 +89,7 @@ private:
 
     // Sends the first waiting events once a window can take them.
     void pump();
+    // Once what Qt is given now was handled.
     void pumpSoon();
     QWindow* keyboardWindow(const XcbInputEvent& event);
     // Null: later; `drop`: the place clicked is no window of the program's.
@@ -108,7 +109,6 @@ private:
     // The times of the last input event seen, and of the last one Qt took.
     xcb_timestamp_t m_lastSeen = XCB_CURRENT_TIME;
     xcb_timestamp_t m_lastTaken = XCB_CURRENT_TIME;
-    bool m_pumpPosted = false;
     // Where the last waiting button press went: what the button does until
     // it is let go goes there too, as X does.
     QPointer<QWindow> m_pressedIn;

@@ -75,6 +75,9 @@ XcbInputQueue::Came XcbInputQueue::take(const xcb_key_press_event_t& input, XcbI
                 return Came::Behind;
             sent = back->event;
             m_waiting.pop_front();
+            // The next goes as soon as Qt has handled this one.
+            if (m_travelling == 0 && !m_waiting.empty())
+                trySoon();
             return Came::First;
         }
     }
@@ -85,6 +88,17 @@ XcbInputQueue::Came XcbInputQueue::take(const xcb_key_press_event_t& input, XcbI
     sent = *late;
     m_late.erase(late);
     return Came::Late;
+}
+
+void XcbInputQueue::trySoon()
+{
+    if (m_tryPosted)
+        return;
+    m_tryPosted = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_tryPosted = false;
+        emit tryAgain();
+    }, Qt::QueuedConnection);
 }
 
 void XcbInputQueue::dropFirst()

@@ -19,9 +19,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcInputOrder)
 // takes it, marked as sent, and matched as it comes back. Those sent go on
 // before anything after them is sent. An event sent to a window that went
 // before it arrived never comes back: after a while it is given up, and
-// should it come back after all, it is Qt's. While places wait there is
-// another try now and then, so that none waits on an event that never
-// comes.
+// should it come back after all, it is Qt's. Once the first is back the
+// next is tried at once; and while places wait there is another try now and
+// then, so that none waits on an event that never comes.
 //
 // When an event may go, and to which window, is the input order's
 // (XcbInputOrder).
@@ -100,9 +100,13 @@ public:
     // that press behind the release: such a press goes with its release.
     void send(QWindow* target, const GoesWith& goesWith);
 
+    // Another try once the events in hand now were handled.
+    void trySoon();
+
 signals:
-    // Time for another try: now and then while places wait, and once those
-    // sent are given up as lost.
+    // Time for another try: now and then while places wait, once those sent
+    // are given up as lost, and once the first waiting came back and went to
+    // Qt (the next goes as fast as the server gives it back).
     void tryAgain();
 
 private:
@@ -120,4 +124,5 @@ private:
     std::deque<XcbInputEvent> m_late;
     QTimer m_retry;
     QTimer m_sentLost;
+    bool m_tryPosted = false;
 };
