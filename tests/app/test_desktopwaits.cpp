@@ -7,11 +7,15 @@
 #include "masterdata/lists/MasterListWindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <ctime>
 
 // How long input that waited waits, on a real X server with a window
 // manager: it goes on as fast as the server hands it back once a window can
@@ -25,6 +29,7 @@ private slots:
 
     void lettersTypedAheadOfTheDialogGoOnAtOnce_data();
     void lettersTypedAheadOfTheDialogGoOnAtOnce();
+    void keysAfterABoxClosedInALoopNotItsOwnGoOn();
 
 private:
     static MasterListWindow* openStopList()
@@ -39,6 +44,16 @@ private:
 
     MasterDataDesktop m_desktop;
 };
+
+namespace {
+// The processor time this thread has used.
+qint64 threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+}
 
 void TestDesktopWaits::init()
 {
@@ -113,6 +128,54 @@ void TestDesktopWaits::lettersTypedAheadOfTheDialogGoOnAtOnce()
           typed, ready, whole, drained);
     QVERIFY2(drained < 1000, qPrintable(QStringLiteral("%1 ms").arg(drained)));
     QCOMPARE(GetRecordCount("station"), 2L);
+}
+
+// A modal box without a loop of its own (shown, not run) closed by Escape
+// while another loop runs (as a menu's): the letters typed at once after it
+// wait for that loop to return half a second at most, then go on while it
+// still runs; and that wait sleeps.
+void TestDesktopWaits::keysAfterABoxClosedInALoopNotItsOwnGoOn()
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(10, 10, 200, 30);
+    window.resize(240, 60);
+    window.show();
+    QVERIFY(XDesktop::activate(&window));
+    edit->setFocus();
+    QDialog box(&window);
+    box.setModal(true);
+    box.resize(200, 80);
+    box.show();
+    QVERIFY(XDesktop::activate(&box));
+    QElapsedTimer sinceClosed;
+    qint64 cpuAtClose = 0, tookMs = -1, cpuMs = -1;
+    connect(&box, &QDialog::finished, [&] {
+        sinceClosed.start();
+        cpuAtClose = threadCpuMs();
+    });
+    QEventLoop other;
+    QTimer look;
+    connect(&look, &QTimer::timeout, [&] {
+        if (edit->text() != QLatin1String("abc"))
+            return;
+        tookMs = sinceClosed.elapsed();
+        cpuMs = threadCpuMs() - cpuAtClose;
+        other.quit();
+    });
+    look.start(5);
+    bool typed = false;
+    QTimer::singleShot(0, &other, [&] {
+        typed = XDesktop::current()->type(QStringList{"Escape"} + keyNames("abc"), 0);
+    });
+    QTimer::singleShot(4000, &other, &QEventLoop::quit);
+    other.exec();
+    QVERIFY(typed);
+    QVERIFY(!box.isVisible());
+    QVERIFY2(tookMs >= 0, "the letters went on while the other loop ran");
+    qInfo("the letters went on %lld ms after the box closed, at %lld ms of processor time", tookMs, cpuMs);
+    QVERIFY2(cpuMs * 4 < tookMs,
+             qPrintable(QStringLiteral("%1 ms of processor time in %2 ms").arg(cpuMs).arg(tookMs)));
 }
 
 TESSARA_DESKTOP_TEST_MAIN(TestDesktopWaits)

@@ -2,6 +2,7 @@
 
 #include "platform/ModalBlocking.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
@@ -53,9 +54,8 @@ XcbInputOrder::XcbInputOrder(xcb_connection_t* connection)
       m_queue(connection)
 {
     connect(&m_queue, &XcbInputQueue::tryAgain, this, &XcbInputOrder::pump);
-    m_afterBoxLoop.setSingleShot(true);
-    m_afterBoxLoop.setInterval(0);
-    connect(&m_afterBoxLoop, &QTimer::timeout, this, &XcbInputOrder::pump);
+    m_boxLoopBound.setSingleShot(true);
+    connect(&m_boxLoopBound, &QTimer::timeout, this, &XcbInputOrder::seeLoopsTurn);
     connect(&m_answers, &InputMethodAnswers::answered, this, &XcbInputOrder::pumpSoon);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &XcbInputOrder::pumpSoon);
     qApp->installEventFilter(this);
@@ -175,6 +175,31 @@ bool XcbInputOrder::boxLoopEnding()
         return true;
     m_boxGoneAt = -1;
     return false;
+}
+
+void XcbInputOrder::waitForBoxLoop()
+{
+    // The box's loop has returned once a loop below it takes up events
+    // again: looked at as each loop turns, asleep in between.
+    m_boxLoopBound.start(int(m_boxGoneUntil.remainingTime()));
+    if (m_loopsWatched)
+        return;
+    QAbstractEventDispatcher* loops = QThread::currentThread()->eventDispatcher();
+    m_loopsWatched = loops
+                     && connect(loops, &QAbstractEventDispatcher::awake, this, &XcbInputOrder::seeLoopsTurn)
+                     && connect(loops, &QAbstractEventDispatcher::aboutToBlock, this, &XcbInputOrder::seeLoopsTurn);
+}
+
+void XcbInputOrder::seeLoopsTurn()
+{
+    if (boxLoopEnding())
+        return;
+    m_boxLoopBound.stop();
+    if (m_loopsWatched) {
+        QThread::currentThread()->eventDispatcher()->disconnect(this);
+        m_loopsWatched = false;
+    }
+    pumpSoon();
 }
 
 bool XcbInputOrder::wouldGoAstray(const XcbInputEvent& event)
@@ -337,7 +362,7 @@ void XcbInputOrder::pump()
         break;
     }
     if (boxLoopEnding()) {
-        m_afterBoxLoop.start();
+        waitForBoxLoop();
         return;
     }
     const XcbInputEvent event = first.event;

@@ -85,6 +85,9 @@ private:
     bool awaitsAnswers(const XcbInputEvent& event);
     // A modal box has gone and its own loop has not returned yet.
     bool boxLoopEnding();
+    // Input goes on once it has, or its time is up.
+    void waitForBoxLoop();
+    void seeLoopsTurn();
     void wait(const XcbInputEvent& event);
 
     // Sends the first waiting events once a window can take them.
@@ -113,10 +116,11 @@ private:
     // it is let go goes there too, as X does.
     QPointer<QWindow> m_pressedIn;
     // The loop level at which each modal box came up; the level that a box
-    // gone returns to, -1 when none is going, and until when; a try once it
-    // has.
+    // gone returns to, -1 when none is going, and until when; while input
+    // waits for it, the event loops' turns are watched, and its time.
     QHash<const QObject*, int> m_boxShownAt;
     int m_boxGoneAt = -1;
     QDeadlineTimer m_boxGoneUntil;
-    QTimer m_afterBoxLoop;
+    bool m_loopsWatched = false;
+    QTimer m_boxLoopBound;
 };
