@@ -29,6 +29,7 @@ private slots:
 
     void lettersTypedAheadOfTheDialogGoOnAtOnce_data();
     void lettersTypedAheadOfTheDialogGoOnAtOnce();
+    void keysAfterAChordGoOnWhileTheWindowManagerIsHeld();
     void keysAfterABoxClosedInALoopNotItsOwnGoOn();
 
 private:
@@ -127,6 +128,36 @@ void TestDesktopWaits::lettersTypedAheadOfTheDialogGoOnAtOnce()
           "%lld ms after both",
           typed, ready, whole, drained);
     QVERIFY2(drained < 1000, qPrintable(QStringLiteral("%1 ms").arg(drained)));
+    QCOMPARE(GetRecordCount("station"), 2L);
+}
+
+// The window manager took Alt+F4 typed on the stop dialog and is held up
+// before it acts on it: the keys typed after it wait for it a second at
+// most, then go on as Qt alone would take them, into the dialog, while the
+// window manager is still held. Let go, it closes the dialog.
+void TestDesktopWaits::keysAfterAChordGoOnWhileTheWindowManagerIsHeld()
+{
+    MasterListWindow* w = openStopList();
+    QVERIFY(w);
+    CloseLeftOpen leftOpen(15000);
+    QPointer<MasterRecordDialog> dialog;
+    QString whileHeld;
+    QTimer look;
+    connect(&look, &QTimer::timeout, [&] {
+        // The window manager is let go as the typing ends.
+        if (dialog && XDesktop::current()->typing())
+            whileHeld = nameTyped(dialog);
+    });
+    look.start(10);
+    // Three seconds of keys after the chord.
+    QVERIFY(MasterDataDesktop::typeIntoTheDialog<MasterRecordDialog>(
+        {"F2"}, [&](MasterRecordDialog* d) {
+            dialog = d;
+            return QStringList{"alt+F4"} + keyNames("abcdefghij");
+        }, 300, true));
+    QVERIFY2(!whileHeld.isEmpty(), "keys reached the dialog while the window manager was held up");
+    QVERIFY2(QStringLiteral("abcdefghij").startsWith(whileHeld), qPrintable(whileHeld));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
     QCOMPARE(GetRecordCount("station"), 2L);
 }
 
