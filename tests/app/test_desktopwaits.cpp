@@ -1,10 +1,12 @@
 #include "app/MasterDataDesktop.h"
 #include "support/CloseLeftOpen.h"
+#include "support/GridFill.h"
 
 #include "controls/HCText.h"
 #include "core/db/DataAccess.h"
 #include "masterdata/editors/MasterRecordDialog.h"
 #include "masterdata/lists/MasterListWindow.h"
+#include "platform/grid/GridView.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,10 +14,13 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <ctime>
+#include <vector>
+#include <xcb/xcb.h>
 
 // How long input that waited waits, on a real X server with a window
 // manager: it goes on as fast as the server hands it back once a window can
@@ -31,6 +36,8 @@ private slots:
     void lettersTypedAheadOfTheDialogGoOnAtOnce();
     void keysAfterAChordGoOnWhileTheWindowManagerIsHeld();
     void keysAfterABoxClosedInALoopNotItsOwnGoOn();
+    void altF4TypedAheadWithAltOnAnotherKey_data();
+    void altF4TypedAheadWithAltOnAnotherKey();
 
 private:
     static MasterListWindow* openStopList()
@@ -54,6 +61,107 @@ qint64 threadCpuMs()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
+
+// The keyboard's Alt and logo keys swapped on the X server while the
+// program runs, as a desktop's keyboard setting does: by a new keymap
+// loaded whole (setxkbmap), or by the core requests that change the keys'
+// symbols and the modifiers (xmodmap). Put back as it goes.
+class AltOnTheLogoKey {
+public:
+    enum class Through { NewKeymap, CoreRequests };
+
+    explicit AltOnTheLogoKey(Through through) : m_through(through)
+    {
+        if (through == Through::NewKeymap) {
+            m_moved = setxkbmapOptions({QStringLiteral("altwin:swap_alt_win")});
+            return;
+        }
+        m_c = xcb_connect(nullptr, nullptr);
+        const xcb_setup_t* setup = xcb_get_setup(m_c);
+        m_first = setup->min_keycode;
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto* map = xcb_get_keyboard_mapping_reply(m_c, xcb_get_keyboard_mapping(m_c, m_first, uint8_t(count)),
+                                                   nullptr);
+        auto* mods = xcb_get_modifier_mapping_reply(m_c, xcb_get_modifier_mapping(m_c), nullptr);
+        if (map && mods) {
+            m_perCode = map->keysyms_per_keycode;
+            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+            m_syms.assign(syms, syms + count * m_perCode);
+            m_perModifier = mods->keycodes_per_modifier;
+            const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mods);
+            m_modifiers.assign(codes, codes + 8 * m_perModifier);
+        }
+        free(map);
+        free(mods);
+        if (m_syms.empty())
+            return;
+        std::vector<xcb_keysym_t> swapped = m_syms;
+        for (xcb_keysym_t& s : swapped) {
+            if (s == AltL || s == AltR || s == MetaL || s == MetaR)
+                s = s == AltL || s == MetaL ? SuperL : SuperR;
+            else if (s == SuperL || s == SuperR)
+                s = s == SuperL ? AltL : AltR;
+        }
+        // Mod1 on the keys that now type Alt, Mod4 on those of the logo.
+        std::vector<xcb_keycode_t> modifiers = m_modifiers;
+        std::fill_n(modifiers.begin() + Mod1 * m_perModifier, m_perModifier, 0);
+        std::fill_n(modifiers.begin() + Mod4 * m_perModifier, m_perModifier, 0);
+        int alt = 0, logo = 0;
+        for (int i = 0; i < count; ++i) {
+            const xcb_keysym_t s = swapped[i * m_perCode];
+            const auto code = xcb_keycode_t(m_first + i);
+            if ((s == AltL || s == AltR) && alt < m_perModifier)
+                modifiers[Mod1 * m_perModifier + alt++] = code;
+            if ((s == SuperL || s == SuperR) && logo < m_perModifier)
+                modifiers[Mod4 * m_perModifier + logo++] = code;
+        }
+        m_moved = alt > 0 && write(swapped, modifiers);
+    }
+    ~AltOnTheLogoKey()
+    {
+        if (m_moved && m_through == Through::NewKeymap)
+            setxkbmapOptions({});
+        else if (m_moved)
+            write(m_syms, m_modifiers);
+        if (m_c)
+            xcb_disconnect(m_c);
+    }
+    bool moved() const { return m_moved; }
+
+private:
+    static constexpr xcb_keysym_t AltL = 0xffe9, AltR = 0xffea, MetaL = 0xffe7, MetaR = 0xffe8;
+    static constexpr xcb_keysym_t SuperL = 0xffeb, SuperR = 0xffec;
+    static constexpr int Mod1 = 3, Mod4 = 6;   // Shift, Lock, Control, Mod1, ...
+
+    // The keymap of the server's rules, layout and model, with these
+    // options only.
+    static bool setxkbmapOptions(const QStringList& options)
+    {
+        QStringList args{QStringLiteral("-option"), QString()};
+        for (const QString& o : options)
+            args << QStringLiteral("-option") << o;
+        return QProcess::execute(QStringLiteral("setxkbmap"), args) == 0;
+    }
+    bool write(const std::vector<xcb_keysym_t>& syms, const std::vector<xcb_keycode_t>& modifiers)
+    {
+        xcb_change_keyboard_mapping(m_c, uint8_t(syms.size() / m_perCode), m_first, uint8_t(m_perCode),
+                                    syms.data());
+        auto* set = xcb_set_modifier_mapping_reply(
+            m_c, xcb_set_modifier_mapping(m_c, uint8_t(m_perModifier), modifiers.data()), nullptr);
+        const bool done = set && set->status == XCB_MAPPING_STATUS_SUCCESS;
+        free(set);
+        return done;
+    }
+
+    Through m_through;
+    xcb_connection_t* m_c = nullptr;
+    xcb_keycode_t m_first = 0;
+    int m_perCode = 0;
+    int m_perModifier = 0;
+    std::vector<xcb_keysym_t> m_syms;
+    std::vector<xcb_keycode_t> m_modifiers;
+    bool m_moved = false;
+};
 }
 
 void TestDesktopWaits::init()
@@ -207,6 +315,39 @@ void TestDesktopWaits::keysAfterABoxClosedInALoopNotItsOwnGoOn()
     qInfo("the letters went on %lld ms after the box closed, at %lld ms of processor time", tookMs, cpuMs);
     QVERIFY2(cpuMs * 4 < tookMs,
              qPrintable(QStringLiteral("%1 ms of processor time in %2 ms").arg(cpuMs).arg(tookMs)));
+}
+
+void TestDesktopWaits::altF4TypedAheadWithAltOnAnotherKey_data()
+{
+    QTest::addColumn<bool>("newKeymap");
+    QTest::addColumn<bool>("holdWindowManager");
+    // Held up, the window manager sends its close when it goes on, after
+    // the keys.
+    QTest::addRow("a new keymap, window manager held") << true << true;
+    QTest::addRow("the core mapping changed, window manager held") << false << true;
+    QTest::addRow("a new keymap, all at once") << true << false;
+}
+
+// The keyboard's Alt moved to another key while the program runs: Alt+F4
+// typed on the stop dialog still closes it in its place, and the keys typed
+// at once after it search the list.
+void TestDesktopWaits::altF4TypedAheadWithAltOnAnotherKey()
+{
+    QFETCH(bool, newKeymap);
+    QFETCH(bool, holdWindowManager);
+    MasterListWindow* w = openStopList();
+    QVERIFY(w);
+    AltOnTheLogoKey moved(newKeymap ? AltOnTheLogoKey::Through::NewKeymap : AltOnTheLogoKey::Through::CoreRequests);
+    QVERIFY(moved.moved());
+    CloseLeftOpen leftOpen(10000);
+    QVERIFY(MasterDataDesktop::typeIntoTheDialog<MasterRecordDialog>(
+        {"F2"}, [](MasterRecordDialog*) { return QStringList{"alt+F4", "F3"} + keyNames("01\n"); }, 0,
+        holdWindowManager));
+    QTRY_COMPARE_WITH_TIMEOUT(columnTexts(w->spList->store(), 2), QStringList{"Alpha"}, 10000);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(w->htName->text(), QString("01"));
+    QCOMPARE(GetRecordCount("station"), 2L);
+    QCOMPARE(m_desktop.testApp().messages().count(), 0);
 }
 
 TESSARA_DESKTOP_TEST_MAIN(TestDesktopWaits)

@@ -51,7 +51,7 @@ bool modalBoxReady()
 
 XcbInputOrder::XcbInputOrder(xcb_connection_t* connection)
     : m_connection(connection), m_keyboardClose(connection), m_windowManager(connection), m_textKeys(connection),
-      m_queue(connection)
+      m_mappingChange(connection), m_queue(connection)
 {
     connect(&m_queue, &XcbInputQueue::tryAgain, this, &XcbInputOrder::pump);
     m_boxLoopBound.setSingleShot(true);
@@ -87,11 +87,13 @@ bool XcbInputOrder::nativeEventFilter(const QByteArray& eventType, void* message
             return false;
         pumpSoon();
         return true;
-    case XCB_MAPPING_NOTIFY:
-        m_textKeys.reload();
-        return false;
     default:
         break;
+    }
+    if (m_mappingChange.saidBy(*event)) {
+        m_textKeys.reload();
+        m_keyboardClose.reload();
+        return false;
     }
     const xcb_key_press_event_t* input = XcbInputEvent::from(event);
     return input && takeInput(*input);

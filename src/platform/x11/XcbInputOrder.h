@@ -3,6 +3,7 @@
 #include "platform/x11/BlockedTimes.h"
 #include "platform/x11/InputMethodAnswers.h"
 #include "platform/x11/KeyboardClose.h"
+#include "platform/x11/KeyboardMappingChange.h"
 #include "platform/x11/TextKeys.h"
 #include "platform/x11/WindowManagerAnswer.h"
 #include "platform/x11/XcbInputEvent.h"
@@ -107,6 +108,7 @@ private:
     WindowManagerAnswer m_windowManager;
     BlockedTimes m_blockedTimes;
     TextKeys m_textKeys;
+    KeyboardMappingChange m_mappingChange;
     XcbInputQueue m_queue;
     uint64_t m_serial = 0;
     // The times of the last input event seen, and of the last one Qt took.
