@@ -199,6 +199,7 @@ void TestDesktopWaits::lettersTypedAheadOfTheDialogGoOnAtOnce()
     bool started = false;
     QPointer<MasterRecordDialog> first;
     qint64 typed = -1, ready = -1, whole = -1;
+    QString seen;
     QTimer look;
     connect(&look, &QTimer::timeout, [&] {
         if (!started)
@@ -210,7 +211,8 @@ void TestDesktopWaits::lettersTypedAheadOfTheDialogGoOnAtOnce()
             return;
         if (ready < 0)
             ready = clock.elapsed();
-        if (typed >= 0 && nameTyped(d) == letters) {
+        seen = nameTyped(d);
+        if (typed >= 0 && seen == letters) {
             whole = clock.elapsed();
             d->reject();
         }
@@ -229,8 +231,9 @@ void TestDesktopWaits::lettersTypedAheadOfTheDialogGoOnAtOnce()
         clock.start();
         QVERIFY(XDesktop::current()->type(keys, 0));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 15000);
-    QVERIFY2(whole >= 0, "the letters stood whole in the dialog");
+    // The typing may have ended before the first dialog closed.
+    QTRY_VERIFY2_WITH_TIMEOUT(whole >= 0, qPrintable("the letters stood whole in the dialog: " + seen), 15000);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
     const qint64 drained = whole - std::max(typed, ready);
     qInfo("typing ended at %lld ms, the dialog took the keyboard at %lld ms, the letters whole at %lld ms: "
           "%lld ms after both",
@@ -270,9 +273,9 @@ void TestDesktopWaits::keysAfterAChordGoOnWhileTheWindowManagerIsHeld()
 }
 
 // A modal box without a loop of its own (shown, not run) closed by Escape
-// while another loop runs (as a menu's): the letters typed at once after it
-// wait for that loop to return half a second at most, then go on while it
-// still runs; and that wait sleeps.
+// while another loop runs (as a menu's): the letters typed after it wait
+// for that loop to return half a second at most, then go on while it still
+// runs; and that wait sleeps.
 void TestDesktopWaits::keysAfterABoxClosedInALoopNotItsOwnGoOn()
 {
     QWidget window;
@@ -296,22 +299,24 @@ void TestDesktopWaits::keysAfterABoxClosedInALoopNotItsOwnGoOn()
     QEventLoop other;
     QTimer look;
     connect(&look, &QTimer::timeout, [&] {
-        if (edit->text() != QLatin1String("abc"))
+        if (edit->text() != QLatin1String("abc") || XDesktop::current()->typing())
             return;
         tookMs = sinceClosed.elapsed();
         cpuMs = threadCpuMs() - cpuAtClose;
         other.quit();
     });
     look.start(5);
-    bool typed = false;
+    // Started, not waited for: the loop that waits is the other one, asleep
+    // but for the program's own work.
+    bool started = false;
     QTimer::singleShot(0, &other, [&] {
-        typed = XDesktop::current()->type(QStringList{"Escape"} + keyNames("abc"), 0);
+        started = XDesktop::current()->startTyping(QStringList{"Escape"} + keyNames("abc"), 40);
     });
     QTimer::singleShot(4000, &other, &QEventLoop::quit);
     other.exec();
-    QVERIFY(typed);
+    QVERIFY(started);
     QVERIFY(!box.isVisible());
-    QVERIFY2(tookMs >= 0, "the letters went on while the other loop ran");
+    QVERIFY2(tookMs >= 0, qPrintable("the letters went on while the other loop ran: " + edit->text()));
     qInfo("the letters went on %lld ms after the box closed, at %lld ms of processor time", tookMs, cpuMs);
     QVERIFY2(cpuMs * 4 < tookMs,
              qPrintable(QStringLiteral("%1 ms of processor time in %2 ms").arg(cpuMs).arg(tookMs)));
