@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <ctime>
@@ -25,7 +26,7 @@
 // How long input that waited waits, on a real X server with a window
 // manager: it goes on as fast as the server hands it back once a window can
 // take it, no longer than a bound when what it waits for does not come, and
-// waiting costs no processor time.
+// waiting costs no processor time; and none of it is lost as a box goes.
 class TestDesktopWaits : public QObject {
     Q_OBJECT
 private slots:
@@ -36,6 +37,7 @@ private slots:
     void lettersTypedAheadOfTheDialogGoOnAtOnce();
     void keysAfterAChordGoOnWhileTheWindowManagerIsHeld();
     void keysAfterABoxClosedInALoopNotItsOwnGoOn();
+    void keysTypedAsABoxGoesWhileTheProgramIsSlow();
     void altF4TypedAheadWithAltOnAnotherKey_data();
     void altF4TypedAheadWithAltOnAnotherKey();
 
@@ -320,6 +322,41 @@ void TestDesktopWaits::keysAfterABoxClosedInALoopNotItsOwnGoOn()
     qInfo("the letters went on %lld ms after the box closed, at %lld ms of processor time", tookMs, cpuMs);
     QVERIFY2(cpuMs * 4 < tookMs,
              qPrintable(QStringLiteral("%1 ms of processor time in %2 ms").arg(cpuMs).arg(tookMs)));
+}
+
+// A modal box closed by Escape, the letters typed right after it, and the
+// program held up (as by a busy machine) just as the box has gone: the
+// letters typed meanwhile, which the X server hands to the window that has
+// the keyboard, all reach the window under the box.
+void TestDesktopWaits::keysTypedAsABoxGoesWhileTheProgramIsSlow()
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(10, 10, 200, 30);
+    window.resize(240, 60);
+    window.show();
+    QVERIFY(XDesktop::activate(&window));
+    edit->setFocus();
+    QDialog box(&window);
+    box.setModal(true);
+    box.resize(200, 80);
+    box.show();
+    QVERIFY(XDesktop::activate(&box));
+    // Before anything else in the program sees the box go.
+    struct Slow : QObject {
+        QWidget* box;
+        explicit Slow(QWidget* b) : box(b) {}
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            if (watched == box && e->type() == QEvent::Hide)
+                QThread::msleep(200);
+            return false;
+        }
+    } slow(&box);
+    qApp->installEventFilter(&slow);
+    QVERIFY(XDesktop::current()->type(QStringList{"Escape"} + keyNames("abcdefgh"), 20, true));
+    qApp->removeEventFilter(&slow);
+    QTRY_COMPARE(edit->text(), QString("abcdefgh"));
 }
 
 void TestDesktopWaits::altF4TypedAheadWithAltOnAnotherKey_data()

@@ -288,14 +288,20 @@ void XcbInputOrder::close(QWindow* window)
         target = window;
     if (!target)
         return;
-    // The window under it takes the keyboard first: keys typed while it
-    // goes would reach no window until it is given back.
-    QWindow* under = target->transientParent();
+    keyboardUnder(target);
+    QWindowSystemInterface::handleCloseEvent(target);
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+void XcbInputOrder::keyboardUnder(QWindow* box)
+{
+    // The window under it takes the keyboard first: the server hands the
+    // keys typed once the box is unmapped and before the keyboard is given
+    // back to no window.
+    QWindow* under = box->transientParent();
     if (under && under->isVisible() && under->handle())
         xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(under->winId()),
                             XCB_CURRENT_TIME);
-    QWindowSystemInterface::handleCloseEvent(target);
-    QWindowSystemInterface::flushWindowSystemEvents();
 }
 
 QWindow* XcbInputOrder::keyboardWindow(const XcbInputEvent& event)
@@ -402,6 +408,14 @@ void XcbInputOrder::seeWindow(QWindow* window, QEvent::Type type)
                 m_boxGoneUntil = QDeadlineTimer(BoxLoopEndMs);
             }
         }
+    }
+    if (type == QEvent::WindowUnblocked) {
+        // The modal box that has the keyboard goes: it blocks the window
+        // under it no longer and is not unmapped yet.
+        QWindow* box = QGuiApplication::focusWindow();
+        if (box && box->modality() != Qt::NonModal && box != QGuiApplication::modalWindow()
+            && box->transientParent() == window)
+            keyboardUnder(box);
     }
     if ((type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked) && window->handle()) {
         const auto id = static_cast<xcb_window_t>(window->winId());

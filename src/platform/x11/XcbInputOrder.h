@@ -55,9 +55,11 @@
 // made for a click while a box blocked the window does nothing, whenever
 // it arrives (BlockedTimes).
 //
-// Once a modal box has gone, input waits until the box's own loop has
-// returned: what its opener does next (where it leaves the focus) comes
-// first, as it came before the keys typed after.
+// A modal box that has the keyboard gives it to the window under it just
+// before it goes, so that no key typed meanwhile falls between the two.
+// Once it has gone, input waits until the box's own loop has returned: what
+// its opener does next (where it leaves the focus) comes first, as it came
+// before the keys typed after.
 class XcbInputOrder : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit XcbInputOrder(xcb_connection_t* connection);
@@ -99,6 +101,8 @@ private:
     // Null: later; `drop`: the place clicked is no window of the program's.
     QWindow* pointerWindow(const XcbInputEvent& event, bool& drop) const;
     void close(QWindow* window);
+    // Before a modal box that has the keyboard goes.
+    void keyboardUnder(QWindow* box);
     // A window's event: a box comes or goes, a window is blocked or free.
     void seeWindow(QWindow* window, QEvent::Type type);
 
