@@ -10,10 +10,17 @@ constexpr size_t KeptChords = 16;
 }
 
 KeyboardClose::KeyboardClose(xcb_connection_t* c)
-    : m_protocols(XcbAtom(c, "WM_PROTOCOLS")), m_deleteWindow(XcbAtom(c, "WM_DELETE_WINDOW"))
+    : m_connection(c), m_protocols(XcbAtom(c, "WM_PROTOCOLS")), m_deleteWindow(XcbAtom(c, "WM_DELETE_WINDOW"))
+{
+    reload();
+}
+
+void KeyboardClose::reload()
 {
     // The keys that set the Alt modifier (Mod1), as the server maps them.
+    xcb_connection_t* c = m_connection;
     xcb_get_modifier_mapping_reply_t* map = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
+    m_altKeys.clear();
     if (!map)
         return;
     const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(map);

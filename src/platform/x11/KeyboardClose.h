@@ -17,6 +17,9 @@ class KeyboardClose {
 public:
     explicit KeyboardClose(xcb_connection_t* connection);
 
+    // The server's keyboard mapping changed: Alt may be on other keys.
+    void reload();
+
     // Every key as the X server sent it, before anything else sees it.
     void see(const XcbInputEvent& key);
     // The keyboard leaving one of the program's windows: when it is a chord
@@ -38,6 +41,7 @@ private:
         xcb_timestamp_t to = 0;   // 0 while Alt is held
     };
 
+    xcb_connection_t* m_connection;
     QSet<xcb_keycode_t> m_altKeys;
     xcb_atom_t m_protocols = XCB_NONE;
     xcb_atom_t m_deleteWindow = XCB_NONE;

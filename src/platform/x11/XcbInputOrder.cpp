@@ -2,9 +2,9 @@
 
 #include "platform/ModalBlocking.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
-#include <QLoggingCategory>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
@@ -12,12 +12,8 @@
 #include <qpa/qplatformscreen.h>
 #include <qpa/qwindowsysteminterface.h>
 
-Q_LOGGING_CATEGORY(lcInputOrder, "tessara.inputorder", QtWarningMsg)
-
 namespace {
 constexpr uint8_t SentMark = 0x80;
-// Enough for the keys of one burst.
-constexpr size_t KeptLate = 64;
 
 // How long what comes after a chord that the window manager took waits for
 // its answer when none comes (held up, or it knows no such question). With
@@ -53,53 +49,13 @@ bool modalBoxReady()
 }
 }
 
-XcbInputOrder::Waiting XcbInputOrder::Waiting::input(const XcbInputEvent& event)
-{
-    Waiting input;
-    input.event = event;
-    return input;
-}
-
-XcbInputOrder::Waiting XcbInputOrder::Waiting::closing(QWindow* window, xcb_timestamp_t time)
-{
-    Waiting close;
-    close.kind = Kind::Close;
-    close.window = window;
-    close.event.raw.time = time;
-    return close;
-}
-
 XcbInputOrder::XcbInputOrder(xcb_connection_t* connection)
-    : m_connection(connection), m_keyboardClose(connection), m_windowManager(connection), m_textKeys(connection)
+    : m_connection(connection), m_keyboardClose(connection), m_windowManager(connection), m_textKeys(connection),
+      m_mappingChange(connection), m_queue(connection)
 {
-    m_retry.setInterval(50);
-    connect(&m_retry, &QTimer::timeout, this, &XcbInputOrder::pump);
-    m_sentLost.setSingleShot(true);
-    m_sentLost.setInterval(500);
-    connect(&m_sentLost, &QTimer::timeout, this, [this] {
-        // A busy server takes its time; an event sent to a window that went
-        // before it arrived never comes back: the events after it go on.
-        // Should it come back after all, it is Qt's.
-        if (m_sentTo && m_sentTo->isVisible() && m_sentFor.elapsed() < 5000) {
-            m_sentLost.start();
-            return;
-        }
-        for (auto w = m_waiting.begin(); w != m_waiting.end();) {
-            if (!w->travelling) {
-                ++w;
-                continue;
-            }
-            m_late.push_back(w->event);
-            w = m_waiting.erase(w);
-        }
-        while (m_late.size() > KeptLate)
-            m_late.pop_front();
-        m_travelling = 0;
-        pump();
-    });
-    m_afterBoxLoop.setSingleShot(true);
-    m_afterBoxLoop.setInterval(0);
-    connect(&m_afterBoxLoop, &QTimer::timeout, this, &XcbInputOrder::pump);
+    connect(&m_queue, &XcbInputQueue::tryAgain, this, &XcbInputOrder::pump);
+    m_boxLoopBound.setSingleShot(true);
+    connect(&m_boxLoopBound, &QTimer::timeout, this, &XcbInputOrder::seeLoopsTurn);
     connect(&m_answers, &InputMethodAnswers::answered, this, &XcbInputOrder::pumpSoon);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &XcbInputOrder::pumpSoon);
     qApp->installEventFilter(this);
@@ -131,11 +87,13 @@ bool XcbInputOrder::nativeEventFilter(const QByteArray& eventType, void* message
             return false;
         pumpSoon();
         return true;
-    case XCB_MAPPING_NOTIFY:
-        m_textKeys.reload();
-        return false;
     default:
         break;
+    }
+    if (m_mappingChange.saidBy(*event)) {
+        m_textKeys.reload();
+        m_keyboardClose.reload();
+        return false;
     }
     const xcb_key_press_event_t* input = XcbInputEvent::from(event);
     return input && takeInput(*input);
@@ -143,36 +101,27 @@ bool XcbInputOrder::nativeEventFilter(const QByteArray& eventType, void* message
 
 bool XcbInputOrder::takeInput(const xcb_key_press_event_t& input)
 {
-    if (m_travelling > 0) {
-        const auto back = std::find_if(m_waiting.begin(), m_waiting.end(),
-                                       [](const Waiting& w) { return w.travelling; });
-        if (back->event.cameBackAs(input)) {
-            back->travelling = false;
-            if (--m_travelling == 0)
-                m_sentLost.stop();
-            if (back != m_waiting.begin()) {
-                // One sent before it waits again: it waits behind it.
-                pumpSoon();
-                return true;
-            }
-            const XcbInputEvent event = back->event;
-            m_waiting.pop_front();
-            return !toQtNow(event);
-        }
-    }
-    const auto late = std::find_if(m_late.begin(), m_late.end(),
-                                   [&](const XcbInputEvent& e) { return e.cameBackAs(input); });
-    if (late != m_late.end()) {
-        if (late->isKey())
-            m_answers.keyRead(late->raw.time, late->raw.detail, late->type() == XCB_KEY_PRESS, nullptr);
-        m_late.erase(late);
+    XcbInputEvent sent;
+    switch (m_queue.take(input, sent)) {
+    case XcbInputQueue::Came::Behind:
+        // One sent before it waits again: it waits behind it.
+        pumpSoon();
+        return true;
+    case XcbInputQueue::Came::First:
+        return !toQtNow(sent);
+    case XcbInputQueue::Came::Late:
+        // Should it come back after all, it is Qt's.
+        if (sent.isKey())
+            m_answers.keyRead(sent.raw.time, sent.raw.detail, sent.type() == XCB_KEY_PRESS, nullptr);
         return false;
+    case XcbInputQueue::Came::New:
+        break;
     }
     const XcbInputEvent event{input, ++m_serial};
     m_lastSeen = event.raw.time;
     if (event.isKey())
         m_keyboardClose.see(event);
-    if (!m_waiting.empty()) {
+    if (!m_queue.empty()) {
         wait(event);
         return true;
     }
@@ -185,21 +134,18 @@ bool XcbInputOrder::toQtNow(const XcbInputEvent& event)
         // What Qt read before is handled first, to the end: a box that a key
         // opens is up before this event is read. Should the box run its own
         // loop in here, the events that come meanwhile queue behind this one.
-        m_waiting.push_front(Waiting::input(event));
+        m_queue.putFirst(event);
         QWindowSystemInterface::flushWindowSystemEvents();
-        const bool stillFirst = !m_waiting.empty() && m_waiting.front().isInput()
-                                && !m_waiting.front().travelling && m_waiting.front().event.serial == event.serial;
-        if (!stillFirst) {
+        if (!m_queue.waitsFirst(event)) {
             // It went on from the box's loop.
             pumpSoon();
             return false;
         }
-        m_waiting.pop_front();
+        m_queue.dropFirst();
     }
     if (awaitsAnswers(event) || wouldGoAstray(event)) {
         qCDebug(lcInputOrder) << "waits" << event.type() << event.raw.detail << "for" << ProgramWindow(event.raw.event);
-        m_waiting.push_front(Waiting::input(event));
-        m_retry.start();
+        m_queue.putFirst(event);
         pumpSoon();
         return false;
     }
@@ -233,6 +179,31 @@ bool XcbInputOrder::boxLoopEnding()
     return false;
 }
 
+void XcbInputOrder::waitForBoxLoop()
+{
+    // The box's loop has returned once a loop below it takes up events
+    // again: looked at as each loop turns, asleep in between.
+    m_boxLoopBound.start(int(m_boxGoneUntil.remainingTime()));
+    if (m_loopsWatched)
+        return;
+    QAbstractEventDispatcher* loops = QThread::currentThread()->eventDispatcher();
+    m_loopsWatched = loops
+                     && connect(loops, &QAbstractEventDispatcher::awake, this, &XcbInputOrder::seeLoopsTurn)
+                     && connect(loops, &QAbstractEventDispatcher::aboutToBlock, this, &XcbInputOrder::seeLoopsTurn);
+}
+
+void XcbInputOrder::seeLoopsTurn()
+{
+    if (boxLoopEnding())
+        return;
+    m_boxLoopBound.stop();
+    if (m_loopsWatched) {
+        QThread::currentThread()->eventDispatcher()->disconnect(this);
+        m_loopsWatched = false;
+    }
+    pumpSoon();
+}
+
 bool XcbInputOrder::wouldGoAstray(const XcbInputEvent& event)
 {
     if (boxLoopEnding())
@@ -253,20 +224,7 @@ bool XcbInputOrder::wouldGoAstray(const XcbInputEvent& event)
 void XcbInputOrder::wait(const XcbInputEvent& event)
 {
     qCDebug(lcInputOrder) << "waits behind" << event.type() << event.raw.detail;
-    // In the order made. Events come in that order, but for a click that a
-    // window manager held for itself (to give the window the keyboard
-    // first): it comes when the window manager lets it go, with its time.
-    auto place = m_waiting.end();
-    while (place != m_waiting.begin() && std::prev(place)->time() > event.raw.time)
-        --place;
-    // Of the pointer's moves in a row only the last matters.
-    if (event.isMotion() && place == m_waiting.end() && !m_waiting.empty() && m_waiting.back().isInput()
-        && !m_waiting.back().travelling && m_waiting.back().event.isMotion())
-        m_waiting.back().event = event;
-    else
-        m_waiting.insert(place, Waiting::input(event));
-    if (!m_retry.isActive())
-        m_retry.start();
+    m_queue.add(event);
     pumpSoon();
 }
 
@@ -295,18 +253,16 @@ void XcbInputOrder::waitForWindowManager(uint64_t alt)
     chord.alt = alt;
     chord.question = m_windowManager.ask();
     chord.until = QDeadlineTimer(WindowManagerAnswerMs);
-    m_waiting.push_back(chord);
-    m_retry.start();
+    m_queue.append(chord);
     pumpSoon();
 }
 
 bool XcbInputOrder::closeInTheChordsPlace(uint64_t alt, QWindow* window, xcb_timestamp_t time)
 {
-    const auto chord = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Waiting& w) {
-        return w.kind == Waiting::Kind::WindowManager && w.alt == alt;
-    });
-    if (chord != m_waiting.end()) {
-        qCDebug(lcInputOrder) << "close for the chord, before" << (m_waiting.end() - chord - 1) << "waiting";
+    if (Waiting* chord = m_queue.find([&](const Waiting& w) {
+            return w.kind == Waiting::Kind::WindowManager && w.alt == alt;
+        })) {
+        qCDebug(lcInputOrder) << "close for the chord";
         *chord = Waiting::closing(window, time);
         pumpSoon();
         return true;
@@ -317,11 +273,8 @@ bool XcbInputOrder::closeInTheChordsPlace(uint64_t alt, QWindow* window, xcb_tim
     // and before those after (they may share its millisecond).
     if (!BlockedByModal(window))
         return false;
-    auto place = std::find_if(m_waiting.begin(), m_waiting.end(),
-                              [&](const Waiting& w) { return w.isInput() && w.event.serial == alt; });
-    place = place == m_waiting.end() ? m_waiting.begin() : std::next(place);
-    qCDebug(lcInputOrder) << "close typed ahead, before" << (place - m_waiting.begin()) << "of" << m_waiting.size();
-    m_waiting.insert(place, Waiting::closing(window, time));
+    const size_t before = m_queue.insertAfter(alt, Waiting::closing(window, time));
+    qCDebug(lcInputOrder) << "close typed ahead, after" << before << "of" << m_queue.size();
     pumpSoon();
     return true;
 }
@@ -335,14 +288,20 @@ void XcbInputOrder::close(QWindow* window)
         target = window;
     if (!target)
         return;
-    // The window under it takes the keyboard first: keys typed while it
-    // goes would reach no window until it is given back.
-    QWindow* under = target->transientParent();
+    keyboardUnder(target);
+    QWindowSystemInterface::handleCloseEvent(target);
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+void XcbInputOrder::keyboardUnder(QWindow* box)
+{
+    // The window under it takes the keyboard first: the server hands the
+    // keys typed once the box is unmapped and before the keyboard is given
+    // back to no window.
+    QWindow* under = box->transientParent();
     if (under && under->isVisible() && under->handle())
         xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(under->winId()),
                             XCB_CURRENT_TIME);
-    QWindowSystemInterface::handleCloseEvent(target);
-    QWindowSystemInterface::flushWindowSystemEvents();
 }
 
 QWindow* XcbInputOrder::keyboardWindow(const XcbInputEvent& event)
@@ -381,98 +340,59 @@ QWindow* XcbInputOrder::pointerWindow(const XcbInputEvent& event, bool& drop) co
 
 void XcbInputOrder::pumpSoon()
 {
-    if (m_pumpPosted)
-        return;
-    m_pumpPosted = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_pumpPosted = false;
-        pump();
-    }, Qt::QueuedConnection);
+    m_queue.trySoon();
 }
 
 void XcbInputOrder::pump()
 {
-    if (m_waiting.empty()) {
-        m_retry.stop();
+    if (m_queue.empty() || m_queue.travelling())
         return;
-    }
-    if (m_travelling > 0)
-        return;
-    switch (m_waiting.front().kind) {
+    Waiting& first = m_queue.first();
+    switch (first.kind) {
     case Waiting::Kind::WindowManager:
-        if (!m_windowManager.answered(m_waiting.front().question) && !m_waiting.front().until.hasExpired())
+        if (!m_windowManager.answered(first.question) && !first.until.hasExpired())
             return;
-        m_waiting.pop_front();
+        m_queue.dropFirst();
         pumpSoon();
         return;
     case Waiting::Kind::Close: {
         if (m_answers.pending())
             return;
-        const QPointer<QWindow> window = m_waiting.front().window;
-        m_waiting.pop_front();
+        const QPointer<QWindow> window = first.window;
+        m_queue.dropFirst();
         close(window);
         pumpSoon();
         return;
     }
     case Waiting::Kind::Input:
-        if (awaitsAnswers(m_waiting.front().event))
+        if (awaitsAnswers(first.event))
             return;
         break;
     }
     if (boxLoopEnding()) {
-        m_afterBoxLoop.start();
+        waitForBoxLoop();
         return;
     }
-    const XcbInputEvent event = m_waiting.front().event;
+    const XcbInputEvent event = first.event;
     bool drop = false;
     QWindow* target = event.isKey() ? keyboardWindow(event) : pointerWindow(event, drop);
     if (drop) {
         qCDebug(lcInputOrder) << "dropped, no window under" << event.type();
-        m_waiting.pop_front();
+        m_queue.dropFirst();
         pumpSoon();
         return;
     }
     if (!target)
         return;
-    send(target);
-}
-
-void XcbInputOrder::send(QWindow* target)
-{
-    if (m_waiting.front().event.isButtonPress())
+    if (event.isButtonPress())
         m_pressedIn = target;
-    m_sentTo = target;
-    m_sentFor.start();
-    m_sentLost.start();
-    bool repeat = false;
     // The keys after one that only types into the box that has the keyboard,
     // through the input method, go with it: their answers land where those
     // of the keys before them do, and the input method has them at once.
-    // The keyboard repeating a key makes its release and the next press at
-    // once; Qt tells the repeat by finding that press behind the release.
-    for (auto w = m_waiting.begin(); w != m_waiting.end() && w->isInput(); ++w) {
-        const bool repeats = w != m_waiting.begin() && w->event.repeats(std::prev(w)->event);
-        if (w != m_waiting.begin() && !repeats && !(w->event.isKey() && keyboardWindow(w->event) == target))
-            break;
-        repeat = repeat || repeats;
-        w->event.addressTo(target);
-        w->travelling = true;
-        ++m_travelling;
-        qCDebug(lcInputOrder) << "goes" << w->event.type() << w->event.raw.detail << "to" << target;
-        w->event.sendAgain(m_connection);
-        QObject* box = m_textKeys.onlyTypesInto(w->event);
-        const bool typesOn = box && m_answers.takesKeysOf(box);
-        const auto next = std::next(w);
-        if (!typesOn && !(next != m_waiting.end() && next->isInput() && next->event.repeats(w->event)))
-            break;
-    }
-    if (repeat) {
-        // Qt looks for the press as it reads the release: both read by the
-        // time the server answers, which it does after sending them.
-        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    } else {
-        xcb_flush(m_connection);
-    }
+    m_queue.send(target, [this, target](const XcbInputEvent& sent, const XcbInputEvent& next) {
+        QObject* box = m_textKeys.onlyTypesInto(sent);
+        return box && m_answers.takesKeysOf(box) && next.isKey() && keyboardWindow(next) == target;
+    });
 }
 
 void XcbInputOrder::seeWindow(QWindow* window, QEvent::Type type)
@@ -489,6 +409,14 @@ void XcbInputOrder::seeWindow(QWindow* window, QEvent::Type type)
             }
         }
     }
+    if (type == QEvent::WindowUnblocked) {
+        // The modal box that has the keyboard goes: it blocks the window
+        // under it no longer and is not unmapped yet.
+        QWindow* box = QGuiApplication::focusWindow();
+        if (box && box->modality() != Qt::NonModal && box != QGuiApplication::modalWindow()
+            && box->transientParent() == window)
+            keyboardUnder(box);
+    }
     if ((type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked) && window->handle()) {
         const auto id = static_cast<xcb_window_t>(window->winId());
         if (type == QEvent::WindowBlocked)
@@ -496,7 +424,7 @@ void XcbInputOrder::seeWindow(QWindow* window, QEvent::Type type)
         else
             m_blockedTimes.unblocked(id, m_lastTaken);
     }
-    if (!m_waiting.empty() && (type == QEvent::Expose || type == QEvent::Show || type == QEvent::Hide))
+    if (!m_queue.empty() && (type == QEvent::Expose || type == QEvent::Show || type == QEvent::Hide))
         pumpSoon();
 }
 

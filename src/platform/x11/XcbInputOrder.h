@@ -3,23 +3,25 @@
 #include "platform/x11/BlockedTimes.h"
 #include "platform/x11/InputMethodAnswers.h"
 #include "platform/x11/KeyboardClose.h"
+#include "platform/x11/KeyboardMappingChange.h"
 #include "platform/x11/TextKeys.h"
 #include "platform/x11/WindowManagerAnswer.h"
 #include "platform/x11/XcbInputEvent.h"
+#include "platform/x11/XcbInputQueue.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
-#include <deque>
 
 // The X11 side of InputOrder: a filter on the X connection that sees every
-// event of the keyboard and the mouse before Qt does.
+// event of the keyboard and the mouse before Qt does, and decides when an
+// event may go and to which window. What waits, and its way back to Qt, is
+// its queue's (XcbInputQueue).
 //
 // An event goes to Qt as it comes when it can land. Before Qt reads it,
 // Qt hands on what it has read before (a key that opens a box has its box
@@ -37,14 +39,12 @@
 // window that has the keyboard (a modal box once the window manager has
 // made it active), a click to the window under it then. They are sent
 // again through the X server to that window, marked as sent and carrying
-// their own modifiers and buttons; the filter lets through those it sent.
-// The first goes alone, or with the keys after it while each key before
-// only types, through the input method, into the box that has the
-// keyboard: those come back together and are read in one pass, as a burst
-// is. A key's release and the press that repeats it (the keyboard makes
-// both at once) go on together too, so that Qt tells the repeat. Waiting
-// events keep the order of the server's clock: a click a window manager
-// held for itself comes late, with its own time.
+// their own modifiers and buttons (XcbInputQueue); the filter lets through
+// those it sent. The first goes alone, or with the keys after it while
+// each key before only types, through the input method, into the box that
+// has the keyboard: those come back together and are read in one pass, as
+// a burst is. Waiting events keep the order of the server's clock: a click
+// a window manager held for itself comes late, with its own time.
 //
 // What the window manager does takes its place in the order too. Once it
 // has taken a chord with Alt (Alt+F4, Alt+Tab), what comes after waits until
@@ -55,9 +55,11 @@
 // made for a click while a box blocked the window does nothing, whenever
 // it arrives (BlockedTimes).
 //
-// Once a modal box has gone, input waits until the box's own loop has
-// returned: what its opener does next (where it leaves the focus) comes
-// first, as it came before the keys typed after.
+// A modal box that has the keyboard gives it to the window under it just
+// before it goes, so that no key typed meanwhile falls between the two.
+// Once it has gone, input waits until the box's own loop has returned: what
+// its opener does next (where it leaves the focus) comes first, as it came
+// before the keys typed after.
 class XcbInputOrder : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit XcbInputOrder(xcb_connection_t* connection);
@@ -69,28 +71,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A place in the order: an input event, a close typed ahead, or what
-    // the window manager does for a chord it took, not known yet.
-    struct Waiting {
-        enum class Kind { Input, Close, WindowManager };
-        Kind kind = Kind::Input;
-        // Its time, by the server's clock, for every kind.
-        XcbInputEvent event{};
-        // Input: sent again and not yet back.
-        bool travelling = false;
-        // Close: the window the window manager closed.
-        QPointer<QWindow> window;
-        // WindowManager: the chord's Alt, the question asked, how long its
-        // answer is waited for.
-        uint64_t alt = 0;
-        uint64_t question = 0;
-        QDeadlineTimer until;
-
-        static Waiting input(const XcbInputEvent& event);
-        static Waiting closing(QWindow* window, xcb_timestamp_t time);
-        bool isInput() const { return kind == Kind::Input; }
-        xcb_timestamp_t time() const { return event.raw.time; }
-    };
+    using Waiting = XcbInputQueue::Waiting;
 
     // True when the filter keeps the event from Qt.
     bool takeInput(const xcb_key_press_event_t& event);
@@ -107,17 +88,21 @@ private:
     bool awaitsAnswers(const XcbInputEvent& event);
     // A modal box has gone and its own loop has not returned yet.
     bool boxLoopEnding();
+    // Input goes on once it has, or its time is up.
+    void waitForBoxLoop();
+    void seeLoopsTurn();
     void wait(const XcbInputEvent& event);
 
     // Sends the first waiting events once a window can take them.
     void pump();
-    // Sends the first waiting events, from the first, to `target`.
-    void send(QWindow* target);
+    // Once what Qt is given now was handled.
     void pumpSoon();
     QWindow* keyboardWindow(const XcbInputEvent& event);
     // Null: later; `drop`: the place clicked is no window of the program's.
     QWindow* pointerWindow(const XcbInputEvent& event, bool& drop) const;
     void close(QWindow* window);
+    // Before a modal box that has the keyboard goes.
+    void keyboardUnder(QWindow* box);
     // A window's event: a box comes or goes, a window is blocked or free.
     void seeWindow(QWindow* window, QEvent::Type type);
 
@@ -127,32 +112,21 @@ private:
     WindowManagerAnswer m_windowManager;
     BlockedTimes m_blockedTimes;
     TextKeys m_textKeys;
-    // In order, those sent again among them.
-    std::deque<Waiting> m_waiting;
-    int m_travelling = 0;
+    KeyboardMappingChange m_mappingChange;
+    XcbInputQueue m_queue;
     uint64_t m_serial = 0;
     // The times of the last input event seen, and of the last one Qt took.
     xcb_timestamp_t m_lastSeen = XCB_CURRENT_TIME;
     xcb_timestamp_t m_lastTaken = XCB_CURRENT_TIME;
-    // Where those travelling were sent, and since when; those given up as
-    // lost.
-    QPointer<QWindow> m_sentTo;
-    QElapsedTimer m_sentFor;
-    std::deque<XcbInputEvent> m_late;
-    bool m_pumpPosted = false;
     // Where the last waiting button press went: what the button does until
     // it is let go goes there too, as X does.
     QPointer<QWindow> m_pressedIn;
-    // While events wait: another try now and then, so that none waits on an
-    // event that never comes; an event sent and not back (its window went)
-    // is given up.
-    QTimer m_retry;
-    QTimer m_sentLost;
     // The loop level at which each modal box came up; the level that a box
-    // gone returns to, -1 when none is going, and until when; a try once it
-    // has.
+    // gone returns to, -1 when none is going, and until when; while input
+    // waits for it, the event loops' turns are watched, and its time.
     QHash<const QObject*, int> m_boxShownAt;
     int m_boxGoneAt = -1;
     QDeadlineTimer m_boxGoneUntil;
-    QTimer m_afterBoxLoop;
+    bool m_loopsWatched = false;
+    QTimer m_boxLoopBound;
 };

@@ -1,0 +1,396 @@
+#include "app/MasterDataDesktop.h"
+#include "support/CloseLeftOpen.h"
+#include "support/GridFill.h"
+
+#include "controls/HCText.h"
+#include "core/db/DataAccess.h"
+#include "masterdata/editors/MasterRecordDialog.h"
+#include "masterdata/lists/MasterListWindow.h"
+#include "platform/grid/GridView.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <ctime>
+#include <vector>
+#include <xcb/xcb.h>
+
+// How long input that waited waits, on a real X server with a window
+// manager: it goes on as fast as the server hands it back once a window can
+// take it, no longer than a bound when what it waits for does not come, and
+// waiting costs no processor time; and none of it is lost as a box goes.
+class TestDesktopWaits : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void lettersTypedAheadOfTheDialogGoOnAtOnce_data();
+    void lettersTypedAheadOfTheDialogGoOnAtOnce();
+    void keysAfterAChordGoOnWhileTheWindowManagerIsHeld();
+    void keysAfterABoxClosedInALoopNotItsOwnGoOn();
+    void keysTypedAsABoxGoesWhileTheProgramIsSlow();
+    void altF4TypedAheadWithAltOnAnotherKey_data();
+    void altF4TypedAheadWithAltOnAnotherKey();
+
+private:
+    static MasterListWindow* openStopList()
+    {
+        ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha'), ('X9', 'Xray')");
+        auto* w = openForm<MasterListWindow>(QStringLiteral("FBStop_admin"));
+        if (w && !QTest::qWaitFor([w] { return w->isAncestorOf(QApplication::focusWidget()); }))
+            return nullptr;
+        return w;
+    }
+    static QString nameTyped(MasterRecordDialog* d) { return d->htField(1)->text(); }
+
+    MasterDataDesktop m_desktop;
+};
+
+namespace {
+// The processor time this thread has used.
+qint64 threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The keyboard's Alt and logo keys swapped on the X server while the
+// program runs, as a desktop's keyboard setting does: by a new keymap
+// loaded whole (setxkbmap), or by the core requests that change the keys'
+// symbols and the modifiers (xmodmap). Put back as it goes.
+class AltOnTheLogoKey {
+public:
+    enum class Through { NewKeymap, CoreRequests };
+
+    explicit AltOnTheLogoKey(Through through) : m_through(through)
+    {
+        if (through == Through::NewKeymap) {
+            m_moved = setxkbmapOptions({QStringLiteral("altwin:swap_alt_win")});
+            return;
+        }
+        m_c = xcb_connect(nullptr, nullptr);
+        const xcb_setup_t* setup = xcb_get_setup(m_c);
+        m_first = setup->min_keycode;
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto* map = xcb_get_keyboard_mapping_reply(m_c, xcb_get_keyboard_mapping(m_c, m_first, uint8_t(count)),
+                                                   nullptr);
+        auto* mods = xcb_get_modifier_mapping_reply(m_c, xcb_get_modifier_mapping(m_c), nullptr);
+        if (map && mods) {
+            m_perCode = map->keysyms_per_keycode;
+            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+            m_syms.assign(syms, syms + count * m_perCode);
+            m_perModifier = mods->keycodes_per_modifier;
+            const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mods);
+            m_modifiers.assign(codes, codes + 8 * m_perModifier);
+        }
+        free(map);
+        free(mods);
+        if (m_syms.empty())
+            return;
+        std::vector<xcb_keysym_t> swapped = m_syms;
+        for (xcb_keysym_t& s : swapped) {
+            if (s == AltL || s == AltR || s == MetaL || s == MetaR)
+                s = s == AltL || s == MetaL ? SuperL : SuperR;
+            else if (s == SuperL || s == SuperR)
+                s = s == SuperL ? AltL : AltR;
+        }
+        // Mod1 on the keys that now type Alt, Mod4 on those of the logo.
+        std::vector<xcb_keycode_t> modifiers = m_modifiers;
+        std::fill_n(modifiers.begin() + Mod1 * m_perModifier, m_perModifier, 0);
+        std::fill_n(modifiers.begin() + Mod4 * m_perModifier, m_perModifier, 0);
+        int alt = 0, logo = 0;
+        for (int i = 0; i < count; ++i) {
+            const xcb_keysym_t s = swapped[i * m_perCode];
+            const auto code = xcb_keycode_t(m_first + i);
+            if ((s == AltL || s == AltR) && alt < m_perModifier)
+                modifiers[Mod1 * m_perModifier + alt++] = code;
+            if ((s == SuperL || s == SuperR) && logo < m_perModifier)
+                modifiers[Mod4 * m_perModifier + logo++] = code;
+        }
+        m_moved = alt > 0 && write(swapped, modifiers);
+    }
+    ~AltOnTheLogoKey()
+    {
+        if (m_moved && m_through == Through::NewKeymap)
+            setxkbmapOptions({});
+        else if (m_moved)
+            write(m_syms, m_modifiers);
+        if (m_c)
+            xcb_disconnect(m_c);
+    }
+    bool moved() const { return m_moved; }
+
+private:
+    static constexpr xcb_keysym_t AltL = 0xffe9, AltR = 0xffea, MetaL = 0xffe7, MetaR = 0xffe8;
+    static constexpr xcb_keysym_t SuperL = 0xffeb, SuperR = 0xffec;
+    static constexpr int Mod1 = 3, Mod4 = 6;   // Shift, Lock, Control, Mod1, ...
+
+    // The keymap of the server's rules, layout and model, with these
+    // options only.
+    static bool setxkbmapOptions(const QStringList& options)
+    {
+        QStringList args{QStringLiteral("-option"), QString()};
+        for (const QString& o : options)
+            args << QStringLiteral("-option") << o;
+        return QProcess::execute(QStringLiteral("setxkbmap"), args) == 0;
+    }
+    bool write(const std::vector<xcb_keysym_t>& syms, const std::vector<xcb_keycode_t>& modifiers)
+    {
+        xcb_change_keyboard_mapping(m_c, uint8_t(syms.size() / m_perCode), m_first, uint8_t(m_perCode),
+                                    syms.data());
+        auto* set = xcb_set_modifier_mapping_reply(
+            m_c, xcb_set_modifier_mapping(m_c, uint8_t(m_perModifier), modifiers.data()), nullptr);
+        const bool done = set && set->status == XCB_MAPPING_STATUS_SUCCESS;
+        free(set);
+        return done;
+    }
+
+    Through m_through;
+    xcb_connection_t* m_c = nullptr;
+    xcb_keycode_t m_first = 0;
+    int m_perCode = 0;
+    int m_perModifier = 0;
+    std::vector<xcb_keysym_t> m_syms;
+    std::vector<xcb_keycode_t> m_modifiers;
+    bool m_moved = false;
+};
+}
+
+void TestDesktopWaits::init()
+{
+    QVERIFY(m_desktop.open());
+}
+
+void TestDesktopWaits::cleanup()
+{
+    m_desktop.close();
+}
+
+void TestDesktopWaits::lettersTypedAheadOfTheDialogGoOnAtOnce_data()
+{
+    QTest::addColumn<bool>("dialogUp");
+    QTest::addRow("right after F2 on the list") << false;
+    QTest::addRow("right after Alt+F4 and F2 on the dialog") << true;
+}
+
+// Thirty letters typed at once right after the key that opens the stop
+// dialog wait for it, then go on as fast as the X server hands them back:
+// all in its name box, in order, well within a second of the dialog taking
+// the keyboard (a try every 50 ms took three seconds).
+void TestDesktopWaits::lettersTypedAheadOfTheDialogGoOnAtOnce()
+{
+    QFETCH(bool, dialogUp);
+    MasterListWindow* w = openStopList();
+    QVERIFY(w);
+    CloseLeftOpen leftOpen(15000);
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzabcd");
+    const QStringList keys = QStringList{"F2"} + keyNames(letters);
+    // From the start of the typing: when it ended, when the dialog the
+    // letters are for took the keyboard, when they stood whole in it.
+    QElapsedTimer clock;
+    bool started = false;
+    QPointer<MasterRecordDialog> first;
+    qint64 typed = -1, ready = -1, whole = -1;
+    QString seen;
+    QTimer look;
+    connect(&look, &QTimer::timeout, [&] {
+        if (!started)
+            return;
+        if (typed < 0 && !XDesktop::current()->typing())
+            typed = clock.elapsed();
+        auto* d = qobject_cast<MasterRecordDialog*>(QApplication::activeModalWidget());
+        if (!d || d == first || !d->isActiveWindow())
+            return;
+        if (ready < 0)
+            ready = clock.elapsed();
+        seen = nameTyped(d);
+        if (typed >= 0 && seen == letters) {
+            whole = clock.elapsed();
+            d->reject();
+        }
+    });
+    look.start(2);
+    if (dialogUp) {
+        QVERIFY(MasterDataDesktop::typeIntoTheDialog<MasterRecordDialog>(
+            {"F2"}, [&](MasterRecordDialog* d) {
+                first = d;
+                started = true;
+                clock.start();
+                return QStringList{"alt+F4"} + keys;
+            }, 0, false));
+    } else {
+        started = true;
+        clock.start();
+        QVERIFY(XDesktop::current()->type(keys, 0));
+    }
+    // The typing may have ended before the first dialog closed.
+    QTRY_VERIFY2_WITH_TIMEOUT(whole >= 0, qPrintable("the letters stood whole in the dialog: " + seen), 15000);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    const qint64 drained = whole - std::max(typed, ready);
+    qInfo("typing ended at %lld ms, the dialog took the keyboard at %lld ms, the letters whole at %lld ms: "
+          "%lld ms after both",
+          typed, ready, whole, drained);
+    QVERIFY2(drained < 1000, qPrintable(QStringLiteral("%1 ms").arg(drained)));
+    QCOMPARE(GetRecordCount("station"), 2L);
+}
+
+// The window manager took Alt+F4 typed on the stop dialog and is held up
+// before it acts on it: the keys typed after it wait for it a second at
+// most, then go on as Qt alone would take them, into the dialog, while the
+// window manager is still held. Let go, it closes the dialog.
+void TestDesktopWaits::keysAfterAChordGoOnWhileTheWindowManagerIsHeld()
+{
+    MasterListWindow* w = openStopList();
+    QVERIFY(w);
+    CloseLeftOpen leftOpen(15000);
+    QPointer<MasterRecordDialog> dialog;
+    QString whileHeld;
+    QTimer look;
+    connect(&look, &QTimer::timeout, [&] {
+        // The window manager is let go as the typing ends.
+        if (dialog && XDesktop::current()->typing())
+            whileHeld = nameTyped(dialog);
+    });
+    look.start(10);
+    // Three seconds of keys after the chord.
+    QVERIFY(MasterDataDesktop::typeIntoTheDialog<MasterRecordDialog>(
+        {"F2"}, [&](MasterRecordDialog* d) {
+            dialog = d;
+            return QStringList{"alt+F4"} + keyNames("abcdefghij");
+        }, 300, true));
+    QVERIFY2(!whileHeld.isEmpty(), "keys reached the dialog while the window manager was held up");
+    QVERIFY2(QStringLiteral("abcdefghij").startsWith(whileHeld), qPrintable(whileHeld));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
+    QCOMPARE(GetRecordCount("station"), 2L);
+}
+
+// A modal box without a loop of its own (shown, not run) closed by Escape
+// while another loop runs (as a menu's): the letters typed after it wait
+// for that loop to return half a second at most, then go on while it still
+// runs; and that wait sleeps.
+void TestDesktopWaits::keysAfterABoxClosedInALoopNotItsOwnGoOn()
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(10, 10, 200, 30);
+    window.resize(240, 60);
+    window.show();
+    QVERIFY(XDesktop::activate(&window));
+    edit->setFocus();
+    QDialog box(&window);
+    box.setModal(true);
+    box.resize(200, 80);
+    box.show();
+    QVERIFY(XDesktop::activate(&box));
+    QElapsedTimer sinceClosed;
+    qint64 cpuAtClose = 0, tookMs = -1, cpuMs = -1;
+    connect(&box, &QDialog::finished, [&] {
+        sinceClosed.start();
+        cpuAtClose = threadCpuMs();
+    });
+    QEventLoop other;
+    QTimer look;
+    connect(&look, &QTimer::timeout, [&] {
+        if (edit->text() != QLatin1String("abc") || XDesktop::current()->typing())
+            return;
+        tookMs = sinceClosed.elapsed();
+        cpuMs = threadCpuMs() - cpuAtClose;
+        other.quit();
+    });
+    look.start(5);
+    // Started, not waited for: the loop that waits is the other one, asleep
+    // but for the program's own work.
+    bool started = false;
+    QTimer::singleShot(0, &other, [&] {
+        started = XDesktop::current()->startTyping(QStringList{"Escape"} + keyNames("abc"), 40);
+    });
+    QTimer::singleShot(4000, &other, &QEventLoop::quit);
+    other.exec();
+    QVERIFY(started);
+    QVERIFY(!box.isVisible());
+    QVERIFY2(tookMs >= 0, qPrintable("the letters went on while the other loop ran: " + edit->text()));
+    qInfo("the letters went on %lld ms after the box closed, at %lld ms of processor time", tookMs, cpuMs);
+    QVERIFY2(cpuMs * 4 < tookMs,
+             qPrintable(QStringLiteral("%1 ms of processor time in %2 ms").arg(cpuMs).arg(tookMs)));
+}
+
+// A modal box closed by Escape, the letters typed right after it, and the
+// program held up (as by a busy machine) just as the box has gone: the
+// letters typed meanwhile, which the X server hands to the window that has
+// the keyboard, all reach the window under the box.
+void TestDesktopWaits::keysTypedAsABoxGoesWhileTheProgramIsSlow()
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(10, 10, 200, 30);
+    window.resize(240, 60);
+    window.show();
+    QVERIFY(XDesktop::activate(&window));
+    edit->setFocus();
+    QDialog box(&window);
+    box.setModal(true);
+    box.resize(200, 80);
+    box.show();
+    QVERIFY(XDesktop::activate(&box));
+    // Before anything else in the program sees the box go.
+    struct Slow : QObject {
+        QWidget* box;
+        explicit Slow(QWidget* b) : box(b) {}
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            if (watched == box && e->type() == QEvent::Hide)
+                QThread::msleep(200);
+            return false;
+        }
+    } slow(&box);
+    qApp->installEventFilter(&slow);
+    QVERIFY(XDesktop::current()->type(QStringList{"Escape"} + keyNames("abcdefgh"), 20, true));
+    qApp->removeEventFilter(&slow);
+    QTRY_COMPARE(edit->text(), QString("abcdefgh"));
+}
+
+void TestDesktopWaits::altF4TypedAheadWithAltOnAnotherKey_data()
+{
+    QTest::addColumn<bool>("newKeymap");
+    QTest::addColumn<bool>("holdWindowManager");
+    // Held up, the window manager sends its close when it goes on, after
+    // the keys.
+    QTest::addRow("a new keymap, window manager held") << true << true;
+    QTest::addRow("the core mapping changed, window manager held") << false << true;
+    QTest::addRow("a new keymap, all at once") << true << false;
+}
+
+// The keyboard's Alt moved to another key while the program runs: Alt+F4
+// typed on the stop dialog still closes it in its place, and the keys typed
+// at once after it search the list.
+void TestDesktopWaits::altF4TypedAheadWithAltOnAnotherKey()
+{
+    QFETCH(bool, newKeymap);
+    QFETCH(bool, holdWindowManager);
+    MasterListWindow* w = openStopList();
+    QVERIFY(w);
+    AltOnTheLogoKey moved(newKeymap ? AltOnTheLogoKey::Through::NewKeymap : AltOnTheLogoKey::Through::CoreRequests);
+    QVERIFY(moved.moved());
+    CloseLeftOpen leftOpen(10000);
+    QVERIFY(MasterDataDesktop::typeIntoTheDialog<MasterRecordDialog>(
+        {"F2"}, [](MasterRecordDialog*) { return QStringList{"alt+F4", "F3"} + keyNames("01\n"); }, 0,
+        holdWindowManager));
+    QTRY_COMPARE_WITH_TIMEOUT(columnTexts(w->spList->store(), 2), QStringList{"Alpha"}, 10000);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(w->htName->text(), QString("01"));
+    QCOMPARE(GetRecordCount("station"), 2L);
+    QCOMPARE(m_desktop.testApp().messages().count(), 0);
+}
+
+TESSARA_DESKTOP_TEST_MAIN(TestDesktopWaits)
+#include "test_desktopwaits.moc"
