@@ -19,9 +19,10 @@
 // with and without --input-method: F2Latin30/ahead is F2 (추가, the stop's
 // add dialog) and 30 letters typed at once after it, AltF4F2Latin30/ahead
 // Alt+F4 on that dialog (the window manager closes it), F2 and the letters;
-// the time from the dialog that takes them being up (painted) and active
-// to the letters whole in its name box. .../up is the same letters typed at
-// once into the dialog already up, from the last key.
+// the time from the dialog that takes them being up, active and painted as
+// such (its name box shows the cursor) to the letters whole in that box.
+// .../up is the same letters typed at once into the dialog already up, from
+// the last key.
 //
 // --compare[=N] takes the two in turns, N times each (default 9), and
 // prints their medians and ratios: instructions under
@@ -260,7 +261,7 @@ struct Mode {
         return which ? "input order" : "Qt alone";
     }
     // What the time runs from.
-    const char* from(int which) const { return intoDialog() && which ? "dialog up and active" : "last key"; }
+    const char* from(int which) const { return intoDialog() && which ? "dialog up, active, painted" : "last key"; }
     QByteArray label(int which) const { return QByteArray(typing.name) + '/' + part(which); }
     bool withInputOrder(int which) const { return intoDialog() || which; }
 };
@@ -314,8 +315,8 @@ private:
 };
 
 // The stop's add dialog as the keys reach it: when it last got the
-// keyboard and was first painted, and when its name box showed the text
-// whole, painted; the dialog then goes.
+// keyboard and was last painted before any letter, and when its name box
+// showed the text whole, painted; the dialog then goes.
 class AddDialogWatch : public QObject {
 public:
     explicit AddDialogWatch(qsizetype expected) : m_expected(expected)
@@ -338,8 +339,10 @@ public:
     std::function<void(int)> onActive;
     double activeAt = 0;
     int activations = 0;
-    // When the name box of the dialog last painted was first painted.
-    double firstPaintAt = 0;
+    // When the name box of the dialog last painted was last painted empty:
+    // the dialog on screen as the one that has the keyboard (a box that
+    // gets the focus paints its cursor), before any letter.
+    double readyAt = 0;
     double shownAt = 0;
     int paints = 0;
     QString text;
@@ -351,10 +354,8 @@ protected:
             auto* dialog = qobject_cast<FBStop_save*>(static_cast<QWidget*>(watched)->window());
             QLineEdit* name = dialog ? dialog->htField(dialog->editKind().nameBox)->txtBox() : nullptr;
             if (watched == name) {
-                if (dialog != m_painted) {
-                    m_painted = dialog;
-                    firstPaintAt = nowMs(CLOCK_MONOTONIC);
-                }
+                if (name->text().isEmpty())
+                    readyAt = nowMs(CLOCK_MONOTONIC);
                 ++paints;
                 if (!shownAt && name->text().size() >= m_expected) {
                     shownAt = nowMs(CLOCK_MONOTONIC);
@@ -368,7 +369,6 @@ protected:
 
 private:
     qsizetype m_expected;
-    QPointer<FBStop_save> m_painted;
 };
 
 struct World {
@@ -481,8 +481,8 @@ struct World {
         while (!gaveUp && (!watch.shownAt || QApplication::activeModalWidget()))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const bool whole = !gaveUp && watch.activations == dialogs && watch.text == typing.text;
-        // From when the dialog could take the keys: up, painted and active.
-        const double from = std::max({watch.activeAt, watch.firstPaintAt, lastKey});
+        // From when the dialog could take the keys: up, active and painted so.
+        const double from = std::max({watch.activeAt, watch.readyAt, lastKey});
         return Burst{watch.shownAt - from, watch.paints, whole,
                      watch.text + QStringLiteral(" (dialogs that got the keyboard: %1)").arg(watch.activations)};
     }

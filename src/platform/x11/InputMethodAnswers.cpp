@@ -3,7 +3,6 @@
 #include <QChildEvent>
 #include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
-#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QWindow>
 #include <algorithm>
@@ -81,7 +80,6 @@ void InputMethodAnswers::called(QObject* call)
     Read& key = m_read.back();
     key.called = true;
     m_calls.push_back(Call{call, false, key.order, key.onlyInto, m_clock.elapsed()});
-    m_taken = true;
     // Not yet whole: looked at once it is, before its reply can arrive
     // (that comes after, through the same queue).
     QMetaObject::invokeMethod(this, [this, guard = QPointer<QObject>(call)] {
@@ -209,15 +207,6 @@ bool InputMethodAnswers::answering()
         handOnKeptKeys();
     }
     return !m_silent;
-}
-
-bool InputMethodAnswers::takesKeysOf(QObject* focus) const
-{
-    if (!m_taken || !focus)
-        return false;
-    QInputMethodQueryEvent query(Qt::ImEnabled);
-    QCoreApplication::sendEvent(focus, &query);
-    return query.value(Qt::ImEnabled).toBool();
 }
 
 bool InputMethodAnswers::pending()

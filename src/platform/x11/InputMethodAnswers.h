@@ -47,10 +47,6 @@ public:
     // one that only types into `box`; null: it may act.
     void keyRead(quint32 time, quint32 code, bool press, QObject* box);
 
-    // Whether keys typed into `focus` go to an input method that answers
-    // them later.
-    bool takesKeysOf(QObject* focus) const;
-
     // Whether a key waits for its answer.
     bool pending();
     // Whether a key waits for an answer that may act, or that types into
@@ -130,7 +126,6 @@ private:
     uint64_t m_acting = 0;
     // The kept key being handed on: the filter lets it through.
     const Kept* m_handingOn = nullptr;
-    bool m_taken = false;
     QElapsedTimer m_clock;
     qint64 m_lastAnswer = 0;
     // A call timed out, or the input method answered nothing for the whole

@@ -386,12 +386,14 @@ void XcbInputOrder::pump()
         return;
     if (event.isButtonPress())
         m_pressedIn = target;
-    // The keys after one that only types into the box that has the keyboard,
-    // through the input method, go with it: their answers land where those
-    // of the keys before them do, and the input method has them at once.
+    // The keys after one that only types into the box that has the keyboard
+    // go with it, and come back to be read in one pass, as a burst typed
+    // comes: Qt hands each on before it reads the next (a key that does more
+    // than type is read once the one before it was handled), and the input
+    // method has them at once, its answers landing where those of the keys
+    // before them do.
     m_queue.send(target, [this, target](const XcbInputEvent& sent, const XcbInputEvent& next) {
-        QObject* box = m_textKeys.onlyTypesInto(sent);
-        return box && m_answers.takesKeysOf(box) && next.isKey() && keyboardWindow(next) == target;
+        return m_textKeys.onlyTypesInto(sent) && next.isKey() && keyboardWindow(next) == target;
     });
 }
 

@@ -41,9 +41,8 @@
 // again through the X server to that window, marked as sent and carrying
 // their own modifiers and buttons (XcbInputQueue); the filter lets through
 // those it sent. The first goes alone, or with the keys after it while
-// each key before only types, through the input method, into the box that
-// has the keyboard: those come back together and are read in one pass, as
-// a burst is. Waiting events keep the order of the server's clock: a click
+// each key before only types into the box that has the keyboard: those
+// come back together and are read in one pass, as a burst is. Waiting events keep the order of the server's clock: a click
 // a window manager held for itself comes late, with its own time.
 //
 // What the window manager does takes its place in the order too. Once it

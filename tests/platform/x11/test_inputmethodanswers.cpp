@@ -53,13 +53,15 @@ public:
     QDBusConnection programSide()
     {
         QDBusConnection program = QDBusConnection::connectToPeer(m_server.address(), "inputmethod");
-        QTest::qWaitFor([this] { return bool(m_side); }, 5000);
+        if (!QTest::qWaitFor([this] { return bool(m_side); }, 5000))
+            qFatal("The input method never got the program's connection");
         return program;
     }
     // Hands the key back, once it has it.
     void answer(size_t key)
     {
-        QTest::qWaitFor([&] { return m_keys.size() > key; }, 5000);
+        if (!QTest::qWaitFor([&] { return m_keys.size() > key; }, 5000))
+            qFatal("The input method never got key %zu", key);
         m_side->send(m_keys.at(key).createReply(false));
     }
 
