@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -71,9 +70,7 @@ public:
         up.start(10);
         if (!desktop->type(opening))
             return false;
-        const QDeadlineTimer bound(XDesktop::WindowUpMs);
-        while (keys == Keys::Waiting && !bound.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        XDesktop::processEventsWhile([&] { return keys == Keys::Waiting; }, XDesktop::WindowUpMs);
         up.stop();
         if (keys == Keys::Waiting)
             qWarning("No %s was up and active %d s after %s was typed", Dialog::staticMetaObject.className(),

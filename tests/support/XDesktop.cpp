@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <csignal>
 #include <fcntl.h>
@@ -342,12 +343,24 @@ bool XDesktop::typing() const
                        [](const auto& p) { return p->state() != QProcess::NotRunning; });
 }
 
+bool XDesktop::processEventsWhile(const std::function<bool()>& busy, int boundMs)
+{
+    const QDeadlineTimer bound(boundMs);
+    // Wakes the loop now and then, so that the bound is looked at.
+    QTimer tick;
+    tick.start(10);
+    while (busy()) {
+        if (bound.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
 bool XDesktop::waitForTyping()
 {
     const qint64 boundMs = 10000 + m_typingMs * 4;
-    const QDeadlineTimer done(boundMs);
-    while (typing() && !done.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    processEventsWhile([this] { return typing(); }, int(boundMs));
     // A typing started from a loop inside this one is waited for there.
     bool typed = true;
     for (const auto& p : m_typing) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -53,6 +54,10 @@ public:
 
     // The window active, from the window manager (once it is on screen).
     static bool activate(QWidget* window);
+    // Runs the program's event loop, asleep while nothing comes, as long as
+    // `busy` says so and `boundMs` lasts; false when the bound ended it.
+    // A test that waits so takes no processor time from the program.
+    static bool processEventsWhile(const std::function<bool()>& busy, int boundMs);
 
     // Keys typed through the X server `delayMs` apart, while the program's
     // event loop runs (and the loops of the boxes they open); true once all
