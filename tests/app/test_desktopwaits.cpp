@@ -1,6 +1,7 @@
 #include "app/MasterDataDesktop.h"
 #include "support/CloseLeftOpen.h"
 #include "support/GridFill.h"
+#include "support/ThreadCpuTimer.h"
 
 #include "controls/HCText.h"
 #include "core/db/DataAccess.h"
@@ -19,7 +20,6 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
-#include <ctime>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -56,13 +56,27 @@ private:
 };
 
 namespace {
-// The processor time this thread has used.
-qint64 threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
+// A window with a text box that has the keyboard, and a modal box over it,
+// up and active.
+struct BoxOverABox {
+    QWidget window;
+    QLineEdit* edit = new QLineEdit(&window);
+    QDialog box{&window};
+
+    bool up()
+    {
+        edit->setGeometry(10, 10, 200, 30);
+        window.resize(240, 60);
+        window.show();
+        if (!XDesktop::activate(&window))
+            return false;
+        edit->setFocus();
+        box.setModal(true);
+        box.resize(200, 80);
+        box.show();
+        return XDesktop::activate(&box);
+    }
+};
 
 // The keyboard's Alt and logo keys swapped on the X server while the
 // program runs, as a desktop's keyboard setting does: by a new keymap
@@ -280,23 +294,16 @@ void TestDesktopWaits::keysAfterAChordGoOnWhileTheWindowManagerIsHeld()
 // runs; and that wait sleeps.
 void TestDesktopWaits::keysAfterABoxClosedInALoopNotItsOwnGoOn()
 {
-    QWidget window;
-    auto* edit = new QLineEdit(&window);
-    edit->setGeometry(10, 10, 200, 30);
-    window.resize(240, 60);
-    window.show();
-    QVERIFY(XDesktop::activate(&window));
-    edit->setFocus();
-    QDialog box(&window);
-    box.setModal(true);
-    box.resize(200, 80);
-    box.show();
-    QVERIFY(XDesktop::activate(&box));
+    BoxOverABox boxes;
+    QVERIFY(boxes.up());
+    QLineEdit* edit = boxes.edit;
+    QDialog& box = boxes.box;
     QElapsedTimer sinceClosed;
-    qint64 cpuAtClose = 0, tookMs = -1, cpuMs = -1;
+    ThreadCpuTimer cpuSinceClosed;
+    qint64 tookMs = -1, cpuMs = -1;
     connect(&box, &QDialog::finished, [&] {
         sinceClosed.start();
-        cpuAtClose = threadCpuMs();
+        cpuSinceClosed.start();
     });
     QEventLoop other;
     QTimer look;
@@ -304,7 +311,7 @@ void TestDesktopWaits::keysAfterABoxClosedInALoopNotItsOwnGoOn()
         if (edit->text() != QLatin1String("abc") || XDesktop::current()->typing())
             return;
         tookMs = sinceClosed.elapsed();
-        cpuMs = threadCpuMs() - cpuAtClose;
+        cpuMs = cpuSinceClosed.nsecsElapsed() / 1000000;
         other.quit();
     });
     look.start(5);
@@ -330,18 +337,10 @@ void TestDesktopWaits::keysAfterABoxClosedInALoopNotItsOwnGoOn()
 // the keyboard, all reach the window under the box.
 void TestDesktopWaits::keysTypedAsABoxGoesWhileTheProgramIsSlow()
 {
-    QWidget window;
-    auto* edit = new QLineEdit(&window);
-    edit->setGeometry(10, 10, 200, 30);
-    window.resize(240, 60);
-    window.show();
-    QVERIFY(XDesktop::activate(&window));
-    edit->setFocus();
-    QDialog box(&window);
-    box.setModal(true);
-    box.resize(200, 80);
-    box.show();
-    QVERIFY(XDesktop::activate(&box));
+    BoxOverABox boxes;
+    QVERIFY(boxes.up());
+    QLineEdit* edit = boxes.edit;
+    QDialog& box = boxes.box;
     // Before anything else in the program sees the box go.
     struct Slow : QObject {
         QWidget* box;
