@@ -25,7 +25,9 @@
 // the last key.
 //
 // --compare[=N] takes the two in turns, N times each (default 9), and
-// prints their medians and ratios: instructions under
+// prints their medians and ratios (a round whose text Qt alone got wrong,
+// as it may under load, is counted and left out; a wrong text with the
+// input order ends the run): instructions under
 //   valgrind --tool=callgrind --instr-atstart=no bench_typing_burst --compare=5
 // (each run is one dump; give --callgrind-out=FILE when valgrind is given
 // --callgrind-out-file=FILE), times otherwise. Needs xvfb, openbox, xdotool,
@@ -520,6 +522,9 @@ void compare(const Mode& mode, int rounds)
     std::vector<double> latency[2], cpu[2];
     std::vector<long long> instructions[2];
     std::vector<int> paints[2];
+    // Qt alone may lose or swap keys (what the input order is for): such a
+    // round is counted and left out of its medians.
+    int qtWrong = 0;
     for (int i = 0; i < rounds; ++i) {
         for (int which = 0; which < 2; ++which) {
             std::optional<InputOrder> kept;
@@ -533,7 +538,10 @@ void compare(const Mode& mode, int rounds)
             if (!b.whole) {
                 std::fprintf(stderr, "%s: the text typed is not the text in the box: %s\n", label.constData(),
                              qPrintable(b.text));
-                std::exit(1);
+                if (mode.withInputOrder(which))
+                    std::exit(1);
+                ++qtWrong;
+                continue;
             }
             latency[which].push_back(b.latency);
             cpu[which].push_back(t.cpu);
@@ -543,6 +551,13 @@ void compare(const Mode& mode, int rounds)
     }
     std::printf("%s: %d keys at once into %s, %d rounds (medians)\n", mode.typing.name,
                 int(mode.typing.keys.size()), mode.intoDialog() ? "the stop's add dialog" : "a text box", rounds);
+    if (qtWrong > 0)
+        std::printf("  %s: the text in the box was not the text typed in %d rounds, left out\n", mode.title(0),
+                    qtWrong);
+    if (latency[0].empty() || latency[1].empty()) {
+        std::fflush(stdout);
+        return;
+    }
     for (int which = 1; which >= 0; --which)
         std::printf("  %-12s %s to its text on screen %.2f ms, cpu %.2f ms, paints %d\n", mode.title(which),
                     mode.from(which), median(latency[which]), median(cpu[which]), median(paints[which]));
