@@ -427,13 +427,7 @@ void VoucherLineEngine::afterInsert(int /*col*/, int /*row*/)
 
 bool VoucherLineEngine::checkTypedTime(QString& text)
 {
-    QString notATime;
-    if (CheckTime(text, notATime))
-        return true;
-    m_entry.putRowBack();
-    if (!notATime.isEmpty())
-        MsgInfo(notATime);
-    return false;
+    return VerifyTime(text, [this] { m_entry.putRowBack(); });
 }
 
 EditOutcome VoucherLineEngine::storeEdit(const CellEdit& e, const QString& text)

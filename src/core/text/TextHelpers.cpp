@@ -54,19 +54,8 @@ QString GetWeekdayText(const QDate& date, bool abbreviate)
                                                        : QLocale::LongFormat);
 }
 
-bool VerifyTime(QString& text)
+bool VerifyTime(QString& text, const std::function<void()>& beforeMessage)
 {
-    QString notATime;
-    if (CheckTime(text, notATime))
-        return true;
-    if (!notATime.isEmpty())
-        MsgInfo(notATime);
-    return false;
-}
-
-bool CheckTime(QString& text, QString& notATime)
-{
-    notATime.clear();
     if (text.isEmpty() || text.size() > 5)
         return false;
     QString t;
@@ -99,10 +88,12 @@ bool CheckTime(QString& text, QString& notATime)
         text = QTime(hour, minute).toString(QStringLiteral("HH:mm"));
         return true;
     }
-    notATime = QLatin1Char('[') + t + QStringLiteral("]는 시간형식이 아닙니다.\r\n")
-               + QStringLiteral("시:분 방식으로 입력하세요.\r\n")
-               + QStringLiteral("예) 14:25 또는 1425\r\n")
-               + QStringLiteral("     01:05 또는 0105 또는 105");
+    if (beforeMessage)
+        beforeMessage();
+    MsgInfo(QLatin1Char('[') + t + QStringLiteral("]는 시간형식이 아닙니다.\r\n")
+            + QStringLiteral("시:분 방식으로 입력하세요.\r\n")
+            + QStringLiteral("예) 14:25 또는 1425\r\n")
+            + QStringLiteral("     01:05 또는 0105 또는 105"));
     return false;
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // The telephone number with dashes. localPart receives the number without
 // its area code when a dashed form was made, and is left alone otherwise.
 QString FormatPhoneNo(const QString& number, QString* localPart = nullptr);
@@ -14,10 +16,9 @@ QString GetWeekdayText(const QDate& date, bool abbreviate);
 // True when text is a time of day, which is then rewritten as "HH:MM".
 // Otherwise the message box and false, with text unchanged; an empty text or
 // one longer than five characters is refused without a message.
-bool VerifyTime(QString& text);
-// VerifyTime's check alone: notATime gets the message it would show (empty
-// when it shows none), for a caller that says it later.
-bool CheckTime(QString& text, QString& notATime);
+// beforeMessage runs just before the box shows (a grid puts its row back,
+// so that the box stands over what is stored).
+bool VerifyTime(QString& text, const std::function<void()>& beforeMessage = {});
 
 // "" for a database Null, otherwise the value as text.
 QString NullToStr(const QVariant& value);

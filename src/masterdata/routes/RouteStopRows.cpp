@@ -105,13 +105,9 @@ RouteStopRows::EditOutcome RouteStopRows::cellEdited(int col, int row, const QSt
         m_grid.setText(Name, row, name.section(QChar(0), 0, 0));
     } else if (col == Time && !typed.isEmpty()) {
         // The row shows its old time while the message says why.
-        QString time = typed, notATime;
-        if (!CheckTime(time, notATime)) {
-            refuse();
-            if (!notATime.isEmpty())
-                MsgInfo(notATime);
-            return EditOutcome::Refused;
-        }
+        QString time = typed;
+        if (!VerifyTime(time, refuse))
+            return refuse();
         m_grid.setText(Time, row, time);
     }
     rowEdited(row);
