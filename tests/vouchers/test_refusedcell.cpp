@@ -190,6 +190,8 @@ private slots:
     void refusalSaidInARealBox();
     void otherComputerWritesAfterARefusal_data();
     void otherComputerWritesAfterARefusal();
+    void otherComputerWritesWhileARefusalIsSaid_data();
+    void otherComputerWritesWhileARefusalIsSaid();
 };
 
 // A refusal in each entry grid, the edit ended by each key that ends one:
@@ -511,6 +513,62 @@ void TestRefusedCell::otherComputerWritesAfterARefusal()
     QCOMPARE(tripGridLines(s, trip.window()->engine()), storedLines(7));
     QCOMPARE(trip.stripSums(), storedSums(7));
     QCOMPARE(trip.testApp().messages().count(), 1);
+}
+
+// A time refused on a stored line, and while its reason is up the other
+// computer changes the voucher. The correction typed next goes into the
+// line as stored then, beside the other computer's change; the grid, the
+// strip and the header's sums are what is stored.
+void TestRefusedCell::otherComputerWritesWhileARefusalIsSaid_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("lines");   // stored afterwards
+    QTest::addColumn<int>("said");   // messages in all
+    const QString sums = "; UPDATE sale_m SET sumqnt = (SELECT ifnull(SUM(qnt), 0) FROM sale_d WHERE mno = 7),"
+                         " sumsubtot = (SELECT ifnull(SUM(subtot), 0) FROM sale_d WHERE mno = 7),"
+                         " sumcash = (SELECT ifnull(SUM(cash), 0) FROM sale_d WHERE mno = 7),"
+                         " sumtotal = (SELECT ifnull(SUM(total), 0) FROM sale_d WHERE mno = 7) WHERE sno = 7";
+    QTest::newRow("line updated")
+        << "UPDATE sale_d SET cash = 3000, total = 5000 WHERE mno = 7 AND seq = 1" + sums
+        << QStringList{"1 S1 08:40 1000 2 2000 3000 5000"} << 1;
+    QTest::newRow("line added")
+        << "INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total)"
+           " VALUES (7, 2, 'S2', '08:30', 500, 1, 500, 100, 600)" + sums
+        << QStringList{"1 S1 08:40 1000 2 2000 2000 4000", "2 S2 08:30 500 1 500 100 600"} << 1;
+    // The corrected line is gone: the correction stores nothing, and says so.
+    QTest::newRow("line deleted") << "DELETE FROM sale_d WHERE mno = 7 AND seq = 1" + sums << QStringList{}
+                                  << 2;
+}
+
+void TestRefusedCell::otherComputerWritesWhileARefusalIsSaid()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, lines);
+    QFETCH(int, said);
+    TripSide trip;
+    GridStore& s = trip.grid()->store();
+    OtherComputer other(trip.testApp().mainDbPath());
+    bool changed = false;
+    trip.testApp().messages().whenShown([&](const MessageRequest&) {
+        if (!std::exchange(changed, true))
+            other.conn().execScript(change);
+    });
+    trip.clickCell(C::Time, 1);
+    trip.typeInGrid("2599", Qt::Key_Return);
+    trip.testApp().messages().whenShown({});
+    QVERIFY(changed);
+    QCOMPARE(trip.testApp().messages().count(), 1);
+    QCOMPARE(QPoint(s.activeCol(), s.activeRow()), QPoint(C::Time, 1));
+
+    trip.typeInGrid("0840", Qt::Key_Return);
+    QCOMPARE(storedLines(7), lines);
+    QCOMPARE(storedSums(7), lineSums(7));
+    QCOMPARE(tripGridLines(s, trip.window()->engine()), storedLines(7));
+    QCOMPARE(trip.stripSums(), storedSums(7));
+    QCOMPARE(trip.testApp().messages().count(), said);
+    if (said == 2)
+        QVERIFY(trip.testApp().messages().shown().last().text.startsWith(
+            QStringLiteral("이 내역은 다른 컴퓨터에서 삭제되어 더 이상 없습니다.")));
 }
 
 QTEST_MAIN(TestRefusedCell)
