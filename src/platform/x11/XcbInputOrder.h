@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/x11/BlockedTimes.h"
+#include "platform/x11/CompositionEnd.h"
 #include "platform/x11/InputMethodAnswers.h"
 #include "platform/x11/KeyboardClose.h"
 #include "platform/x11/KeyboardMappingChange.h"
@@ -112,6 +113,7 @@ private:
     BlockedTimes m_blockedTimes;
     TextKeys m_textKeys;
     KeyboardMappingChange m_mappingChange;
+    CompositionEnd m_compositionEnd;
     XcbInputQueue m_queue;
     uint64_t m_serial = 0;
     // The times of the last input event seen, and of the last one Qt took.
