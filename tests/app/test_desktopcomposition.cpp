@@ -222,6 +222,7 @@ void TestDesktopComposition::inADialogsBox_data()
     QTest::newRow("Tab") << "Tab" << Juman + saveAndClose << QStringList{"서울|주만"};
     QTest::newRow("Enter") << "Return" << Juman + saveAndClose << QStringList{"서울|주만"};
     QTest::newRow("F2") << "F2" << nextStop << QStringList{"서울|", "Z|"};
+    QTest::newRow("Alt+C, which closes without storing") << "alt+c" << QStringList{} << QStringList{""};
 }
 
 // 추가 on the stop list, 서울 composed in the name box, then what ends it:
