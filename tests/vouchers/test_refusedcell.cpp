@@ -245,6 +245,11 @@ void TestRefusedCell::refusalHoldsTheKeyThatEndedIt_data()
          {"02|시청앞|08:40||2|E"}},
         {"route: unknown stop, blank row", "route", R::Code, 4, "zz", true, {R::Code, 4}, "02",
          {"02|시청앞||||I", "|||||I"}},
+        // The grid's first and last cells, where Tab and Shift+Tab leave it.
+        {"route: unknown stop, stop 1", "route", R::Code, 1, "zz", true, {R::Code, 1}, "02",
+         {"02|시청앞|08:00||1|E"}},
+        {"route: time 2599, blank row", "route", R::Time, 4, "2599", false, {R::Time, 4}, "0840",
+         {"||08:40|||I", "|||||I"}},
     };
     const std::tuple<const char*, int, int> keys[] = {
         {"Enter", Qt::Key_Return, 0},        {"Tab", Qt::Key_Tab, 0},
