@@ -9,8 +9,9 @@
 // such a button and clicks it 100 ms later from a timer; the keys typed
 // meanwhile would reach the old focus and be lost with whatever the command
 // clears or moves. A key pressed with Alt that no access key takes types
-// nothing (AltKeyText.h). Alt+F4 closes the window that has the keyboard
-// and is never F4 (WindowCloseKey.h). No shortcut acts in a window that a
+// nothing (AltKeyText.h). Alt+F4 closes the window that has the keyboard,
+// Ctrl+F4 the active child window, and neither is ever F4
+// (WindowCloseKey.h). No shortcut acts in a window that a
 // modal box blocks. While one lives it serves the whole application:
 // the program keeps one from its start, and so does every test.
 class ImmediateAccessKeys : public QObject {

@@ -17,7 +17,8 @@
 // Alt+F4 on a desktop whose window manager leaves the chord to the program
 // (openbox without that binding): the program closes the window that has
 // the keyboard itself, once, and runs no F4; the keys typed at once after
-// it land where the close leaves the keyboard.
+// it land where the close leaves the keyboard. Ctrl+F4, which no window
+// manager takes, closes the list and runs no F4 either.
 class TestDesktopCloseKey : public QObject {
     Q_OBJECT
 private slots:
@@ -53,17 +54,31 @@ private slots:
         QCOMPARE(m_desktop.testApp().messages().count(), 0);
     }
 
-    // The clerk on a stop of the list: Alt+F4 closes the main window and
-    // deletes nothing.
-    void altF4OnTheListDeletesNothing()
+    void closeChordOnTheListDeletesNothing_data()
     {
+        QTest::addColumn<QString>("chord");
+        QTest::addColumn<bool>("mainClosed");   // else the list alone
+        QTest::newRow("Alt+F4") << "alt+F4" << true;
+        QTest::newRow("Alt+Shift+F4") << "alt+shift+F4" << true;
+        QTest::newRow("Ctrl+F4") << "ctrl+F4" << false;
+    }
+    // The clerk on a stop of the list: Alt+F4 closes the main window,
+    // Ctrl+F4 the list, and neither deletes anything.
+    void closeChordOnTheListDeletesNothing()
+    {
+        QFETCH(QString, chord);
+        QFETCH(bool, mainClosed);
         ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha'), ('X9', 'Xray')");
         MasterListWindow* w = openList();
         QVERIFY(w);
         w->spList->store().setActiveCell(1, 2);
         const CloseLeftOpen leftOpen(10000);
-        QVERIFY(XDesktop::current()->type({"alt+F4"}));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_desktop.mainWindow().isVisible(), 10000);
+        QVERIFY(XDesktop::current()->type({chord}));
+        if (mainClosed)
+            QTRY_VERIFY_WITH_TIMEOUT(!m_desktop.mainWindow().isVisible(), 10000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(!IsFormLoaded(QStringLiteral("FBStop_admin")), 10000);
+        QCOMPARE(m_desktop.mainWindow().isVisible(), !mainClosed);
         QCOMPARE(allStops(), QString("Alpha,Xray"));
         QCOMPARE(m_desktop.testApp().messages().count(), 0);
     }

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,8 +27,9 @@ public:
         qApp->removeEventFilter(this);
         app().setMessages(*m_before);
     }
-    // The boxes shown so far.
+    // The boxes shown so far, and their texts.
     int shown() const { return m_shown; }
+    const QStringList& texts() const { return m_texts; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -36,6 +38,7 @@ protected:
             return false;
         if (e->type() == QEvent::Show) {
             ++m_shown;
+            m_texts << static_cast<QMessageBox*>(o)->text();
             // A box no key answers is closed after a while: the test fails
             // instead of waiting.
             QTimer::singleShot(3000, static_cast<QMessageBox*>(o), &QMessageBox::reject);
@@ -47,4 +50,5 @@ private:
     DialogMessageService m_boxes;
     MessageService* m_before;
     int m_shown = 0;
+    QStringList m_texts;
 };

@@ -188,6 +188,8 @@ private slots:
     void entryRowValueBeforeItsStop();
     void refusalSaidInARealBox_data();
     void refusalSaidInARealBox();
+    void rangeRefusalSaidOnce_data();
+    void rangeRefusalSaidOnce();
     void otherComputerWritesAfterARefusal_data();
     void otherComputerWritesAfterARefusal();
     void otherComputerWritesWhileARefusalIsSaid_data();
@@ -243,6 +245,11 @@ void TestRefusedCell::refusalHoldsTheKeyThatEndedIt_data()
          {"02|시청앞|08:40||2|E"}},
         {"route: unknown stop, blank row", "route", R::Code, 4, "zz", true, {R::Code, 4}, "02",
          {"02|시청앞||||I", "|||||I"}},
+        // The grid's first and last cells, where Tab and Shift+Tab leave it.
+        {"route: unknown stop, stop 1", "route", R::Code, 1, "zz", true, {R::Code, 1}, "02",
+         {"02|시청앞|08:00||1|E"}},
+        {"route: time 2599, blank row", "route", R::Time, 4, "2599", false, {R::Time, 4}, "0840",
+         {"||08:40|||I", "|||||I"}},
     };
     const std::tuple<const char*, int, int> keys[] = {
         {"Enter", Qt::Key_Return, 0},        {"Tab", Qt::Key_Tab, 0},
@@ -465,6 +472,65 @@ void TestRefusedCell::refusalSaidInARealBox()
     QCOMPARE(changesSoFar(), changes);
     QCOMPARE(side->stored(), stored);
     QCOMPARE(side->rows(), rows);
+    QCOMPARE(side->testApp().messages().count(), 0);
+}
+
+// A number past its cell's range on a stored line, the edit ended by a key
+// or by a click on another line, the reason said in a real box and answered
+// with Enter: one box, the clerk still on the cell with the typed number to
+// correct, and nothing written.
+void TestRefusedCell::rangeRefusalSaidOnce_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("end");   // a key, or 0: a click on line 3
+    const QString amounts = " -999,999,999,999 ~ 999,999,999,999 사이로 입력하세요.";
+    const std::tuple<const char*, const char*, int, const char*, QString> cells[] = {
+        {"trip: tickets 150", "trip", C::Qnt, "150", "매수는 -99 ~ 99 사이로 입력하세요."},
+        {"trip: a fare of 14 digits", "trip", C::Price, "12345678901234", "단가는" + amounts},
+        {"expense: an amount of 14 digits", "expense", ExpCol::Amount, "12345678901234", "금액은" + amounts},
+    };
+    const std::pair<const char*, int> ends[] = {
+        {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"Down", Qt::Key_Down}, {"click on another line", 0}};
+    for (const auto& [cellName, window, col, typed, reason] : cells)
+        for (const auto& [endName, end] : ends)
+            QTest::addRow("%s, %s", cellName, endName)
+                << QString(window) << col << QString(typed) << reason << end;
+}
+
+void TestRefusedCell::rangeRefusalSaidOnce()
+{
+    QFETCH(QString, window);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    QFETCH(int, end);
+    const std::unique_ptr<Side> side = openSide(window, 3);
+    GridView* g = side->grid();
+    const QStringList rows = side->rows();
+    const QString stored = side->stored();
+    side->clickCell(col, 1);
+    QVERIFY(focusedEditor());
+    QTest::keyClicks(focusedEditor(), typed);
+    QCOMPARE(focusedEditor()->text(), typed);
+
+    RealMessageBoxes boxes;
+    Typist clerk;
+    clerk.queueKey(QKeySequence(Qt::Key_Return));
+    if (end == 0)
+        side->clickCell(col, 3);
+    else
+        QTest::keyClick(focusedEditor(), Qt::Key(end));
+    QVERIFY(clerk.drain());
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.texts(), QStringList{reason});
+    QVERIFY(focusedEditor() && g->isAncestorOf(focusedEditor()));
+    QCOMPARE(focusedEditor()->text(), typed);
+    QCOMPARE(QPoint(g->store().activeCol(), g->store().activeRow()), QPoint(col, 1));
+    QCOMPARE(side->rows(), rows);
+    QCOMPARE(side->stored(), stored);
     QCOMPARE(side->testApp().messages().count(), 0);
 }
 

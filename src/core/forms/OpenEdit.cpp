@@ -158,8 +158,8 @@ private:
     // command of the bar itself is.
     bool shortcut(QObject* obj, QShortcutEvent* e)
     {
-        // Alt+F4 ends the edit as the window's close does, box checks
-        // skipped, as the close box's.
+        // Alt+F4 and Ctrl+F4 end the edit as the window's close does, box
+        // checks skipped, as the close box's.
         if (WindowCloseKey::isCloseKey(obj))
             return false;
         if (auto* b = qobject_cast<QAbstractButton*>(obj))

@@ -634,13 +634,15 @@ void GridView::keepRefusedEdit(const QString& reason)
     if (!window()->isActiveWindow())
         return;
     // One key or click can end the edit twice (the view takes the focus, then
-    // moves the active cell): the reason is told once for it.
+    // moves the active cell): the reason is told once for it. The guard goes
+    // when the loop that delivered it runs again, not in the box's own loop,
+    // which runs while the same press is still on its way.
     if (!m_refusalTold) {
         m_refusalTold = true;
-        QTimer::singleShot(0, this, [this] { m_refusalTold = false; });
         m_refusing = true;
         explainRefusal(reason);
         m_refusing = false;
+        QTimer::singleShot(0, this, [this] { m_refusalTold = false; });
     }
     if (auto* le = qobject_cast<QLineEdit*>(m_editor.data())) {
         le->setFocus();
