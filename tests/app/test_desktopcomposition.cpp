@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -148,7 +149,7 @@ void TestDesktopComposition::qtAloneStoresItTwice()
     first->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
     QVERIFY(XDesktop::current()->type(Seoul + QStringList{clickAt(second)} + Juman));
-    QTRY_COMPARE(first->text() + '|' + second->text(), QString("서울|울주만"));
+    QTRY_COMPARE_WITH_TIMEOUT(first->text() + '|' + second->text(), QString("서울|울주만"), XDesktop::WindowUpMs);
     QCOMPARE(m_log->commitsOf("울"), QStringList({"here", "elsewhere"}));
 }
 
@@ -374,10 +375,14 @@ void TestDesktopComposition::inAVouchersCell()
         auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         return box ? box->text() : QString();
     };
-    QTRY_COMPARE(edited(), editing);
+    const auto where = qScopeGuard([] {
+        if (QTest::currentTestFailed())
+            qWarning() << "The keyboard is with" << QApplication::focusWidget();
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(edited(), editing, XDesktop::WindowUpMs);
     QVERIFY(closing.isEmpty() || XDesktop::current()->type(closing));
     QFETCH(QString, remarks);
-    QTRY_COMPARE(storedRemarks(), remarks);
+    QTRY_COMPARE_WITH_TIMEOUT(storedRemarks(), remarks, XDesktop::WindowUpMs);
     QCOMPARE(m_log->commitsOf("울"), QStringList{"here"});
 }
 
