@@ -174,7 +174,7 @@ private slots:
         OpenRecordset(after, "SELECT * FROM expense_d WHERE seq = 1");
         for (int f = 0; f < before.fieldCount(); ++f)
             QCOMPARE(after.field(f), before.field(f));
-        for (const QString& other : {"cacode", "dvcode", "csno", "stime", "remarks", "total"})
+        for (const QString& other : QStringList{"cacode", "dvcode", "csno", "stime", "remarks", "total"})
             if (other != field)
                 QCOMPARE(line(2, other), GetSQLValue("SELECT " + other + " FROM expense_d WHERE seq = 2"));
         QCOMPARE(t->messages().count(), 0);

@@ -165,7 +165,7 @@ private:
         if (auto* b = qobject_cast<QAbstractButton*>(obj))
             return !end(b, false);
         if (auto* s = qobject_cast<QShortcut*>(obj))
-            return !end(s->parentWidget(), true);
+            return !end(qobject_cast<QWidget*>(s->parent()), true);
         if (qobject_cast<QAction*>(obj))
             return !end(nullptr, true);
         if (auto* bar = qobject_cast<QMenuBar*>(obj)) {

@@ -78,7 +78,8 @@ GridView* TestGridView::makeGrid(int cols, int rows, bool editable)
             st.setText(c, r, QString("r%1c%2").arg(r).arg(c));
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
-    QTest::qWaitForWindowActive(m_window.get());
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        qWarning("The grid's window never became active");
     g->setFocus();
     QCoreApplication::processEvents();
     return g;
