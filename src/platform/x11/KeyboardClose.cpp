@@ -1,5 +1,6 @@
 #include "platform/x11/KeyboardClose.h"
 
+#include "platform/x11/ServerTime.h"
 #include "platform/x11/XcbConnection.h"
 
 #include <cstdlib>
@@ -47,7 +48,7 @@ void KeyboardClose::see(const XcbInputEvent& key)
         m_alt.reset();
     }
     if (alt && key.type() == XCB_KEY_PRESS && !m_alt) {
-        m_alt = Chord{key.serial, key.raw.time, 0};
+        m_alt = Chord{key.serial, key.raw.time, std::nullopt};
         m_altTaken = false;
     }
 }
@@ -74,7 +75,9 @@ std::optional<uint64_t> KeyboardClose::chordOf(const xcb_client_message_event_t&
     const xcb_timestamp_t at = m.data.data32[1];
     if (at == XCB_CURRENT_TIME)
         return std::nullopt;
-    const auto inside = [at](const Chord& c) { return c.from <= at && (c.to == 0 || at <= c.to); };
+    const auto inside = [at](const Chord& c) {
+        return !ServerTimeBefore(at, c.from) && (!c.to || !ServerTimeBefore(*c.to, at));
+    };
     if (m_alt && m_altTaken && inside(*m_alt)) {
         // Still held: the chord answers this request only.
         const uint64_t serial = m_alt->altSerial;

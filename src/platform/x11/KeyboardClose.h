@@ -38,7 +38,7 @@ private:
     struct Chord {
         uint64_t altSerial = 0;
         xcb_timestamp_t from = 0;
-        xcb_timestamp_t to = 0;   // 0 while Alt is held
+        std::optional<xcb_timestamp_t> to;   // none while Alt is held
     };
 
     xcb_connection_t* m_connection;

@@ -1,5 +1,7 @@
 #include "platform/x11/XcbInputQueue.h"
 
+#include "platform/x11/ServerTime.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -121,7 +123,7 @@ bool XcbInputQueue::waitsFirst(const XcbInputEvent& event) const
 void XcbInputQueue::add(const XcbInputEvent& event)
 {
     auto place = m_waiting.end();
-    while (place != m_waiting.begin() && std::prev(place)->time() > event.raw.time)
+    while (place != m_waiting.begin() && ServerTimeBefore(event.raw.time, std::prev(place)->time()))
         --place;
     if (event.isMotion() && place == m_waiting.end() && !m_waiting.empty() && m_waiting.back().isInput()
         && !m_waiting.back().travelling && m_waiting.back().event.isMotion())
