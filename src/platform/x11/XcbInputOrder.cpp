@@ -194,8 +194,13 @@ void XcbInputOrder::waitForBoxLoop()
 
 void XcbInputOrder::seeLoopsTurn()
 {
-    if (boxLoopEnding())
-        return;
+    if (!boxLoopEnding())
+        boxLoopEnded();
+}
+
+void XcbInputOrder::boxLoopEnded()
+{
+    m_boxGoneAt = -1;
     m_boxLoopBound.stop();
     if (m_loopsWatched) {
         QThread::currentThread()->eventDispatcher()->disconnect(this);
@@ -403,6 +408,11 @@ void XcbInputOrder::seeWindow(QWindow* window, QEvent::Type type)
         const int level = QThread::currentThread()->loopLevel();
         if (type == QEvent::Show) {
             m_boxShownAt[window] = level;
+            // The opener opens the next box as the one gone returns, before
+            // any loop turns: what comes after is the new box's once it is
+            // up and active.
+            if (m_boxGoneAt >= 0)
+                boxLoopEnded();
         } else if (type == QEvent::Hide && m_boxShownAt.contains(window)) {
             const int shownAt = m_boxShownAt.take(window);
             if (level > shownAt) {
