@@ -9,7 +9,9 @@
 #include "masterdata/lists/MasterListWindow.h"
 #include "platform/grid/GridView.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -39,6 +41,7 @@ private slots:
     void keysAfterABoxClosedInALoopNotItsOwnGoOn();
     void keysTypedAsABoxGoesWhileTheProgramIsSlow();
     void lettersForABoxOpenedAsAnotherClosedGoOnAtOnce();
+    void altF4OnABoxThatRefusesToCloseLeavesItTheKeyboard();
     void altF4TypedAheadWithAltOnAnotherKey_data();
     void altF4TypedAheadWithAltOnAnotherKey();
 
@@ -413,6 +416,55 @@ void TestDesktopWaits::lettersForABoxOpenedAsAnotherClosedGoOnAtOnce()
           "%lld ms after both",
           typed, ready, whole, drained);
     QVERIFY2(drained < 150, qPrintable(QStringLiteral("%1 ms").arg(drained)));
+}
+
+// Alt+F4 on a modal box that refuses to close: the box keeps the keyboard,
+// which the window under it, blocked, never takes, and the letters typed
+// next land in it.
+void TestDesktopWaits::altF4OnABoxThatRefusesToCloseLeavesItTheKeyboard()
+{
+    struct Refusing : QDialog {
+        using QDialog::QDialog;
+        int refused = 0;
+        void closeEvent(QCloseEvent* e) override
+        {
+            ++refused;
+            e->ignore();
+        }
+    };
+    // The keyboard given to a window, as the X server tells it.
+    struct KeyboardTo : QAbstractNativeEventFilter {
+        xcb_window_t window;
+        int times = 0;
+        explicit KeyboardTo(xcb_window_t w) : window(w) { qApp->installNativeEventFilter(this); }
+        ~KeyboardTo() override { qApp->removeNativeEventFilter(this); }
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+        {
+            const auto* e = static_cast<const xcb_focus_in_event_t*>(message);
+            if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_FOCUS_IN && e->event == window
+                && e->detail != XCB_NOTIFY_DETAIL_POINTER)
+                ++times;
+            return false;
+        }
+    };
+    QWidget window;
+    window.resize(240, 60);
+    window.show();
+    QVERIFY(XDesktop::activate(&window));
+    Refusing box(&window);
+    auto* name = new QLineEdit(&box);
+    name->setGeometry(10, 10, 180, 30);
+    box.setModal(true);
+    box.resize(200, 80);
+    box.show();
+    QVERIFY(XDesktop::activate(&box));
+    const KeyboardTo under(static_cast<xcb_window_t>(window.winId()));
+    QVERIFY(XDesktop::current()->type({"alt+F4"}));
+    QTRY_COMPARE(box.refused, 1);
+    QVERIFY(XDesktop::current()->type(keyNames("abc")));
+    QTRY_COMPARE(name->text(), QString("abc"));
+    QVERIFY(box.isVisible());
+    QCOMPARE(under.times, 0);
 }
 
 void TestDesktopWaits::altF4TypedAheadWithAltOnAnotherKey_data()

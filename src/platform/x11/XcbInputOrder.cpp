@@ -293,9 +293,16 @@ void XcbInputOrder::close(QWindow* window)
         target = window;
     if (!target)
         return;
-    keyboardUnder(target);
+    // The window under it takes the keyboard once it goes, before it is
+    // unmapped; not before it agrees to go (a box may refuse its close).
+    const QMetaObject::Connection going
+        = connect(target, &QWindow::visibleChanged, this, [this, target](bool visible) {
+              if (!visible)
+                  keyboardUnder(target);
+          });
     QWindowSystemInterface::handleCloseEvent(target);
     QWindowSystemInterface::flushWindowSystemEvents();
+    disconnect(going);
 }
 
 void XcbInputOrder::keyboardUnder(QWindow* box)
