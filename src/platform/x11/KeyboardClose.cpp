@@ -13,15 +13,15 @@ constexpr size_t KeptChords = 16;
 KeyboardClose::KeyboardClose(xcb_connection_t* c)
     : m_connection(c), m_protocols(XcbAtom(c, "WM_PROTOCOLS")), m_deleteWindow(XcbAtom(c, "WM_DELETE_WINDOW"))
 {
-    reload();
 }
 
-void KeyboardClose::reload()
+void KeyboardClose::readAltKeys()
 {
     // The keys that set the Alt modifier (Mod1), as the server maps them.
     xcb_connection_t* c = m_connection;
     xcb_get_modifier_mapping_reply_t* map = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
     m_altKeys.clear();
+    m_altKeysRead = true;
     if (!map)
         return;
     const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(map);
@@ -35,6 +35,8 @@ void KeyboardClose::reload()
 
 void KeyboardClose::see(const XcbInputEvent& key)
 {
+    if (!m_altKeysRead)
+        readAltKeys();
     const bool alt = m_altKeys.contains(key.raw.detail);
     // A key typed without Alt says that Alt was let go, also unseen.
     const bool released = alt ? key.type() == XCB_KEY_RELEASE : !(key.raw.state & XCB_MOD_MASK_1);

@@ -91,8 +91,8 @@ bool XcbInputOrder::nativeEventFilter(const QByteArray& eventType, void* message
         break;
     }
     if (m_mappingChange.saidBy(*event)) {
-        m_textKeys.reload();
-        m_keyboardClose.reload();
+        m_textKeys.mappingChanged();
+        m_keyboardClose.mappingChanged();
         return false;
     }
     const xcb_key_press_event_t* input = XcbInputEvent::from(event);
