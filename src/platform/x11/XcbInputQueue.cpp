@@ -69,7 +69,7 @@ XcbInputQueue::Came XcbInputQueue::take(const xcb_key_press_event_t& input, XcbI
     if (m_travelling > 0) {
         const auto back = std::find_if(m_waiting.begin(), m_waiting.end(),
                                        [](const Waiting& w) { return w.travelling; });
-        if (back->event.cameBackAs(input)) {
+        if (back != m_waiting.end() && back->event.cameBackAs(input)) {
             back->travelling = false;
             if (--m_travelling == 0)
                 m_sentLost.stop();
