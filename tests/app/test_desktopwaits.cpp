@@ -9,7 +9,9 @@
 #include "masterdata/lists/MasterListWindow.h"
 #include "platform/grid/GridView.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -38,6 +40,8 @@ private slots:
     void keysAfterAChordGoOnWhileTheWindowManagerIsHeld();
     void keysAfterABoxClosedInALoopNotItsOwnGoOn();
     void keysTypedAsABoxGoesWhileTheProgramIsSlow();
+    void lettersForABoxOpenedAsAnotherClosedGoOnAtOnce();
+    void altF4OnABoxThatRefusesToCloseLeavesItTheKeyboard();
     void altF4TypedAheadWithAltOnAnotherKey_data();
     void altF4TypedAheadWithAltOnAnotherKey();
 
@@ -356,6 +360,111 @@ void TestDesktopWaits::keysTypedAsABoxGoesWhileTheProgramIsSlow()
     QVERIFY(XDesktop::current()->type(QStringList{"Escape"} + keyNames("abcdefgh"), 20, true));
     qApp->removeEventFilter(&slow);
     QTRY_COMPARE(edit->text(), QString("abcdefgh"));
+}
+
+// A box closed by Escape, its opener opening the next box as soon as the
+// first box's loop returns (as a message after a save): the letters typed
+// at once after the Escape wait for the next box and go on as soon as it is
+// up and active, not once the wait for a loop that never turns at the first
+// box's level gives up, half a second after that box went.
+void TestDesktopWaits::lettersForABoxOpenedAsAnotherClosedGoOnAtOnce()
+{
+    QWidget window;
+    window.resize(240, 60);
+    window.show();
+    QVERIFY(XDesktop::activate(&window));
+    QDialog first(&window);
+    QDialog next(&window);
+    auto* name = new QLineEdit(&next);
+    name->setGeometry(10, 10, 180, 30);
+    first.resize(200, 80);
+    next.resize(200, 80);
+    CloseLeftOpen leftOpen(15000);
+    // From the start of the typing: when it ended, when the next box took
+    // the keyboard, when the letters stood whole in it.
+    QElapsedTimer clock;
+    bool tried = false, started = false;
+    qint64 typed = -1, ready = -1, whole = -1;
+    QTimer look;
+    connect(&look, &QTimer::timeout, [&] {
+        if (!tried) {
+            if (!first.isActiveWindow())
+                return;
+            tried = true;
+            clock.start();
+            started = XDesktop::current()->startTyping(QStringList{"Escape"} + keyNames("abc"), 0);
+            return;
+        }
+        if (typed < 0 && !XDesktop::current()->typing())
+            typed = clock.elapsed();
+        if (ready < 0 && next.isActiveWindow())
+            ready = clock.elapsed();
+        if (whole < 0 && name->text() == QLatin1String("abc"))
+            whole = clock.elapsed();
+        if (typed >= 0 && whole >= 0)
+            next.accept();
+    });
+    look.start(2);
+    first.exec();
+    next.exec();
+    look.stop();
+    QVERIFY(started);
+    QCOMPARE(name->text(), QString("abc"));
+    QVERIFY(XDesktop::current()->waitForTyping());
+    const qint64 drained = whole - std::max(typed, ready);
+    qInfo("typing ended at %lld ms, the next box took the keyboard at %lld ms, the letters whole at %lld ms: "
+          "%lld ms after both",
+          typed, ready, whole, drained);
+    QVERIFY2(drained < 150, qPrintable(QStringLiteral("%1 ms").arg(drained)));
+}
+
+// Alt+F4 on a modal box that refuses to close: the box keeps the keyboard,
+// which the window under it, blocked, never takes, and the letters typed
+// next land in it.
+void TestDesktopWaits::altF4OnABoxThatRefusesToCloseLeavesItTheKeyboard()
+{
+    struct Refusing : QDialog {
+        using QDialog::QDialog;
+        int refused = 0;
+        void closeEvent(QCloseEvent* e) override
+        {
+            ++refused;
+            e->ignore();
+        }
+    };
+    // The keyboard given to a window, as the X server tells it.
+    struct KeyboardTo : QAbstractNativeEventFilter {
+        xcb_window_t window;
+        int times = 0;
+        explicit KeyboardTo(xcb_window_t w) : window(w) { qApp->installNativeEventFilter(this); }
+        ~KeyboardTo() override { qApp->removeNativeEventFilter(this); }
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+        {
+            const auto* e = static_cast<const xcb_focus_in_event_t*>(message);
+            if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_FOCUS_IN && e->event == window
+                && e->detail != XCB_NOTIFY_DETAIL_POINTER)
+                ++times;
+            return false;
+        }
+    };
+    QWidget window;
+    window.resize(240, 60);
+    window.show();
+    QVERIFY(XDesktop::activate(&window));
+    Refusing box(&window);
+    auto* name = new QLineEdit(&box);
+    name->setGeometry(10, 10, 180, 30);
+    box.setModal(true);
+    box.resize(200, 80);
+    box.show();
+    QVERIFY(XDesktop::activate(&box));
+    const KeyboardTo under(static_cast<xcb_window_t>(window.winId()));
+    QVERIFY(XDesktop::current()->type({"alt+F4"}));
+    QTRY_COMPARE(box.refused, 1);
+    QVERIFY(XDesktop::current()->type(keyNames("abc")));
+    QTRY_COMPARE(name->text(), QString("abc"));
+    QVERIFY(box.isVisible());
+    QCOMPARE(under.times, 0);
 }
 
 void TestDesktopWaits::altF4TypedAheadWithAltOnAnotherKey_data()

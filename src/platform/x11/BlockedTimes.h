@@ -13,7 +13,8 @@
 class BlockedTimes {
 public:
     // A modal box began or ceased to block the window; `lastInput`: the
-    // time of the last input the program took.
+    // time of the last input the program took, XCB_CURRENT_TIME before
+    // the first.
     void blocked(xcb_window_t window, xcb_timestamp_t lastInput);
     void unblocked(xcb_window_t window, xcb_timestamp_t lastInput);
     bool wasBlocked(xcb_window_t window, xcb_timestamp_t at) const;
@@ -21,7 +22,7 @@ public:
 private:
     struct Span {
         xcb_window_t window;
-        xcb_timestamp_t from;
+        xcb_timestamp_t from;                // XCB_CURRENT_TIME: from the start
         std::optional<xcb_timestamp_t> to;   // none while it lasts
     };
     // The last spans, oldest first.

@@ -160,23 +160,42 @@ bool InputMethodAnswers::keepBack(QWindow* window, const QKeyEvent& key)
     return true;
 }
 
-void InputMethodAnswers::handOnKeptKeys()
+bool InputMethodAnswers::handOnKeptKeys()
 {
-    // One at a time, in order; a key that opens a box does so within.
-    if (m_handingOn)
-        return;
+    // One at a time, in order. A key that opens a box runs the box's loop
+    // while it is handed on: the keys kept behind it go on from within that
+    // loop (a turn of it comes back here), so that the box takes its keys.
+    bool handed = false;
     while (!m_kept.empty() && (m_silent || !answerDueBefore(m_kept.front().order))) {
         const Kept key = m_kept.front();
         m_kept.pop_front();
         if (!key.window)
             continue;
+        const Kept* outer = m_handingOn;
         m_handingOn = &key;
+        lookAgainWithin();
         QWindowSystemInterface::handleExtendedKeyEvent(
             key.window, key.time, key.press ? QEvent::KeyPress : QEvent::KeyRelease, key.key,
             Qt::KeyboardModifiers(key.modifiers), key.code, key.sym, key.state, key.text, key.autoRepeat);
         QWindowSystemInterface::flushWindowSystemEvents();
-        m_handingOn = nullptr;
+        m_handingOn = outer;
+        handed = true;
     }
+    return handed;
+}
+
+void InputMethodAnswers::lookAgainWithin()
+{
+    // Runs within the loop of the box the key opens, or after the key was
+    // handled when it opens none.
+    if (m_lookPosted)
+        return;
+    m_lookPosted = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_lookPosted = false;
+        if (!m_kept.empty() && handOnKeptKeys())
+            emit answered();
+    }, Qt::QueuedConnection);
 }
 
 void InputMethodAnswers::done(QObject* call)
@@ -185,8 +204,8 @@ void InputMethodAnswers::done(QObject* call)
     m_calls.erase(std::remove_if(m_calls.begin(), m_calls.end(),
                                  [call](const Call& c) { return c.call == call || !c.call; }),
                   m_calls.end());
-    handOnKeptKeys();
-    if (m_calls.size() < before)
+    const bool handed = handOnKeptKeys();
+    if (m_calls.size() < before || handed)
         emit answered();
 }
 

@@ -30,7 +30,8 @@ class QWindow;
 // program was held up meanwhile) reaches it later than the replies to keys
 // read after it, and a key Qt reads while its reply is already in goes on
 // at once. A key Qt hands on ahead of answers due to keys read before it is
-// kept back until they are acted on, and kept keys go on in the order read.
+// kept back until they are acted on, and kept keys go on in the order read;
+// those kept behind a key that opens a box go on within the box's loop.
 //
 // An input method that does not answer within the time-out (stopped, not
 // gone) is not waited for until it answers again.
@@ -113,7 +114,11 @@ private:
     // Whether the key Qt hands on now came ahead of answers due before it:
     // then it is kept back.
     bool keepBack(QWindow* window, const QKeyEvent& key);
-    void handOnKeptKeys();
+    // Hands on the kept keys whose turn it is; whether it handed on any.
+    bool handOnKeptKeys();
+    // handOnKeptKeys again at the next turn of a loop: within the loop of a
+    // box that the key handed on now opens.
+    void lookAgainWithin();
 
     QObject* m_context = nullptr;
     std::deque<Read> m_read;
@@ -126,6 +131,7 @@ private:
     uint64_t m_acting = 0;
     // The kept key being handed on: the filter lets it through.
     const Kept* m_handingOn = nullptr;
+    bool m_lookPosted = false;
     QElapsedTimer m_clock;
     qint64 m_lastAnswer = 0;
     // A call timed out, or the input method answered nothing for the whole

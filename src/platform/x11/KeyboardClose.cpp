@@ -1,5 +1,6 @@
 #include "platform/x11/KeyboardClose.h"
 
+#include "platform/x11/ServerTime.h"
 #include "platform/x11/XcbConnection.h"
 
 #include <cstdlib>
@@ -12,15 +13,15 @@ constexpr size_t KeptChords = 16;
 KeyboardClose::KeyboardClose(xcb_connection_t* c)
     : m_connection(c), m_protocols(XcbAtom(c, "WM_PROTOCOLS")), m_deleteWindow(XcbAtom(c, "WM_DELETE_WINDOW"))
 {
-    reload();
 }
 
-void KeyboardClose::reload()
+void KeyboardClose::readAltKeys()
 {
     // The keys that set the Alt modifier (Mod1), as the server maps them.
     xcb_connection_t* c = m_connection;
     xcb_get_modifier_mapping_reply_t* map = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
     m_altKeys.clear();
+    m_altKeysRead = true;
     if (!map)
         return;
     const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(map);
@@ -34,6 +35,8 @@ void KeyboardClose::reload()
 
 void KeyboardClose::see(const XcbInputEvent& key)
 {
+    if (!m_altKeysRead)
+        readAltKeys();
     const bool alt = m_altKeys.contains(key.raw.detail);
     // A key typed without Alt says that Alt was let go, also unseen.
     const bool released = alt ? key.type() == XCB_KEY_RELEASE : !(key.raw.state & XCB_MOD_MASK_1);
@@ -47,7 +50,7 @@ void KeyboardClose::see(const XcbInputEvent& key)
         m_alt.reset();
     }
     if (alt && key.type() == XCB_KEY_PRESS && !m_alt) {
-        m_alt = Chord{key.serial, key.raw.time, 0};
+        m_alt = Chord{key.serial, key.raw.time, std::nullopt};
         m_altTaken = false;
     }
 }
@@ -74,7 +77,9 @@ std::optional<uint64_t> KeyboardClose::chordOf(const xcb_client_message_event_t&
     const xcb_timestamp_t at = m.data.data32[1];
     if (at == XCB_CURRENT_TIME)
         return std::nullopt;
-    const auto inside = [at](const Chord& c) { return c.from <= at && (c.to == 0 || at <= c.to); };
+    const auto inside = [at](const Chord& c) {
+        return !ServerTimeBefore(at, c.from) && (!c.to || !ServerTimeBefore(*c.to, at));
+    };
     if (m_alt && m_altTaken && inside(*m_alt)) {
         // Still held: the chord answers this request only.
         const uint64_t serial = m_alt->altSerial;

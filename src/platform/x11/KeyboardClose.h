@@ -17,8 +17,10 @@ class KeyboardClose {
 public:
     explicit KeyboardClose(xcb_connection_t* connection);
 
-    // The server's keyboard mapping changed: Alt may be on other keys.
-    void reload();
+    // The server's keyboard mapping changed: Alt may be on other keys. They
+    // are read again when a key next comes, once for the events that one
+    // change makes.
+    void mappingChanged() { m_altKeysRead = false; }
 
     // Every key as the X server sent it, before anything else sees it.
     void see(const XcbInputEvent& key);
@@ -38,11 +40,14 @@ private:
     struct Chord {
         uint64_t altSerial = 0;
         xcb_timestamp_t from = 0;
-        xcb_timestamp_t to = 0;   // 0 while Alt is held
+        std::optional<xcb_timestamp_t> to;   // none while Alt is held
     };
+
+    void readAltKeys();
 
     xcb_connection_t* m_connection;
     QSet<xcb_keycode_t> m_altKeys;
+    bool m_altKeysRead = false;
     xcb_atom_t m_protocols = XCB_NONE;
     xcb_atom_t m_deleteWindow = XCB_NONE;
     // The Alt held now, if any.

@@ -21,12 +21,9 @@ constexpr uint16_t TypingModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK | XC
 constexpr uint16_t Modifiers = 0xff;
 }
 
-TextKeys::TextKeys(xcb_connection_t* connection) : m_connection(connection)
-{
-    reload();
-}
+TextKeys::TextKeys(xcb_connection_t* connection) : m_connection(connection) {}
 
-void TextKeys::reload()
+void TextKeys::read()
 {
     const xcb_setup_t* setup = xcb_get_setup(m_connection);
     const int count = setup->max_keycode - setup->min_keycode + 1;
@@ -46,8 +43,10 @@ void TextKeys::reload()
     free(map);
 }
 
-QObject* TextKeys::onlyTypesInto(const XcbInputEvent& key) const
+QObject* TextKeys::onlyTypesInto(const XcbInputEvent& key)
 {
+    if (m_typing.empty())
+        read();
     // A key let go ends its press and nothing more, but for a modifier (Alt
     // alone opens the menu as it is let go), which is held as it goes.
     const bool press = key.type() == XCB_KEY_PRESS;

@@ -20,15 +20,18 @@ class TextKeys {
 public:
     explicit TextKeys(xcb_connection_t* connection);
 
-    // The server's keyboard mapping changed.
-    void reload();
+    // The server's keyboard mapping changed: it is read again when a key
+    // next needs it, once for the events that one change makes.
+    void mappingChanged() { m_typing.clear(); }
 
     // The text box the key only types into, as the focus is now; null when
     // the key may do anything else.
-    QObject* onlyTypesInto(const XcbInputEvent& key) const;
+    QObject* onlyTypesInto(const XcbInputEvent& key);
 
 private:
+    void read();
+
     xcb_connection_t* m_connection;
-    // By key code: the key types a character or is Shift.
+    // By key code: the key types a character or is Shift; empty until read.
     std::vector<bool> m_typing;
 };

@@ -91,8 +91,8 @@ bool XcbInputOrder::nativeEventFilter(const QByteArray& eventType, void* message
         break;
     }
     if (m_mappingChange.saidBy(*event)) {
-        m_textKeys.reload();
-        m_keyboardClose.reload();
+        m_textKeys.mappingChanged();
+        m_keyboardClose.mappingChanged();
         return false;
     }
     const xcb_key_press_event_t* input = XcbInputEvent::from(event);
@@ -194,8 +194,13 @@ void XcbInputOrder::waitForBoxLoop()
 
 void XcbInputOrder::seeLoopsTurn()
 {
-    if (boxLoopEnding())
-        return;
+    if (!boxLoopEnding())
+        boxLoopEnded();
+}
+
+void XcbInputOrder::boxLoopEnded()
+{
+    m_boxGoneAt = -1;
     m_boxLoopBound.stop();
     if (m_loopsWatched) {
         QThread::currentThread()->eventDispatcher()->disconnect(this);
@@ -288,9 +293,16 @@ void XcbInputOrder::close(QWindow* window)
         target = window;
     if (!target)
         return;
-    keyboardUnder(target);
+    // The window under it takes the keyboard once it goes, before it is
+    // unmapped; not before it agrees to go (a box may refuse its close).
+    const QMetaObject::Connection going
+        = connect(target, &QWindow::visibleChanged, this, [this, target](bool visible) {
+              if (!visible)
+                  keyboardUnder(target);
+          });
     QWindowSystemInterface::handleCloseEvent(target);
     QWindowSystemInterface::flushWindowSystemEvents();
+    disconnect(going);
 }
 
 void XcbInputOrder::keyboardUnder(QWindow* box)
@@ -403,6 +415,11 @@ void XcbInputOrder::seeWindow(QWindow* window, QEvent::Type type)
         const int level = QThread::currentThread()->loopLevel();
         if (type == QEvent::Show) {
             m_boxShownAt[window] = level;
+            // The opener opens the next box as the one gone returns, before
+            // any loop turns: what comes after is the new box's once it is
+            // up and active.
+            if (m_boxGoneAt >= 0)
+                boxLoopEnded();
         } else if (type == QEvent::Hide && m_boxShownAt.contains(window)) {
             const int shownAt = m_boxShownAt.take(window);
             if (level > shownAt) {

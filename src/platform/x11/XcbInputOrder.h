@@ -58,8 +58,8 @@
 // A modal box that has the keyboard gives it to the window under it just
 // before it goes, so that no key typed meanwhile falls between the two.
 // Once it has gone, input waits until the box's own loop has returned: what
-// its opener does next (where it leaves the focus) comes first, as it came
-// before the keys typed after.
+// its opener does next (where it leaves the focus, or the next box it
+// opens) comes first, as it came before the keys typed after.
 class XcbInputOrder : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit XcbInputOrder(xcb_connection_t* connection);
@@ -91,6 +91,8 @@ private:
     // Input goes on once it has, or its time is up.
     void waitForBoxLoop();
     void seeLoopsTurn();
+    // The gone box's loop has returned, or another modal box came.
+    void boxLoopEnded();
     void wait(const XcbInputEvent& event);
 
     // Sends the first waiting events once a window can take them.

@@ -1,5 +1,7 @@
 #include "platform/x11/XcbInputQueue.h"
 
+#include "platform/x11/ServerTime.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -67,7 +69,7 @@ XcbInputQueue::Came XcbInputQueue::take(const xcb_key_press_event_t& input, XcbI
     if (m_travelling > 0) {
         const auto back = std::find_if(m_waiting.begin(), m_waiting.end(),
                                        [](const Waiting& w) { return w.travelling; });
-        if (back->event.cameBackAs(input)) {
+        if (back != m_waiting.end() && back->event.cameBackAs(input)) {
             back->travelling = false;
             if (--m_travelling == 0)
                 m_sentLost.stop();
@@ -121,7 +123,7 @@ bool XcbInputQueue::waitsFirst(const XcbInputEvent& event) const
 void XcbInputQueue::add(const XcbInputEvent& event)
 {
     auto place = m_waiting.end();
-    while (place != m_waiting.begin() && std::prev(place)->time() > event.raw.time)
+    while (place != m_waiting.begin() && ServerTimeBefore(event.raw.time, std::prev(place)->time()))
         --place;
     if (event.isMotion() && place == m_waiting.end() && !m_waiting.empty() && m_waiting.back().isInput()
         && !m_waiting.back().travelling && m_waiting.back().event.isMotion())

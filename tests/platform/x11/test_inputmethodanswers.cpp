@@ -4,10 +4,12 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -245,6 +247,60 @@ private slots:
         typing.inputMethod.answer(0);
         QTRY_VERIFY(!call);
         QVERIFY(answeredWithin);
+    }
+
+    // The keys Qt handed on ahead of their turn and kept behind a key that
+    // opens a box go on from within that box's loop, in order; the box
+    // takes its keys meanwhile.
+    void keysKeptBehindAKeyThatOpensABoxGoOnInItsLoop_data()
+    {
+        // As in keysGoOnInTheOrderRead; `opens`: the key that opens the box.
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("calls");
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<QChar>("opens");
+        QTest::newRow("answered out of turn") << "abc" << "www" << "210" << QChar('b');
+        QTest::newRow("and one handed on at once behind them") << "abcd" << "www-" << "210" << QChar('b');
+        QTest::newRow("the key that opens the box handed on by Qt") << "abc" << "www" << "210" << QChar('a');
+    }
+    void keysKeptBehindAKeyThatOpensABoxGoOnInItsLoop()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, calls);
+        QFETCH(QString, answers);
+        QFETCH(QChar, opens);
+        Typing typing;
+        QVERIFY(typing.start());
+        // The box's loop runs until the last key has reached the box, two
+        // seconds at most.
+        QEventLoop* box = nullptr;
+        bool opened = false, allWithin = false, pendingWithin = true;
+        typing.log.onKey = [&] {
+            if (box && typing.log.keys == keys)
+                box->quit();
+            if (opened || !typing.log.keys.endsWith(opens))
+                return;
+            opened = true;
+            QEventLoop loop;
+            box = &loop;
+            QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+            loop.exec();
+            box = nullptr;
+            allWithin = typing.log.keys == keys;
+            pendingWithin = typing.answered->pending();
+        };
+        std::vector<QPointer<QDBusPendingCallWatcher>> call;
+        for (int i = 0; i < keys.size(); ++i)
+            call.push_back(typing.read(keys[i], calls[i]));
+        for (const QChar key : answers) {
+            const int i = key.digitValue();
+            typing.inputMethod.answer(i);
+            QTRY_VERIFY(!call[i]);
+        }
+        QTRY_VERIFY(opened);
+        QTRY_COMPARE(typing.log.keys, keys);
+        QVERIFY2(allWithin, "the keys after the one that opened the box reached it within its loop");
+        QVERIFY2(!pendingWithin, "no key was held within the box's loop");
     }
 };
 
