@@ -146,7 +146,13 @@ QString XDesktop::start(Input input)
     setenv("DISPLAY", display.constData(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 
-    m_windowManager = spawn("openbox", {"--sm-disable"});
+    if (!m_config.isValid())
+        return QStringLiteral("no folder for the desktop's configuration");
+    if (const QString error = m_windowManagerConfig.write(m_config.filePath(QStringLiteral("openbox-rc.xml")));
+        !error.isEmpty())
+        return error;
+    m_windowManager
+        = spawn("openbox", {"--sm-disable", "--config-file", QFile::encodeName(m_windowManagerConfig.path())});
     const QDeadlineTimer wmUp(20000);
     while (m_windowManager && !windowManagerRuns(display) && !wmUp.hasExpired())
         QThread::msleep(20);
@@ -176,8 +182,6 @@ QString XDesktop::startHangul()
 
     // ibus keeps its address in the user's configuration folder, one file a
     // display: a folder of this desktop's own, whatever the home folder.
-    if (!m_config.isValid())
-        return QStringLiteral("no folder for the input method's configuration");
     setenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()).constData(), 1);
     // The bus and ibus name the machine by its id.
     if (!QFile::exists(QStringLiteral("/etc/machine-id")) && !QFile::exists(QStringLiteral("/var/lib/dbus/machine-id"))
@@ -235,6 +239,12 @@ void XDesktop::releaseWindowManager()
     if (m_held)
         kill(m_windowManager, SIGCONT);
     m_held = false;
+}
+
+bool XDesktop::setWindowManagerTakesClicks(bool takes)
+{
+    releaseWindowManager();
+    return m_windowManagerConfig.setTakesClicks(takes, m_windowManager);
 }
 
 void XDesktop::holdInputMethod()
