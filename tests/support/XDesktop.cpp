@@ -230,7 +230,19 @@ void XDesktop::holdWindowManager()
         QThread::msleep(10);
         asleep = processState(m_windowManager) == 'S' ? asleep + 1 : 0;
     }
+    // Never stopped inside a grab of the server, which would stop every
+    // other client, the program among them: while the server is the test's,
+    // no grab of the window manager's is under way.
+    xcb_connection_t* c = XcbConnection();
+    if (c) {
+        xcb_grab_server(c);
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
     kill(m_windowManager, SIGSTOP);
+    if (c) {
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+    }
     m_held = true;
 }
 
