@@ -336,11 +336,15 @@ void TestDesktopKeys::keysAndAClickAroundASlowSave()
 }
 
 // The window manager held up: F2, a name, a click where the dialog's remark
-// box is about to appear, the remark and F2: stored as typed. (The X server
-// hands the click over when the window manager goes on, after the keys
-// typed later, which still wait for the dialog.)
+// box is about to appear, the remark and F2: stored as typed. (openbox
+// leaves the click to the window: it reaches the program at once, on the
+// list the dialog is about to cover, and waits there with the keys for the
+// dialog. A click that openbox held for itself would come when openbox goes
+// on, which may be after it has put the dialog up and the keys typed later
+// have gone to it.)
 void TestDesktopKeys::clickWhereTheDialogIsAboutToAppear()
 {
+    QVERIFY(XDesktop::current()->setWindowManagerTakesClicks(false));
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
