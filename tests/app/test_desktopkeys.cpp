@@ -101,6 +101,7 @@ void TestDesktopKeys::init()
 void TestDesktopKeys::cleanup()
 {
     m_desktop.close();
+    QVERIFY(XDesktop::current()->setWindowManagerTakesClicks(true));
 }
 
 void TestDesktopKeys::addPaceColumns()
@@ -260,14 +261,18 @@ bool TestDesktopKeys::typeIntoTheDialog(const QStringList& opening,
     return MasterDataDesktop::typeIntoTheDialog<MasterRecordDialog>(opening, keysFor, delayMs, holdWindowManager);
 }
 
-// With the window manager held up, the X server keeps the click for it
-// (openbox takes every click on a window to give it the keyboard first)
-// until it goes on: the program gets the click after the keys typed later.
+// openbox takes a click on a window for itself first, to give it the
+// keyboard: a busy one lets it go late, after keys typed later, and those
+// the program has taken meanwhile land before it (README). Here openbox
+// leaves the clicks to the windows: the click comes in the order it was
+// made, also while openbox is held up, and the program keeps that order.
 void TestDesktopKeys::keysBeforeAClickLandBeforeIt_data()
 {
     addPaceColumns();
     for (int delay : {0, 10, 40})
         QTest::addRow("%d ms", delay) << delay << false;
+    for (int delay : {0, 10})
+        QTest::addRow("window manager held, %d ms", delay) << delay << true;
 }
 
 // The stop dialog up, 계속 등록하기 on: a stop typed and stored by F2, the
@@ -277,6 +282,7 @@ void TestDesktopKeys::keysBeforeAClickLandBeforeIt()
 {
     QFETCH(int, delayMs);
     QFETCH(bool, holdWindowManager);
+    QVERIFY(XDesktop::current()->setWindowManagerTakesClicks(false));
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);
@@ -330,11 +336,15 @@ void TestDesktopKeys::keysAndAClickAroundASlowSave()
 }
 
 // The window manager held up: F2, a name, a click where the dialog's remark
-// box is about to appear, the remark and F2: stored as typed. (The X server
-// hands the click over when the window manager goes on, after the keys
-// typed later, which still wait for the dialog.)
+// box is about to appear, the remark and F2: stored as typed. (openbox
+// leaves the click to the window: it reaches the program at once, on the
+// list the dialog is about to cover, and waits there with the keys for the
+// dialog. A click that openbox held for itself would come when openbox goes
+// on, which may be after it has put the dialog up and the keys typed later
+// have gone to it.)
 void TestDesktopKeys::clickWhereTheDialogIsAboutToAppear()
 {
+    QVERIFY(XDesktop::current()->setWindowManagerTakesClicks(false));
     ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
     MasterListWindow* w = openList("FBStop_admin");
     QVERIFY(w);

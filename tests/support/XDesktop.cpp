@@ -146,7 +146,13 @@ QString XDesktop::start(Input input)
     setenv("DISPLAY", display.constData(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 
-    m_windowManager = spawn("openbox", {"--sm-disable"});
+    if (!m_config.isValid())
+        return QStringLiteral("no folder for the desktop's configuration");
+    if (const QString error = m_windowManagerConfig.write(m_config.filePath(QStringLiteral("openbox-rc.xml")));
+        !error.isEmpty())
+        return error;
+    m_windowManager
+        = spawn("openbox", {"--sm-disable", "--config-file", QFile::encodeName(m_windowManagerConfig.path())});
     const QDeadlineTimer wmUp(20000);
     while (m_windowManager && !windowManagerRuns(display) && !wmUp.hasExpired())
         QThread::msleep(20);
@@ -176,8 +182,6 @@ QString XDesktop::startHangul()
 
     // ibus keeps its address in the user's configuration folder, one file a
     // display: a folder of this desktop's own, whatever the home folder.
-    if (!m_config.isValid())
-        return QStringLiteral("no folder for the input method's configuration");
     setenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()).constData(), 1);
     // The bus and ibus name the machine by its id.
     if (!QFile::exists(QStringLiteral("/etc/machine-id")) && !QFile::exists(QStringLiteral("/var/lib/dbus/machine-id"))
@@ -226,7 +230,19 @@ void XDesktop::holdWindowManager()
         QThread::msleep(10);
         asleep = processState(m_windowManager) == 'S' ? asleep + 1 : 0;
     }
+    // Never stopped inside a grab of the server, which would stop every
+    // other client, the program among them: while the server is the test's,
+    // no grab of the window manager's is under way.
+    xcb_connection_t* c = XcbConnection();
+    if (c) {
+        xcb_grab_server(c);
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
     kill(m_windowManager, SIGSTOP);
+    if (c) {
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+    }
     m_held = true;
 }
 
@@ -235,6 +251,12 @@ void XDesktop::releaseWindowManager()
     if (m_held)
         kill(m_windowManager, SIGCONT);
     m_held = false;
+}
+
+bool XDesktop::setWindowManagerTakesClicks(bool takes)
+{
+    releaseWindowManager();
+    return m_windowManagerConfig.setTakesClicks(takes, m_windowManager);
 }
 
 void XDesktop::holdInputMethod()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/InputOrder.h"
+#include "support/OpenboxConfig.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QPoint>
@@ -84,6 +85,11 @@ public:
     bool waitForTyping();
     // Lets the window manager go on, if a failed case left it held up.
     void releaseWindowManager();
+    // Whether the window manager takes a click on a window for itself
+    // before the window gets it (OpenboxConfig.h), as it does once the
+    // desktop starts. Lets it go first if it was held up; false, with a
+    // warning, when the change failed.
+    bool setWindowManagerTakesClicks(bool takes);
     // The input method stopped (not gone), as a hung one, and let go again
     // (also when a failed case left it held).
     void holdInputMethod();
@@ -102,6 +108,7 @@ private:
     pid_t m_inputMethod = 0;
     pid_t m_bus = 0;
     QTemporaryDir m_config;
+    OpenboxConfig m_windowManagerConfig;
     bool m_held = false;
     bool m_inputMethodHeld = false;
 };
