@@ -1,9 +1,9 @@
 #include "platform/x11/CompositionEnd.h"
+#include "support/DBusPeer.h"
 
 #include <QDBusAbstractInterface>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusServer>
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -26,22 +26,9 @@ class InputMethod : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.IBus.InputContext")
 public:
-    explicit InputMethod(bool commitsOnReset) : m_commitsOnReset(commitsOnReset)
-    {
-        connect(&m_server, &QDBusServer::newConnection, this, [this](const QDBusConnection& c) {
-            m_side = std::make_unique<QDBusConnection>(c);
-            m_side->registerObject(Path, this, QDBusConnection::ExportAllSlots);
-        });
-    }
-    ~InputMethod() override { QDBusConnection::disconnectFromPeer("inputmethod"); }
+    explicit InputMethod(bool commitsOnReset) : m_commitsOnReset(commitsOnReset) {}
 
-    QDBusConnection programSide()
-    {
-        QDBusConnection program = QDBusConnection::connectToPeer(m_server.address(), "inputmethod");
-        if (!QTest::qWaitFor([&] { return m_side && program.isConnected(); }, 5000))
-            qFatal("The input method never got the program's connection");
-        return program;
-    }
+    QDBusConnection programSide() { return m_peer.programSide(); }
     void compose(const QString& text)
     {
         m_composing = text;
@@ -81,12 +68,11 @@ public slots:
 private:
     void send(const QDBusMessage& message)
     {
-        m_side->send(message);
+        m_peer.side().send(message);
         ++m_sent;
     }
 
-    QDBusServer m_server;
-    std::unique_ptr<QDBusConnection> m_side;
+    DBusPeer m_peer{this, Path};
     bool m_commitsOnReset;
     QString m_composing;
     int m_sent = 0;

@@ -1,9 +1,9 @@
 #include "platform/x11/InputMethodAnswers.h"
+#include "support/DBusPeer.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusServer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -42,29 +42,14 @@ class InputMethod : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.tessara.test.InputMethod")
 public:
-    InputMethod()
-    {
-        connect(&m_server, &QDBusServer::newConnection, this, [this](const QDBusConnection& c) {
-            m_side = std::make_unique<QDBusConnection>(c);
-            m_side->registerObject("/", this, QDBusConnection::ExportAllSlots);
-        });
-    }
-    ~InputMethod() override { QDBusConnection::disconnectFromPeer("inputmethod"); }
-
     // The program's side, once the input method has it.
-    QDBusConnection programSide()
-    {
-        QDBusConnection program = QDBusConnection::connectToPeer(m_server.address(), "inputmethod");
-        if (!QTest::qWaitFor([this] { return bool(m_side); }, 5000))
-            qFatal("The input method never got the program's connection");
-        return program;
-    }
+    QDBusConnection programSide() { return m_peer.programSide(); }
     // Hands the key back, once it has it.
     void answer(size_t key)
     {
         if (!QTest::qWaitFor([&] { return m_keys.size() > key; }, 5000))
             qFatal("The input method never got key %zu", key);
-        m_side->send(m_keys.at(key).createReply(false));
+        m_peer.side().send(m_keys.at(key).createReply(false));
     }
 
 public slots:
@@ -76,8 +61,7 @@ public slots:
     }
 
 private:
-    QDBusServer m_server;
-    std::unique_ptr<QDBusConnection> m_side;
+    DBusPeer m_peer{this, "/"};
     std::vector<QDBusMessage> m_keys;
 };
 
