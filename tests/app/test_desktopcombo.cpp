@@ -14,9 +14,9 @@
 #include <functional>
 
 namespace {
-// How often a drop-down's list was opened and closed, and which widget the release of
-// a marker key reached: the keyboard's place once every key before it was
-// handled.
+// How often a drop-down's list was opened and closed, and which widget the
+// release of a marker key reached: where the keyboard is once every key
+// typed before it was handled.
 class ListWatch : public QObject {
 public:
     explicit ListWatch(const QList<HCCombo*>& boxes)
