@@ -43,6 +43,9 @@ class FocusMoves {
 public:
     bool arrived(const QFocusEvent* event);
     bool left(const QFocusEvent* event);
+    // The focus went into a pop-up of the control's own (a drop-down's
+    // list): the control keeps it, and its coming back is no arrival.
+    void intoOwnPopup() { m_away = true; }
 
 private:
     bool m_away = false;

@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QTimer>
@@ -265,12 +266,25 @@ bool HCCombo::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     case QEvent::FocusOut:
-        if (!inList && m_focusMoves.left(static_cast<QFocusEvent*>(event)) && m_focusEffect)
+        if (inList)
+            return false;
+        // The opened list takes the focus (under X11 as a plain move, not
+        // as a pop-up's): the box keeps it, and the focus coming back from
+        // the list, whatever closed it, is no arrival.
+        if (listHasFocus())
+            m_focusMoves.intoOwnPopup();
+        else if (m_focusMoves.left(static_cast<QFocusEvent*>(event)) && m_focusEffect)
             setBackColor(Qt::white);
         return false;
     default:
         return false;
     }
+}
+
+bool HCCombo::listHasFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == m_view->window();
 }
 
 bool HCCombo::keyPress(QKeyEvent* e, bool inList)

@@ -88,6 +88,8 @@ protected:
 
 private:
     bool keyPress(QKeyEvent* e, bool inList);
+    // Whether the focus is in the opened list.
+    bool listHasFocus() const;
     void currentChanged(int index);
     void layoutList();
 
