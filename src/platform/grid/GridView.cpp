@@ -529,9 +529,20 @@ QString GridView::numberShown(const QString& text, const CellLook& look, const Q
     return QStringLiteral("###");
 }
 
+void GridView::setEntryRule(int col, EntryRule rule)
+{
+    if (rule)
+        m_entryRules[col] = std::move(rule);
+    else
+        m_entryRules.erase(col);
+}
+
 QString GridView::entryRefusal(const QModelIndex& index, const QString& text) const
 {
     const int col = index.column() + 1, row = index.row() + 1;
+    if (const auto rule = m_entryRules.find(col); rule != m_entryRules.end())
+        if (QString why = rule->second(text); !why.isEmpty())
+            return why;
     const CellLook lk = m_store->look(col, row);
     if (!isNumberCell(lk.type))
         return QString();
