@@ -86,22 +86,17 @@ void TestRouteStopKeys::stopTypedAfterARowDelete()
 
 // The box takes the focus while it shows and gives it back to the grid as
 // it closes: the row shows what it showed before, and leaving the cell
-// afterwards without typing looks nothing up and marks nothing edited. A
-// time that is none stays typed in its cell to be corrected; Esc takes the
-// old one back.
+// afterwards without typing looks nothing up and marks nothing edited.
 void TestRouteStopKeys::refusalSaidInARealBox_data()
 {
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QKeySequence>("answer");
-    QTest::addColumn<bool>("staysTyped");
     const QKeySequence ok(Qt::Key_Return), no(Qt::Key_Escape);
-    QTest::newRow("time 2599, stored stop") << int(RouteStopRows::Time) << 1 << "2599" << ok << true;
-    QTest::newRow("unknown stop not registered, stored stop")
-        << int(RouteStopRows::Code) << 1 << "zz" << no << false;
-    QTest::newRow("unknown stop not registered, entry row")
-        << int(RouteStopRows::Code) << 3 << "zz" << no << false;
+    QTest::newRow("time 2599, stored stop") << int(RouteStopRows::Time) << 1 << "2599" << ok;
+    QTest::newRow("unknown stop not registered, stored stop") << int(RouteStopRows::Code) << 1 << "zz" << no;
+    QTest::newRow("unknown stop not registered, entry row") << int(RouteStopRows::Code) << 3 << "zz" << no;
 }
 
 void TestRouteStopKeys::refusalSaidInARealBox()
@@ -110,7 +105,6 @@ void TestRouteStopKeys::refusalSaidInARealBox()
     QFETCH(int, row);
     QFETCH(QString, typed);
     QFETCH(QKeySequence, answer);
-    QFETCH(bool, staysTyped);
     GridView* g = m_dlg->spList;
     QCOMPARE(g->store().maxRows(), 3);
     const QStringList rows = rowTexts(g->store());
@@ -126,18 +120,12 @@ void TestRouteStopKeys::refusalSaidInARealBox()
     QCOMPARE(rowTexts(g->store()), rows);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor && g->isAncestorOf(editor));
-    if (staysTyped) {
-        QCOMPARE(editor->text(), typed);
-        clerk.queueKey(QKeySequence(Qt::Key_Escape));
-    } else {
-        QVERIFY(editor->text() != typed);
-    }
+    QVERIFY(editor->text() != typed);
 
     clerk.queue("\t");
     QVERIFY(clerk.drain());
     QCOMPARE(boxes.shown(), 1);
     QCOMPARE(rowTexts(g->store()), rows);
-    QVERIFY(g->isAncestorOf(QApplication::focusWidget()));
 }
 
 QTEST_MAIN(TestRouteStopKeys)

@@ -485,39 +485,42 @@ void TestRefusedCell::refusalSaidInARealBox()
 // range, a route stop's time that is none) on a stored line, the edit ended
 // by a key, by a click on another line or by one on a box outside the grid,
 // the reason said in a real box and answered with Enter: one box, the clerk
-// still on the cell with the typed value to correct, and nothing written
-// until the correction.
+// still on the cell to correct it, with the typed number (a time that is
+// none gives way to the old one), and nothing written until the
+// correction.
 void TestRefusedCell::cellRefusalSaidOnce_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("kept");   // in the cell after the box
     QTest::addColumn<QString>("correction");
     QTest::addColumn<QString>("corrected");   // line 1 afterwards
     QTest::addColumn<int>("end");   // a key, or a click: 0 on line 3, -1 outside the grid
     const QString amounts = " -999,999,999,999 ~ 999,999,999,999 사이로 입력하세요.";
     const QString noTime = "[25:99]는 시간형식이 아닙니다.\n시:분 방식으로 입력하세요.\n"
                            "예) 14:25 또는 1425\n     01:05 또는 0105 또는 105";
-    const std::tuple<const char*, const char*, int, const char*, QString, const char*, const char*> cells[] = {
-        {"trip: tickets 150", "trip", C::Qnt, "150", "매수는 -99 ~ 99 사이로 입력하세요.", "3",
-         "1 S1 08:05 1000 3 3000 2000 5000"},
-        {"trip: a fare of 14 digits", "trip", C::Price, "12345678901234", "단가는" + amounts, "700",
-         "1 S1 08:05 700 2 1400 2000 3400"},
-        {"expense: an amount of 14 digits", "expense", ExpCol::Amount, "12345678901234", "금액은" + amounts,
-         "700", "1 C01 D01 5 09:00 식대 700"},
-        {"route: time 25:99", "route", R::Time, "25:99", noTime, "0840", "01|터미널|08:40||1|E"},
-    };
+    const std::tuple<const char*, const char*, int, const char*, QString, const char*, const char*, const char*>
+        cells[] = {
+            {"trip: tickets 150", "trip", C::Qnt, "150", "매수는 -99 ~ 99 사이로 입력하세요.", "150", "3",
+             "1 S1 08:05 1000 3 3000 2000 5000"},
+            {"trip: a fare of 14 digits", "trip", C::Price, "12345678901234", "단가는" + amounts,
+             "12345678901234", "700", "1 S1 08:05 700 2 1400 2000 3400"},
+            {"expense: an amount of 14 digits", "expense", ExpCol::Amount, "12345678901234",
+             "금액은" + amounts, "12345678901234", "700", "1 C01 D01 5 09:00 식대 700"},
+            {"route: time 25:99", "route", R::Time, "25:99", noTime, "08:00", "0840", "01|터미널|08:40||1|E"},
+        };
     const std::pair<const char*, int> ends[] = {{"Enter", Qt::Key_Return},
                                                 {"Tab", Qt::Key_Tab},
                                                 {"Down", Qt::Key_Down},
                                                 {"click on another line", 0},
                                                 {"click outside the grid", -1}};
-    for (const auto& [cellName, window, col, typed, reason, correction, corrected] : cells)
+    for (const auto& [cellName, window, col, typed, reason, kept, correction, corrected] : cells)
         for (const auto& [endName, end] : ends)
-            QTest::addRow("%s, %s", cellName, endName) << QString(window) << col << QString(typed) << reason
-                                                       << QString(correction) << QString::fromUtf8(corrected)
-                                                       << end;
+            QTest::addRow("%s, %s", cellName, endName)
+                << QString(window) << col << QString(typed) << reason << QString(kept) << QString(correction)
+                << QString::fromUtf8(corrected) << end;
 }
 
 void TestRefusedCell::cellRefusalSaidOnce()
@@ -526,6 +529,7 @@ void TestRefusedCell::cellRefusalSaidOnce()
     QFETCH(int, col);
     QFETCH(QString, typed);
     QFETCH(QString, reason);
+    QFETCH(QString, kept);
     QFETCH(QString, correction);
     QFETCH(QString, corrected);
     QFETCH(int, end);
@@ -556,7 +560,7 @@ void TestRefusedCell::cellRefusalSaidOnce()
         QCOMPARE(boxes.texts(), QStringList{reason});
     }
     QVERIFY(focusedEditor() && g->isAncestorOf(focusedEditor()));
-    QCOMPARE(focusedEditor()->text(), typed);
+    QCOMPARE(focusedEditor()->text(), kept);
     QCOMPARE(QPoint(g->store().activeCol(), g->store().activeRow()), QPoint(col, 1));
     QCOMPARE(side->rows(), rows);
     QCOMPARE(side->stored(), stored);

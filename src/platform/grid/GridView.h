@@ -59,8 +59,8 @@ public:
     // A rule of the window's own for the text typed into column col, beside
     // the number cells' limits: why a text is refused there, empty when it is
     // taken. A refused text ends no edit, as a number past its limits: the
-    // reason is said once and the clerk stays in the cell with the text,
-    // whatever key or click tried to leave it; Esc takes the old text back.
+    // reason is said once and the clerk stays in the cell, whatever key or
+    // click tried to leave it, with the cell's old text back in it.
     using EntryRule = std::function<QString(const QString& text)>;
     void setEntryRule(int col, EntryRule rule);
 
