@@ -35,8 +35,7 @@ private slots:
 
 private:
     std::unique_ptr<TestApp> m_app;
-    StandInDialog* m_dialog = nullptr;   // the last stand-in dialog built
-    int m_dialogs = 0;
+    int m_dialogs = 0;   // stand-in dialogs built
 };
 
 void TestFindX::init()
@@ -46,12 +45,10 @@ void TestFindX::init()
     insertMasterFixture();
     RegisterMasterDataForms();
     m_dialogs = 0;
-    m_dialog = nullptr;
     for (RecordKind kind : AllRecordKinds)
         RegisterEditDialog(kind, [this, kind](QWidget* p) {
             ++m_dialogs;
-            m_dialog = new StandInDialog(kind, p);
-            return m_dialog;
+            return new StandInDialog(kind, p);
         });
 }
 
@@ -174,9 +171,19 @@ void TestFindX::matrix()
 
     bool pickerSeen = false;
     actOnModal<MasterPicker>(this, pickerSeen, [](MasterPicker* p) { p->reject(); });
-    // A dialog that opens is closed without saving.
+    // A dialog that opens is closed without saving; how it was opened is
+    // read while it is open, as the driver deletes it once it closes.
     bool dialogSeen = false;
-    actOnModal<MasterEditDialog>(this, dialogSeen, [](MasterEditDialog* d) { d->reject(); });
+    int dialogMode = 0;
+    bool dialogOpener = false;
+    QString dialogParam;
+    actOnModal<MasterEditDialog>(this, dialogSeen, [&](MasterEditDialog* d) {
+        const auto* s = static_cast<StandInDialog*>(d);
+        dialogMode = s->mode();
+        dialogOpener = s->opener() != nullptr;
+        dialogParam = s->param();
+        d->reject();
+    });
 
     QString key = "stale";
     const QString display = driver(word, key, nullptr, 2, addNew);
@@ -197,10 +204,11 @@ void TestFindX::matrix()
         }
     }
     QTEST(m_dialogs, "dialogs");
-    if (m_dialog) {
-        QCOMPARE(m_dialog->mode(), 1);
-        QVERIFY(!m_dialog->opener());
-        QCOMPARE(m_dialog->param(), word);
+    QCOMPARE(dialogSeen, m_dialogs > 0);
+    if (dialogSeen) {
+        QCOMPARE(dialogMode, 1);
+        QVERIFY(!dialogOpener);
+        QCOMPARE(dialogParam, word);
     }
     QTEST(key, "key");
     QTEST(display, "display");
@@ -255,8 +263,10 @@ void TestFindX::registeringPassesTheWordAndReturnsTheAddedRecord()
 {
     m_app->messages().queueAnswer(MsgYes);
     bool seen = false;
-    actOnModal<MasterEditDialog>(this, seen, [](MasterEditDialog* d) {
+    QString param;
+    actOnModal<MasterEditDialog>(this, seen, [&](MasterEditDialog* d) {
         auto* s = static_cast<StandInDialog*>(d);
+        param = s->param();
         QVERIFY(!s->chkContinueAdd()->isVisible());
         s->sn = 5;
         s->fields[1] = "광주-목포";
@@ -266,7 +276,7 @@ void TestFindX::registeringPassesTheWordAndReturnsTheAddedRecord()
     QString key;
     const QString display = FindRute("목포", key, nullptr, 2, true);
     QVERIFY(seen);
-    QCOMPARE(m_dialog->param(), QString("목포"));
+    QCOMPARE(param, QString("목포"));
     QCOMPARE(key, QString("5"));
     QCOMPARE(display, recordKey("광주-목포", "03-1"));
 }

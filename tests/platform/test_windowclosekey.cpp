@@ -26,9 +26,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (e->type() == QEvent::KeyPress && watched->isWidgetType() && k->key() >= Qt::Key_F1
-            && k->key() <= Qt::Key_F12) {
+        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12) {
             const QString chord = QKeySequence(k->keyCombination()).toString();
             if (keys.isEmpty() || keys.last() != chord)   // once on its way up
                 keys << chord;

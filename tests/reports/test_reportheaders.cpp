@@ -104,7 +104,8 @@ void TestReportHeaders::headersThatFitKeepTheirHeight()
     ps.orientation = 2;
     ps.scalingMethod = 1;   // one page
     GridPaginator pages(st, ps);
-    const PageItem* price = headerItem(pages.page(1), col);
+    const PageContent page = pages.page(1);
+    const PageItem* price = headerItem(page, col);
     QVERIFY(price);
     QCOMPARE(price->rect.height(), stored * pages.scale());
 }

@@ -6,6 +6,7 @@
 #include "support/Typist.h"
 #include "vouchers/TripWindowFixture.h"
 
+#include "controls/HCText.h"
 #include "masterdata/routes/FBRute_save.h"
 #include "platform/grid/GridModel.h"
 
@@ -38,6 +39,8 @@ public:
     // for a window without a strip.
     virtual QString stripSums() const { return QString(); }
     virtual QString storedSums() const { return QString(); }
+    // A box of the window outside the grid that a click gives the focus.
+    virtual QWidget* otherControl() = 0;
 
     // Every row's cells as the grid shows them, hidden ones included.
     QStringList rows()
@@ -89,6 +92,7 @@ public:
     QString stored() override { return storedLines(7).join(',') + " / " + ::storedSums(7); }
     QStringList lines() override { return storedLines(7); }
     FSSale_save* window() const { return m_w; }
+    QWidget* otherControl() override { return m_w->ufCar->txtName; }
     using TripWindowFixture::typeInGrid;
 
     // The strip's tickets, amount, cash and total as storedSums() writes them.
@@ -124,6 +128,7 @@ public:
     }
     TestApp& testApp() override { return *f->t; }
     GridView* grid() override { return m_w->spList; }
+    QWidget* otherControl() override { return m_w->hdField0->meDate(); }
     QString stored() override { return lines().join(','); }
     QStringList lines() override
     {
@@ -160,6 +165,7 @@ public:
     }
     TestApp& testApp() override { return *m_app; }
     GridView* grid() override { return m_dlg->spList; }
+    QWidget* otherControl() override { return m_dlg->htField(FBRute_save::Name)->txtBox(); }
     QString stored() override { return lines().join(','); }
     QStringList lines() override { return rowTexts(grid()->store()); }
 
@@ -188,8 +194,8 @@ private slots:
     void entryRowValueBeforeItsStop();
     void refusalSaidInARealBox_data();
     void refusalSaidInARealBox();
-    void rangeRefusalSaidOnce_data();
-    void rangeRefusalSaidOnce();
+    void cellRefusalSaidOnce_data();
+    void cellRefusalSaidOnce();
     void otherComputerWritesAfterARefusal_data();
     void otherComputerWritesAfterARefusal();
     void otherComputerWritesWhileARefusalIsSaid_data();
@@ -475,62 +481,96 @@ void TestRefusedCell::refusalSaidInARealBox()
     QCOMPARE(side->testApp().messages().count(), 0);
 }
 
-// A number past its cell's range on a stored line, the edit ended by a key
-// or by a click on another line, the reason said in a real box and answered
-// with Enter: one box, the clerk still on the cell with the typed number to
-// correct, and nothing written.
-void TestRefusedCell::rangeRefusalSaidOnce_data()
+// A value its cell refuses by the cell's own rule (a number past its
+// range, a route stop's time that is none) on a stored line, the edit ended
+// by a key, by a click on another line or by one on a box outside the grid,
+// the reason said in a real box and answered with Enter: one box, the clerk
+// still on the cell to correct it, with the typed number (a time that is
+// none gives way to the old one), and nothing written until the
+// correction.
+void TestRefusedCell::cellRefusalSaidOnce_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("reason");
-    QTest::addColumn<int>("end");   // a key, or 0: a click on line 3
+    QTest::addColumn<QString>("kept");   // in the cell after the box
+    QTest::addColumn<QString>("correction");
+    QTest::addColumn<QString>("corrected");   // line 1 afterwards
+    QTest::addColumn<int>("end");   // a key, or a click: 0 on line 3, -1 outside the grid
     const QString amounts = " -999,999,999,999 ~ 999,999,999,999 사이로 입력하세요.";
-    const std::tuple<const char*, const char*, int, const char*, QString> cells[] = {
-        {"trip: tickets 150", "trip", C::Qnt, "150", "매수는 -99 ~ 99 사이로 입력하세요."},
-        {"trip: a fare of 14 digits", "trip", C::Price, "12345678901234", "단가는" + amounts},
-        {"expense: an amount of 14 digits", "expense", ExpCol::Amount, "12345678901234", "금액은" + amounts},
-    };
-    const std::pair<const char*, int> ends[] = {
-        {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"Down", Qt::Key_Down}, {"click on another line", 0}};
-    for (const auto& [cellName, window, col, typed, reason] : cells)
+    const QString noTime = "[25:99]는 시간형식이 아닙니다.\n시:분 방식으로 입력하세요.\n"
+                           "예) 14:25 또는 1425\n     01:05 또는 0105 또는 105";
+    const std::tuple<const char*, const char*, int, const char*, QString, const char*, const char*, const char*>
+        cells[] = {
+            {"trip: tickets 150", "trip", C::Qnt, "150", "매수는 -99 ~ 99 사이로 입력하세요.", "150", "3",
+             "1 S1 08:05 1000 3 3000 2000 5000"},
+            {"trip: a fare of 14 digits", "trip", C::Price, "12345678901234", "단가는" + amounts,
+             "12345678901234", "700", "1 S1 08:05 700 2 1400 2000 3400"},
+            {"expense: an amount of 14 digits", "expense", ExpCol::Amount, "12345678901234",
+             "금액은" + amounts, "12345678901234", "700", "1 C01 D01 5 09:00 식대 700"},
+            {"route: time 25:99", "route", R::Time, "25:99", noTime, "08:00", "0840", "01|터미널|08:40||1|E"},
+        };
+    const std::pair<const char*, int> ends[] = {{"Enter", Qt::Key_Return},
+                                                {"Tab", Qt::Key_Tab},
+                                                {"Down", Qt::Key_Down},
+                                                {"click on another line", 0},
+                                                {"click outside the grid", -1}};
+    for (const auto& [cellName, window, col, typed, reason, kept, correction, corrected] : cells)
         for (const auto& [endName, end] : ends)
             QTest::addRow("%s, %s", cellName, endName)
-                << QString(window) << col << QString(typed) << reason << end;
+                << QString(window) << col << QString(typed) << reason << QString(kept) << QString(correction)
+                << QString::fromUtf8(corrected) << end;
 }
 
-void TestRefusedCell::rangeRefusalSaidOnce()
+void TestRefusedCell::cellRefusalSaidOnce()
 {
     QFETCH(QString, window);
     QFETCH(int, col);
     QFETCH(QString, typed);
     QFETCH(QString, reason);
+    QFETCH(QString, kept);
+    QFETCH(QString, correction);
+    QFETCH(QString, corrected);
     QFETCH(int, end);
     const std::unique_ptr<Side> side = openSide(window, 3);
     GridView* g = side->grid();
     const QStringList rows = side->rows();
+    const QStringList lines = side->lines();
     const QString stored = side->stored();
     side->clickCell(col, 1);
     QVERIFY(focusedEditor());
     QTest::keyClicks(focusedEditor(), typed);
     QCOMPARE(focusedEditor()->text(), typed);
 
-    RealMessageBoxes boxes;
-    Typist clerk;
-    clerk.queueKey(QKeySequence(Qt::Key_Return));
-    if (end == 0)
-        side->clickCell(col, 3);
-    else
-        QTest::keyClick(focusedEditor(), Qt::Key(end));
-    QVERIFY(clerk.drain());
-    QCoreApplication::processEvents();
-    QCOMPARE(boxes.texts(), QStringList{reason});
+    {
+        RealMessageBoxes boxes;
+        Typist clerk;
+        clerk.queueKey(QKeySequence(Qt::Key_Return));
+        if (end == 0) {
+            side->clickCell(col, 3);
+        } else if (end < 0) {
+            QTest::mouseClick(side->otherControl(), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        } else {
+            QTest::keyClick(focusedEditor(), Qt::Key(end));
+        }
+        QVERIFY(clerk.drain());
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.texts(), QStringList{reason});
+    }
     QVERIFY(focusedEditor() && g->isAncestorOf(focusedEditor()));
-    QCOMPARE(focusedEditor()->text(), typed);
+    QCOMPARE(focusedEditor()->text(), kept);
     QCOMPARE(QPoint(g->store().activeCol(), g->store().activeRow()), QPoint(col, 1));
     QCOMPARE(side->rows(), rows);
     QCOMPARE(side->stored(), stored);
+    QCOMPARE(side->testApp().messages().count(), 0);
+
+    // The correction typed over it goes into the line.
+    QTest::keyClicks(focusedEditor(), correction);
+    QTest::keyClick(focusedEditor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(side->lines(), QStringList{corrected} + lines.mid(1));
     QCOMPARE(side->testApp().messages().count(), 0);
 }
 

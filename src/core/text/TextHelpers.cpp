@@ -54,8 +54,12 @@ QString GetWeekdayText(const QDate& date, bool abbreviate)
                                                        : QLocale::LongFormat);
 }
 
-bool VerifyTime(QString& text, const std::function<void()>& beforeMessage)
+namespace {
+// VerifyTime's reading of text: true with text as "HH:MM" when it is a time
+// of day; otherwise false, and what its message says (empty: none).
+bool readTime(QString& text, QString& notATime)
 {
+    notATime.clear();
     if (text.isEmpty() || text.size() > 5)
         return false;
     QString t;
@@ -88,13 +92,32 @@ bool VerifyTime(QString& text, const std::function<void()>& beforeMessage)
         text = QTime(hour, minute).toString(QStringLiteral("HH:mm"));
         return true;
     }
+    notATime = QLatin1Char('[') + t + QStringLiteral("]는 시간형식이 아닙니다.\r\n")
+               + QStringLiteral("시:분 방식으로 입력하세요.\r\n")
+               + QStringLiteral("예) 14:25 또는 1425\r\n")
+               + QStringLiteral("     01:05 또는 0105 또는 105");
+    return false;
+}
+}
+
+bool VerifyTime(QString& text, const std::function<void()>& beforeMessage)
+{
+    QString notATime;
+    if (readTime(text, notATime))
+        return true;
+    if (notATime.isEmpty())
+        return false;
     if (beforeMessage)
         beforeMessage();
-    MsgInfo(QLatin1Char('[') + t + QStringLiteral("]는 시간형식이 아닙니다.\r\n")
-            + QStringLiteral("시:분 방식으로 입력하세요.\r\n")
-            + QStringLiteral("예) 14:25 또는 1425\r\n")
-            + QStringLiteral("     01:05 또는 0105 또는 105"));
+    MsgInfo(notATime);
     return false;
+}
+
+QString timeRefusal(const QString& text)
+{
+    QString time = text, notATime;
+    readTime(time, notATime);
+    return notATime;
 }
 
 QString NullToStr(const QVariant& value)

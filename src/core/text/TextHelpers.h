@@ -19,6 +19,9 @@ QString GetWeekdayText(const QDate& date, bool abbreviate);
 // beforeMessage runs just before the box shows (a grid puts its row back,
 // so that the box stands over what is stored).
 bool VerifyTime(QString& text, const std::function<void()>& beforeMessage = {});
+// The message VerifyTime shows for text, for a caller that says it itself;
+// empty when it shows none.
+QString timeRefusal(const QString& text);
 
 // "" for a database Null, otherwise the value as text.
 QString NullToStr(const QVariant& value);

@@ -1,6 +1,7 @@
 #include "gridservices/entrygrid/EntryGrid.h"
 
 #include "core/forms/OpenEdit.h"
+#include "core/text/TextHelpers.h"
 #include "gridservices/GridLook.h"
 #include "platform/KeyArgs.h"
 #include "platform/grid/GridView.h"
@@ -42,6 +43,11 @@ void EntryGrid::lockColumns(std::initializer_list<int> cols)
 {
     for (int c : cols)
         SetColLock(store(), c, true, true);
+}
+
+void EntryGrid::takeTimesIn(int col)
+{
+    m_view.setEntryRule(col, [](const QString& text) { return timeRefusal(text); });
 }
 
 int EntryGrid::entryRow() const

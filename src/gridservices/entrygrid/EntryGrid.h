@@ -48,6 +48,11 @@ public:
 
     // Columns that never take an edit, locked in the grey of locked cells.
     void lockColumns(std::initializer_list<int> cols);
+    // A column of times of day: a text VerifyTime would refuse with its
+    // message is refused in the cell, with that message, before the edit
+    // ends, as a number past its range is, and the old time comes back; the
+    // window's handler rewrites a time it takes as "HH:MM".
+    void takeTimesIn(int col);
 
     // The entry row is the grid's last row (0 when the grid has none).
     int entryRow() const;

@@ -172,6 +172,7 @@ void FBRute_save::designGrid()
     m_rows->design();
     m_entry = new EntryGrid(*spList, this);
     m_entry->setEditEndedHandler([this](const CellEdit& e) { return cellEdited(e); });
+    m_entry->takeTimesIn(RouteStopRows::Time);
     spList->setTabLeavesAtEnds(true);
 }
 

@@ -16,11 +16,13 @@ class QLabel;
 
 // The course-route dialog: a route's header (course and route number, name,
 // distance, memo, closed flag) and its stops in an entry grid, the stop
-// looked up through the stop picker and the time checked as the cell's edit
-// ends. Mode 1 enters a new route, whose route number is proposed from the
-// course; mode 2 changes the route shown, whose numbers stay fixed. F2 saves
-// the header and then every new or changed stop; the row-delete button
-// deletes a stored stop at once.
+// looked up through the stop picker as the cell's edit ends, the time
+// checked in its cell, which keeps the clerk there with the old time back
+// when the typed one is none. Mode 1 enters
+// a new route, whose route number is proposed from the course; mode 2
+// changes the route shown, whose numbers stay fixed. F2 saves the header and
+// then every new or changed stop; the row-delete button deletes a stored
+// stop at once.
 class FBRute_save : public MasterDialogFrame {
     Q_OBJECT
 public:

@@ -420,7 +420,7 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (!m_refusing && m_editor && previous.isValid() && previous == m_editIndex
         && current != previous) {
         const QString reason = openEditRefusal();
-        if (!reason.isEmpty()) {
+        if (!reason.isEmpty() || m_refusalTold) {
             setCurrentIndex(previous);
             keepRefusedEdit(reason);
             return;
@@ -529,9 +529,20 @@ QString GridView::numberShown(const QString& text, const CellLook& look, const Q
     return QStringLiteral("###");
 }
 
+void GridView::setEntryRule(int col, EntryRule rule)
+{
+    if (rule)
+        m_entryRules[col] = std::move(rule);
+    else
+        m_entryRules.erase(col);
+}
+
 QString GridView::entryRefusal(const QModelIndex& index, const QString& text) const
 {
     const int col = index.column() + 1, row = index.row() + 1;
+    if (const auto rule = m_entryRules.find(col); rule != m_entryRules.end())
+        if (QString why = rule->second(text); !why.isEmpty())
+            return why;
     const CellLook lk = m_store->look(col, row);
     if (!isNumberCell(lk.type))
         return QString();
@@ -636,8 +647,10 @@ void GridView::keepRefusedEdit(const QString& reason)
     // One key or click can end the edit twice (the view takes the focus, then
     // moves the active cell): the reason is told once for it. The guard goes
     // when the loop that delivered it runs again, not in the box's own loop,
-    // which runs while the same press is still on its way.
-    if (!m_refusalTold) {
+    // which runs while the same press is still on its way. Until then the
+    // refusal holds the clerk against the rest of that key or click, also
+    // once the old text is back.
+    if (!m_refusalTold && !reason.isEmpty()) {
         m_refusalTold = true;
         m_refusing = true;
         explainRefusal(reason);
@@ -645,6 +658,13 @@ void GridView::keepRefusedEdit(const QString& reason)
         QTimer::singleShot(0, this, [this] { m_refusalTold = false; });
     }
     if (auto* le = qobject_cast<QLineEdit*>(m_editor.data())) {
+        // A text the window's own rule refuses gives way to the old one; a
+        // number past its limits stays to be corrected.
+        if (m_editIndex.isValid()) {
+            const auto rule = m_entryRules.find(m_editIndex.column() + 1);
+            if (rule != m_entryRules.end() && !rule->second(le->text()).isEmpty())
+                le->setText(m_editOldText);
+        }
         le->setFocus();
         le->selectAll();
     }
@@ -888,7 +908,7 @@ void GridView::mousePressEvent(QMouseEvent* e)
 {
     if (m_editor && state() == EditingState) {
         const QString reason = openEditRefusal();
-        if (!reason.isEmpty()) {
+        if (!reason.isEmpty() || m_refusalTold) {
             e->accept();
             keepRefusedEdit(reason);
             return;

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -54,6 +56,13 @@ public:
     // edit moves nothing, as when the window sets the active cell itself.
     // A refused value calls it, so that the clerk corrects it in place.
     void holdActiveCell();
+    // A rule of the window's own for the text typed into column col, beside
+    // the number cells' limits: why a text is refused there, empty when it is
+    // taken. A refused text ends no edit, as a number past its limits: the
+    // reason is said once and the clerk stays in the cell, whatever key or
+    // click tried to leave it, with the cell's old text back in it.
+    using EntryRule = std::function<QString(const QString& text)>;
+    void setEntryRule(int col, EntryRule rule);
 
 signals:
     // Button 1 left, 2 right, 4 middle; shift bits of KeyArgs.h; x and y in
@@ -181,4 +190,5 @@ private:
     };
     std::optional<RoomSettings> m_laidOut;
     bool m_tabLeavesAtEnds = false;
+    std::map<int, EntryRule> m_entryRules;
 };

@@ -15,13 +15,21 @@ KeyboardClose::KeyboardClose(xcb_connection_t* c)
 {
 }
 
+KeyboardClose::KeyboardClose(xcb_atom_t protocols, xcb_atom_t deleteWindow, QSet<xcb_keycode_t> altKeys)
+    : m_connection(nullptr), m_altKeys(std::move(altKeys)), m_altKeysRead(true), m_protocols(protocols),
+      m_deleteWindow(deleteWindow)
+{
+}
+
 void KeyboardClose::readAltKeys()
 {
+    m_altKeysRead = true;
+    if (!m_connection)
+        return;
     // The keys that set the Alt modifier (Mod1), as the server maps them.
     xcb_connection_t* c = m_connection;
     xcb_get_modifier_mapping_reply_t* map = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
     m_altKeys.clear();
-    m_altKeysRead = true;
     if (!map)
         return;
     const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(map);

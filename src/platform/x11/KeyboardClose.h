@@ -16,6 +16,9 @@
 class KeyboardClose {
 public:
     explicit KeyboardClose(xcb_connection_t* connection);
+    // Without a server: the atoms of a close request and the keys that are
+    // Alt are given, and never read.
+    KeyboardClose(xcb_atom_t protocols, xcb_atom_t deleteWindow, QSet<xcb_keycode_t> altKeys);
 
     // The server's keyboard mapping changed: Alt may be on other keys. They
     // are read again when a key next comes, once for the events that one

@@ -1,4 +1,5 @@
 #include "platform/x11/BlockedTimes.h"
+#include "platform/x11/KeyboardClose.h"
 #include "platform/x11/XcbInputQueue.h"
 
 #include <QTest>
@@ -22,11 +23,17 @@ XcbInputEvent input(uint8_t type, xcb_timestamp_t time, uint64_t serial)
     e.serial = serial;
     return e;
 }
+
+// A server's atoms of a close request and its Alt key.
+constexpr xcb_atom_t Protocols = 300;
+constexpr xcb_atom_t DeleteWindow = 301;
+constexpr xcb_keycode_t AltKey = 64;
 }
 
-// Input waits in the order of the server's clock, and a window counts as
-// blocked over a span of it, also as the clock wraps (every 49.7 days of
-// the server's uptime).
+// Input waits in the order of the server's clock, a window counts as
+// blocked over a span of it and a close request belongs to the Alt chord
+// held over its time, also as the clock wraps (every 49.7 days of the
+// server's uptime).
 class TestServerTimes : public QObject {
     Q_OBJECT
 private slots:
@@ -111,6 +118,61 @@ private slots:
             times.unblocked(Window, *to);
         QCOMPARE(times.wasBlocked(Window, at), blocked);
         QVERIFY(!times.wasBlocked(Window + 1, at));
+    }
+
+    void aCloseRequestIsTheChordsItWasMadeIn_data()
+    {
+        // Alt pressed at `from` and the chord taken by the window manager,
+        // Alt let go at `to` (none: still held); whether a close request
+        // made at `at` was made by that chord.
+        QTest::addColumn<xcb_timestamp_t>("from");
+        QTest::addColumn<std::optional<xcb_timestamp_t>>("to");
+        QTest::addColumn<xcb_timestamp_t>("at");
+        QTest::addColumn<bool>("chord");
+        const std::optional<xcb_timestamp_t> stillHeld;
+        QTest::newRow("within a chord") << xcb_timestamp_t(100) << std::optional<xcb_timestamp_t>(200)
+                                        << xcb_timestamp_t(150) << true;
+        QTest::newRow("after a chord") << xcb_timestamp_t(100) << std::optional<xcb_timestamp_t>(200)
+                                       << xcb_timestamp_t(250) << false;
+        QTest::newRow("across the wrap, after it") << BeforeWrap << std::optional(AfterWrap)
+                                                   << xcb_timestamp_t(AfterWrap - 8) << true;
+        QTest::newRow("across the wrap, before it") << BeforeWrap << std::optional(AfterWrap)
+                                                    << xcb_timestamp_t(BeforeWrap + 8) << true;
+        QTest::newRow("before a chord across the wrap") << BeforeWrap << std::optional(AfterWrap)
+                                                        << xcb_timestamp_t(BeforeWrap - 8) << false;
+        QTest::newRow("after a chord across the wrap") << BeforeWrap << std::optional(AfterWrap)
+                                                       << xcb_timestamp_t(AfterWrap + 8) << false;
+        QTest::newRow("still held since before the wrap") << BeforeWrap << stillHeld << AfterWrap << true;
+        QTest::newRow("before a chord held since before the wrap")
+            << BeforeWrap << stillHeld << xcb_timestamp_t(BeforeWrap - 8) << false;
+        QTest::newRow("from before the wrap, a chord held since after it")
+            << AfterWrap << stillHeld << xcb_timestamp_t(BeforeWrap + 8) << false;
+    }
+    void aCloseRequestIsTheChordsItWasMadeIn()
+    {
+        QFETCH(xcb_timestamp_t, from);
+        QFETCH(std::optional<xcb_timestamp_t>, to);
+        QFETCH(xcb_timestamp_t, at);
+        QFETCH(bool, chord);
+        KeyboardClose keyboard(Protocols, DeleteWindow, {AltKey});
+        XcbInputEvent alt = input(XCB_KEY_PRESS, from, 1);
+        alt.raw.detail = AltKey;
+        keyboard.see(alt);
+        xcb_focus_out_event_t grab{};
+        grab.mode = XCB_NOTIFY_MODE_GRAB;
+        QCOMPARE(keyboard.seeFocusOut(grab), std::optional<uint64_t>(1));
+        if (to) {
+            XcbInputEvent letGo = input(XCB_KEY_RELEASE, *to, 2);
+            letGo.raw.detail = AltKey;
+            letGo.raw.state = XCB_MOD_MASK_1;
+            keyboard.see(letGo);
+        }
+        xcb_client_message_event_t close{};
+        close.format = 32;
+        close.type = Protocols;
+        close.data.data32[0] = DeleteWindow;
+        close.data.data32[1] = at;
+        QCOMPARE(keyboard.chordOf(close), chord ? std::optional<uint64_t>(1) : std::nullopt);
     }
 };
 
