@@ -509,6 +509,10 @@ void TestRefusedCell::cellRefusalSaidOnce_data()
              "12345678901234", "700", "1 S1 08:05 700 2 1400 2000 3400"},
             {"expense: an amount of 14 digits", "expense", ExpCol::Amount, "12345678901234",
              "금액은" + amounts, "12345678901234", "700", "1 C01 D01 5 09:00 식대 700"},
+            {"trip: time 25:99", "trip", C::Time, "25:99", noTime, "08:05", "0840",
+             "1 S1 08:40 1000 2 2000 2000 4000"},
+            {"expense: time 25:99", "expense", ExpCol::Time, "25:99", noTime, "09:00", "1030",
+             "1 C01 D01 5 10:30 식대 300"},
             {"route: time 25:99", "route", R::Time, "25:99", noTime, "08:00", "0840", "01|터미널|08:40||1|E"},
         };
     const std::pair<const char*, int> ends[] = {{"Enter", Qt::Key_Return},

@@ -65,6 +65,7 @@ FSExp_save::FSExp_save(QWidget* parent)
     setWindowTitle(QStringLiteral("여비지출 등록"));
     buildControls();
     m_entry = new EntryGrid(*spList, this);
+    m_entry->takeTimesIn(ExpCol::Time);
     m_voucher = std::make_unique<ExpenseVoucher>(*m_entry);
     m_voucher->setDateSource([this] { return hdField0->text(); });
     m_voucher->setDateShow([this](const QString& date) {

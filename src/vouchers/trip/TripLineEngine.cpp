@@ -81,6 +81,7 @@ void TripLineEngine::designGrid()
     s.setFormula(TripCol::Amount, -1, QStringLiteral("RC4*RC5"));
     s.setFormula(TripCol::Total, -1, QStringLiteral("RC6+RC7"));
     grid().lockColumns({TripCol::Total, TripCol::Amount, TripCol::StopName});
+    grid().takeTimesIn(TripCol::Time);
     for (int c = TripCol::Seq; c <= TripCol::SumTotal; ++c)
         s.setColHidden(c, true);
 }
