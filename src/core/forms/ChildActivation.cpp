@@ -1,9 +1,12 @@
 #include "core/forms/ChildActivation.h"
 
 #include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QWidget>
+#include <utility>
 
 namespace {
 
@@ -41,12 +44,82 @@ private:
     bool m_wasActive = false;
 };
 
+// Watches one child window as it is minimised and brought back. Minimised,
+// the area keeps it active with its controls hidden, and the keys would go
+// nowhere: the keyboard goes on to another child window. Its own control
+// that had the keyboard gets it back once the window is active again, in
+// place of whatever the hiding left it with.
+class MinimiseLink : public QObject {
+public:
+    explicit MinimiseLink(QMdiSubWindow* sub) : QObject(sub), m_sub(sub)
+    {
+        sub->installEventFilter(this);
+        // Emitted once the area has handled the change.
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, &MinimiseLink::stateChanged);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Sent before the area hides the window's controls.
+        if (watched == m_sub && event->type() == QEvent::WindowStateChange && m_sub->widget()
+            && !(static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized)
+            && m_sub->isMinimized())
+            m_keyboard = m_sub->widget()->focusWidget();
+        return false;
+    }
+
+private:
+    void stateChanged(Qt::WindowStates oldState, Qt::WindowStates newState)
+    {
+        if (!(oldState & Qt::WindowMinimized) && (newState & Qt::WindowMinimized)) {
+            handOn();
+            return;
+        }
+        if ((newState & Qt::WindowMinimized) || !m_keyboard)
+            return;
+        // Brought back, the area activates it before it shows its controls:
+        // the control takes the keyboard once it can, within the restore.
+        if ((newState & Qt::WindowActive) && m_keyboard->isVisible() && m_keyboard->isEnabled()) {
+            std::exchange(m_keyboard, nullptr)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (oldState & Qt::WindowMinimized)
+            m_keyboard = nullptr;
+    }
+
+    void handOn()
+    {
+        QMdiArea* area = m_sub->mdiArea();
+        if (!area || area->currentSubWindow() != m_sub)
+            return;
+        const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+            if (*it != m_sub && (*it)->isVisible() && !(*it)->isMinimized()) {
+                area->setActiveSubWindow(*it);
+                return;
+            }
+        }
+        area->setActiveSubWindow(nullptr);
+        area->setFocus(Qt::OtherFocusReason);
+    }
+
+    QMdiSubWindow* m_sub;
+    QPointer<QWidget> m_keyboard;
+};
+
 }
 
 void SetChildActivationOrder(QMdiArea* area)
 {
     if (area)
         area->setActivationOrder(QMdiArea::StackingOrder);
+}
+
+void HandOnWhenMinimised(QMdiSubWindow* sub)
+{
+    if (sub)
+        new MinimiseLink(sub);
 }
 
 void RememberOpener(QMdiSubWindow* sub, QMdiSubWindow* opener)
