@@ -3,6 +3,7 @@
 #include "support/PointerClick.h"
 #include "support/TestApp.h"
 #include "support/XDesktop.h"
+#include "vouchers/TripWindowFixture.h"
 
 #include "app/mainwindow/frmMain.h"
 #include "controls/HCText.h"
@@ -22,7 +23,12 @@
 // The main window's child windows on a real desktop, handled with the mouse
 // through the X server: a child window minimised by its box hands the
 // keyboard on, so that the keys typed next act where the clerk sees them.
-class TestDesktopChildWindows : public QObject {
+namespace {
+// The stops of TripFixture.h, as the stop list shows them.
+const QStringList kAllStops{"터미널", "시청", "역전", "공항"};
+}
+
+class TestDesktopChildWindows : public QObject, private TripWindowFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -30,6 +36,7 @@ private slots:
 
     void minimisedByItsBoxHandsTheKeyboardOn();
     void theLastOneMinimisedLeavesTheKeysToTheMainWindow();
+    void aVoucherMinimisedKeepsTheFareTypedAndGetsTheKeysBack();
 
 private:
     MasterListWindow* openList(const QString& name);
@@ -40,7 +47,6 @@ private:
     QStringList windowMenu();
     QStringList stopsShown() const { return columnTexts(m_stops->spList->store(), 2); }
 
-    std::unique_ptr<TestApp> m_app;
     QPointer<frmMain> m_main;
     QPointer<MasterListWindow> m_stops;
 };
@@ -50,17 +56,17 @@ void TestDesktopChildWindows::init()
     m_app = std::make_unique<TestApp>();
     QVERIFY(m_app->openMainDb());
     QVERIFY(writeFile(m_app->path(QStringLiteral("Nimbrel.exe"))));
-    app().gUserCode = QStringLiteral("00");
-    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha'), ('X9', 'Xray')");
-    ExecSQL("INSERT INTO driver (code, name) VALUES ('0001', 'Kim')");
+    app().gUserCode = QStringLiteral("01");
+    addTripMasters();
     RegisterMasterDataForms();
+    RegisterVoucherForms();
     m_main = new frmMain;
     m_main->resize(1200, 900);
     m_main->show();
     QVERIFY(XDesktop::activate(m_main));
     m_stops = openList(QStringLiteral("FBStop_admin"));
     QVERIFY(m_stops);
-    QCOMPARE(stopsShown(), (QStringList{"Alpha", "Xray"}));
+    QCOMPARE(stopsShown(), kAllStops);
 }
 
 void TestDesktopChildWindows::cleanup()
@@ -131,9 +137,9 @@ void TestDesktopChildWindows::minimisedByItsBoxHandsTheKeyboardOn()
     QCOMPARE(windowMenu(), (QStringList{"&1 FBStop_admin", "&2 FBDriv_admin*"}));
 
     QVERIFY(minimiseByItsBox(drivers));
-    QVERIFY(XDesktop::current()->type(QStringList{"F3"} + keyNames("01\n")));
-    QTRY_COMPARE_WITH_TIMEOUT(stopsShown(), QStringList{"Alpha"}, 10000);
-    QCOMPARE(m_stops->htName->text(), QString("01"));
+    QVERIFY(XDesktop::current()->type(QStringList{"F3"} + keyNames("S2\n")));
+    QTRY_COMPARE_WITH_TIMEOUT(stopsShown(), QStringList{"시청"}, 10000);
+    QCOMPARE(m_stops->htName->text(), QString("S2"));
     QCOMPARE(drivers->htName->text(), QString());
     QCOMPARE(m_main->mdiArea()->activeSubWindow(), m_stops->parentWidget());
     QCOMPARE(windowMenu(), (QStringList{"&1 FBStop_admin*", "&2 FBDriv_admin"}));
@@ -147,22 +153,54 @@ void TestDesktopChildWindows::minimisedByItsBoxHandsTheKeyboardOn()
 // has the keyboard where it was, the word still there.
 void TestDesktopChildWindows::theLastOneMinimisedLeavesTheKeysToTheMainWindow()
 {
-    QVERIFY(XDesktop::current()->type(QStringList{"F3"} + keyNames("X9")));
-    QTRY_COMPARE(m_stops->htName->text(), QString("X9"));
+    QVERIFY(XDesktop::current()->type(QStringList{"F3"} + keyNames("S9")));
+    QTRY_COMPARE(m_stops->htName->text(), QString("S9"));
     QVERIFY(minimiseByItsBox(m_stops));
     QVERIFY(!m_stops->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(windowMenu(), QStringList{"&1 FBStop_admin"});
     // Alt+W comes after the others: once its menu is up, they were handled.
     auto* menu = m_main->findChild<QMenu*>(QStringLiteral("mnuWindow"));
-    QVERIFY(XDesktop::current()->type(QStringList{"F3"} + keyNames("01\n") + QStringList{"alt+w"}));
+    QVERIFY(XDesktop::current()->type(QStringList{"F3"} + keyNames("S2\n") + QStringList{"alt+w"}));
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), menu, 10000);
-    QCOMPARE(m_stops->htName->text(), QString("X9"));
-    QCOMPARE(stopsShown(), (QStringList{"Alpha", "Xray"}));
+    QCOMPARE(m_stops->htName->text(), QString("S9"));
+    QCOMPARE(stopsShown(), kAllStops);
 
     QVERIFY(XDesktop::current()->type(keyNames("1\n")));
-    QTRY_COMPARE_WITH_TIMEOUT(stopsShown(), QStringList{"Xray"}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(stopsShown(), QStringList{"공항"}, 10000);
     QVERIFY(!m_stops->parentWidget()->isMinimized());
     QCOMPARE(windowMenu(), QStringList{"&1 FBStop_admin*"});
+    QCOMPARE(m_app->messages().count(), 0);
+}
+
+// A fare typed into the trip voucher, its edit open, as the voucher is
+// minimised by its box: the fare is stored, the keys go to the stop list,
+// and the voucher brought back from the window menu has them in its grid
+// again.
+void TestDesktopChildWindows::aVoucherMinimisedKeepsTheFareTypedAndGetsTheKeysBack()
+{
+    FormFocus(QStringLiteral("FSSale_save"));
+    m_w = qobject_cast<FSSale_save*>(FormRegistry::instance().loadedInstance(QStringLiteral("FSSale_save")));
+    QVERIFY(m_w);
+    const long sno = typeFirstStop();
+    QVERIFY(sno > 0);
+    GridStore& st = m_w->spList->store();
+    st.setActiveCell(TripCol::Price, 1);
+    m_w->spList->setFocus();
+    QCoreApplication::processEvents();
+    QVERIFY(XDesktop::current()->type(keyNames("1500")));
+    QTRY_COMPARE(editor() ? editor()->text() : QString(), QString("1500"));
+
+    QVERIFY(minimiseByItsBox(m_w));
+    QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 1500 0 0 0 0"});
+    QCOMPARE(windowMenu(), (QStringList{"&1 FBStop_admin*", "&2 FSSale_save"}));
+
+    QVERIFY(XDesktop::current()->type({"alt+w", "2"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_w->parentWidget()->isMinimized(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_w->spList->isAncestorOf(QApplication::focusWidget()), 10000);
+    QVERIFY(XDesktop::current()->type(keyNames("2000\n")));
+    QTRY_COMPARE_WITH_TIMEOUT(storedLines(sno), QStringList{"1 S1 08:00 2000 0 0 0 0"}, 10000);
+    QCOMPARE(windowMenu(), (QStringList{"&1 FBStop_admin", "&2 FSSale_save*"}));
+    QCOMPARE(stopsShown(), kAllStops);
     QCOMPARE(m_app->messages().count(), 0);
 }
 

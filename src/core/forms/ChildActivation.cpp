@@ -1,12 +1,12 @@
 #include "core/forms/ChildActivation.h"
 
 #include <QEvent>
+#include <QList>
 #include <QWindowStateChangeEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
-#include <utility>
 
 namespace {
 
@@ -64,8 +64,13 @@ protected:
         // Sent before the area hides the window's controls.
         if (watched == m_sub && event->type() == QEvent::WindowStateChange && m_sub->widget()
             && !(static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized)
-            && m_sub->isMinimized())
-            m_keyboard = m_sub->widget()->focusWidget();
+            && m_sub->isMinimized()) {
+            // The control and those holding it: an edit ending as it hides
+            // (a grid cell's) leaves its grid to take the keyboard back.
+            m_keyboard.clear();
+            for (QWidget* w = m_sub->widget()->focusWidget(); w && w != m_sub; w = w->parentWidget())
+                m_keyboard.append(w);
+        }
         return false;
     }
 
@@ -76,16 +81,22 @@ private:
             handOn();
             return;
         }
-        if ((newState & Qt::WindowMinimized) || !m_keyboard)
+        if ((newState & Qt::WindowMinimized) || m_keyboard.isEmpty())
             return;
         // Brought back, the area activates it before it shows its controls:
         // the control takes the keyboard once it can, within the restore.
-        if ((newState & Qt::WindowActive) && m_keyboard->isVisible() && m_keyboard->isEnabled()) {
-            std::exchange(m_keyboard, nullptr)->setFocus(Qt::OtherFocusReason);
-            return;
+        if (newState & Qt::WindowActive) {
+            for (qsizetype i = 0; i < m_keyboard.size(); ++i) {
+                QWidget* w = m_keyboard.at(i);
+                if (w && w->isVisible() && w->isEnabled() && (i == 0 || w->focusPolicy() != Qt::NoFocus)) {
+                    m_keyboard.clear();
+                    w->setFocus(Qt::OtherFocusReason);
+                    return;
+                }
+            }
         }
         if (oldState & Qt::WindowMinimized)
-            m_keyboard = nullptr;
+            m_keyboard.clear();
     }
 
     void handOn()
@@ -105,7 +116,7 @@ private:
     }
 
     QMdiSubWindow* m_sub;
-    QPointer<QWidget> m_keyboard;
+    QList<QPointer<QWidget>> m_keyboard;
 };
 
 }
