@@ -19,4 +19,5 @@ void RememberOpener(QMdiSubWindow* sub, QMdiSubWindow* opener);
 // and the keyboard on to the topmost child window that is not minimised;
 // with none left, no child window is active and the main window's area
 // takes the keyboard, so that no key reaches a control that cannot be seen.
+// Brought back, sub gives the keyboard back to its control that had it last.
 void HandOnWhenMinimised(QMdiSubWindow* sub);
