@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 PopupMenuChooser& chooser()
@@ -60,7 +61,14 @@ int ShowPopupMenu(QWidget* frm, const QStringList& items)
             a->setData(it.number);
             a->setEnabled(it.enabled);
         }
+        // An item chosen while an edit is open is triggered only once the
+        // menu has closed and the edit has ended (OpenEdit): exec() then
+        // returns none, and the item is known by its trigger.
+        QPointer<QAction> triggered;
+        QObject::connect(&menu, &QMenu::triggered, &menu, [&triggered](QAction* a) { triggered = a; });
         QAction* chosen = menu.exec(QCursor::pos());
+        if (!chosen)
+            chosen = triggered;
         return chosen ? chosen->data().toInt() : 0;
     } catch (const std::exception& e) {
         ShowUnexpectedError(e, QStringLiteral("ShowPopupMenu"), OwnerKind::Module,

@@ -206,6 +206,7 @@ QMdiSubWindow* MakeChildForm(QWidget* form)
         return nullptr;
     const bool wasHidden = form->isHidden();
     QMdiSubWindow* sub = area->addSubWindow(form);
+    HandOnWhenMinimised(sub);
     if (wasHidden)
         sub->hide();
     return sub;

@@ -401,7 +401,7 @@ void GridView::syncActiveCell()
     m_syncing = false;
     // An editable grid in permanent edit mode edits the new active cell.
     if (want.isValid() && m_store->settings().editModePermanent && hasFocus()
-        && (m_model->flags(want) & Qt::ItemIsEditable) && state() != EditingState)
+        && (m_model->flags(want) & Qt::ItemIsEditable) && state() != EditingState && !isIndexHidden(want))
         edit(want);
 }
 
@@ -459,8 +459,30 @@ void GridView::focusInEvent(QFocusEvent* e)
     // to the view without a new edit.
     const QModelIndex cur = currentIndex();
     if (e->reason() != Qt::MouseFocusReason && !m_closingEditor && m_store->settings().editModePermanent
-        && cur.isValid() && state() != EditingState && (m_model->flags(cur) & Qt::ItemIsEditable))
+        && cur.isValid() && state() != EditingState && (m_model->flags(cur) & Qt::ItemIsEditable)
+        && !isIndexHidden(cur))
         edit(cur);
+}
+
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // A cell of a hidden row or column has no place to be edited in.
+    if (index.isValid() && isIndexHidden(index))
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+bool GridView::focusNextPrevChild(bool next)
+{
+    // The editor hidden with its row or column (the grid menu hiding rows)
+    // leaves the keyboard with the grid, not with the next control.
+    const QWidget* focus = QApplication::focusWidget();
+    if (m_editor && focus && (focus == m_editor || m_editor->isAncestorOf(focus)) && !m_editor->isVisible()
+        && isVisible()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QTableView::focusNextPrevChild(next);
 }
 
 void GridView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
@@ -894,7 +916,7 @@ void GridView::editActiveCell()
     // the next key (Enter included) again begins and ends an edit there.
     const QModelIndex cur = currentIndex();
     if (m_store->settings().editModePermanent && hasFocus() && cur.isValid()
-        && state() != EditingState && (m_model->flags(cur) & Qt::ItemIsEditable))
+        && state() != EditingState && (m_model->flags(cur) & Qt::ItemIsEditable) && !isIndexHidden(cur))
         edit(cur);
 }
 

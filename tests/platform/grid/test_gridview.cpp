@@ -39,6 +39,7 @@ private slots:
     void keysTypedRightAfterAClickReachTheCell_data();
     void keysTypedRightAfterAClickReachTheCell();
     void rightButtonDownLeavesTheActiveCell();
+    void hidingTheEditedRowKeepsTheKeyboard();
     void headerClickSortsWhenAsked();
     void columnWidthDragIsReportedOnce();
     void activeCellAndTopRowFollowTheStore();
@@ -512,6 +513,41 @@ void TestGridView::rightButtonDownLeavesTheActiveCell()
     QCOMPARE(g->store().activeRow(), 3);
     QCOMPARE(g->store().selection().row, 3);   // whole row selected
     QCOMPARE(g->store().selection().col2, 3);
+}
+
+// The grid menu hides rows while a grid in permanent edit has its active
+// cell's edit open: the keyboard stays with the grid (not the next control
+// of the window), no edit opens in a hidden row, and once the row shows
+// again the keys edit its cell.
+void TestGridView::hidingTheEditedRowKeepsTheKeyboard()
+{
+    GridView* g = makeGrid(3, 3, true);
+    GridStore& st = g->store();
+    st.setEditModePermanent(true);
+    auto* next = new QLineEdit(m_window.get());
+    next->setGeometry(0, 485, 100, 15);
+    next->show();
+    st.setActiveCell(2, 2);
+    g->setFocus();
+    QCoreApplication::processEvents();
+    QVERIFY(g->isAncestorOf(QApplication::focusWidget()));
+
+    for (int r = 1; r <= 3; ++r)
+        st.setRowHidden(r, true);
+    st.refresh();
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), g);
+    QVERIFY(Typist::now("5"));
+    QCoreApplication::processEvents();
+    QCOMPARE(next->text(), QString());
+    QCOMPARE(st.text(2, 2), QString("r2c2"));
+
+    st.setRowHidden(2, false);
+    st.refresh();
+    QVERIFY(Typist::now("7\n"));
+    QCoreApplication::processEvents();
+    QCOMPARE(st.text(2, 2), QString("7"));
+    QCOMPARE(next->text(), QString());
 }
 
 void TestGridView::headerClickSortsWhenAsked()
