@@ -115,7 +115,7 @@ XDesktop* XDesktop::current()
     return g_current;
 }
 
-QString XDesktop::start(Input input)
+QString XDesktop::start(Input input, WindowManager windowManager)
 {
     for (const char* tool : {"Xvfb", "openbox", "xdotool"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
@@ -151,12 +151,7 @@ QString XDesktop::start(Input input)
     if (const QString error = m_windowManagerConfig.write(m_config.filePath(QStringLiteral("openbox-rc.xml")));
         !error.isEmpty())
         return error;
-    m_windowManager
-        = spawn("openbox", {"--sm-disable", "--config-file", QFile::encodeName(m_windowManagerConfig.path())});
-    const QDeadlineTimer wmUp(20000);
-    while (m_windowManager && !windowManagerRuns(display) && !wmUp.hasExpired())
-        QThread::msleep(20);
-    if (!windowManagerRuns(display))
+    if (windowManager == WindowManager::Openbox && !startWindowManager())
         return QStringLiteral("openbox did not start");
     // The pointer rests in a corner, off every window: no key reaches a
     // window for lying under it.
@@ -221,8 +216,41 @@ QString XDesktop::startHangul()
     return {};
 }
 
+bool XDesktop::startWindowManager()
+{
+    if (m_windowManager > 0)
+        return true;
+    const QByteArray display = qgetenv("DISPLAY");
+    m_windowManager
+        = spawn("openbox", {"--sm-disable", "--config-file", QFile::encodeName(m_windowManagerConfig.path())});
+    const QDeadlineTimer wmUp(20000);
+    while (m_windowManager && !windowManagerRuns(display) && !wmUp.hasExpired())
+        QThread::msleep(20);
+    if (windowManagerRuns(display))
+        return true;
+    qWarning("openbox did not start within %d s", 20);
+    return false;
+}
+
+bool XDesktop::stopWindowManager()
+{
+    releaseWindowManager();
+    stop(m_windowManager);
+    // Gone once the server has let go of what it held.
+    const QByteArray display = qgetenv("DISPLAY");
+    const QDeadlineTimer gone(20000);
+    while (windowManagerRuns(display) && !gone.hasExpired())
+        QThread::msleep(20);
+    if (!windowManagerRuns(display))
+        return true;
+    qWarning("The window manager still runs 20 s after it was ended");
+    return false;
+}
+
 void XDesktop::holdWindowManager()
 {
+    if (m_windowManager <= 0)
+        return;
     // Idle: asleep at three looks in a row.
     const QDeadlineTimer settled(2000);
     for (int asleep = 0; asleep < 3 && !settled.hasExpired();) {
