@@ -5,15 +5,15 @@
 #include "app/login/FrmLogin.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/startup/Startup.h"
-#include "controls/HCText.h"
 #include "core/UserPassword.h"
 #include "core/db/DataAccess.h"
+#include "core/forms/FormRegistry.h"
 #include "gridservices/print/cFpPreview.h"
 #include "masterdata/MasterDataForms.h"
-#include "masterdata/editors/MasterRecordDialog.h"
-#include "core/forms/FormRegistry.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -31,8 +31,10 @@ private slots:
     void init();
     void cleanup();
 
+    void keysTypedAtOnceAfterTheLoginReachTheMainWindow_data();
     void keysTypedAtOnceAfterTheLoginReachTheMainWindow();
     void aToolbarButtonClickedAfterTheLoginOpensItsWindow();
+    void keysForAWindowThatWentGoOn();
 
 private:
     // The login window up, as the program shows it at start.
@@ -80,7 +82,6 @@ void TestDesktopNoWindowManager::init()
              1L);
     RegisterMasterDataForms();
     setMainWindowOpener([this] { m_main = ShowMainWindow(); });
-    QVERIFY(showLogin());
 }
 
 void TestDesktopNoWindowManager::cleanup()
@@ -93,6 +94,7 @@ void TestDesktopNoWindowManager::cleanup()
         QTRY_VERIFY(!m_main);
     }
     m_app.reset();
+    QVERIFY(XDesktop::current()->stopWindowManager());
 }
 
 bool TestDesktopNoWindowManager::showLogin()
@@ -103,14 +105,34 @@ bool TestDesktopNoWindowManager::showLogin()
     return QTest::qWaitForWindowExposed(m_login);
 }
 
-// The password and Enter typed into the login window as it comes up, the
-// pointer off every window, and letters at once after the Enter: the login
-// window has the keyboard, and the letters all reach the main window that
-// the login opens, in order, once it has the keyboard.
+void TestDesktopNoWindowManager::keysTypedAtOnceAfterTheLoginReachTheMainWindow_data()
+{
+    QTest::addColumn<bool>("windowManagerEnds");
+    QTest::addRow("no window manager") << false;
+    QTest::addRow("the window manager ended while the login was up") << true;
+}
+
+// The password and Enter typed into the login window, the pointer off
+// every window, and letters at once after the Enter: the login window has
+// the keyboard as it comes up, and the letters all reach the main window
+// that the login opens, in order, once it has the keyboard. Where the
+// window manager ended while the login was up, the keys go to the login
+// window clicked.
 void TestDesktopNoWindowManager::keysTypedAtOnceAfterTheLoginReachTheMainWindow()
 {
+    QFETCH(bool, windowManagerEnds);
+    QStringList keys{"Tab", "p", "w", "Return"};
+    if (windowManagerEnds) {
+        QVERIFY(XDesktop::current()->startWindowManager());
+        QVERIFY(showLogin());
+        QVERIFY(XDesktop::activate(m_login));
+        QVERIFY(XDesktop::current()->stopWindowManager());
+        keys.first() = clickAt(m_login->findChild<QLineEdit*>(QStringLiteral("txtPass")));
+    } else {
+        QVERIFY(showLogin());
+    }
     KeysReaching reaching(m_main);
-    QVERIFY(XDesktop::current()->type(QStringList{"Tab", "p", "w", "Return"} + keyNames("xyz"), 0));
+    QVERIFY(XDesktop::current()->type(keys + keyNames("xyz"), 0));
     QTRY_VERIFY2_WITH_TIMEOUT(m_main, "the login opened the main window", XDesktop::WindowUpMs);
     QTRY_COMPARE_WITH_TIMEOUT(reaching.text(), QString("xyz"), XDesktop::WindowUpMs);
     QVERIFY(m_main->isActiveWindow());
@@ -122,6 +144,7 @@ void TestDesktopNoWindowManager::keysTypedAtOnceAfterTheLoginReachTheMainWindow(
 // opens and F2: the stop is stored.
 void TestDesktopNoWindowManager::aToolbarButtonClickedAfterTheLoginOpensItsWindow()
 {
+    QVERIFY(showLogin());
     QLineEdit* password = m_login->findChild<QLineEdit*>(QStringLiteral("txtPass"));
     QVERIFY(password);
     QVERIFY(XDesktop::current()->type({clickAt(password), "p", "w", "Return"}, 0));
@@ -141,6 +164,39 @@ void TestDesktopNoWindowManager::aToolbarButtonClickedAfterTheLoginOpensItsWindo
     QTRY_COMPARE_WITH_TIMEOUT(GetSQLValue("SELECT group_concat(stname) FROM station").toString(), QString("Nova"),
                               XDesktop::WindowUpMs);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), XDesktop::WindowUpMs);
+}
+
+// Keys typed at once after the Escape that closes a dialog, the window
+// under it left without the keyboard (nobody gives it back, as a window
+// manager may not): they wait a second for a window to take them, then go
+// on as with Qt alone, to the dialog's window, which is gone; a click into
+// the window under it made after them goes on then and gives it the
+// keyboard, and the keys typed next reach it.
+void TestDesktopNoWindowManager::keysForAWindowThatWentGoOn()
+{
+    QWidget under;
+    auto* edit = new QLineEdit(&under);
+    edit->setGeometry(10, 10, 200, 30);
+    under.setGeometry(100, 100, 240, 60);
+    under.show();
+    QVERIFY(QTest::qWaitForWindowActive(&under, XDesktop::WindowUpMs));
+    QDialog over;
+    over.setGeometry(600, 500, 200, 80);
+    new QLineEdit(&over);
+    over.show();
+    QVERIFY(QTest::qWaitForWindowActive(&over, XDesktop::WindowUpMs));
+    // All typed before the program takes the Escape: the letters are the
+    // dialog's, which is gone by the time the program takes them.
+    QVERIFY(XDesktop::current()->typeWhileBusy(QStringList{"Escape"} + keyNames("abc") + QStringList{clickAt(edit)}));
+    QElapsedTimer sinceTyped;
+    sinceTyped.start();
+    QTRY_VERIFY_WITH_TIMEOUT(under.isActiveWindow(), XDesktop::WindowUpMs);
+    const qint64 tookMs = sinceTyped.elapsed();
+    qInfo("the click went on %lld ms after the typing", tookMs);
+    QVERIFY2(tookMs < 5000, qPrintable(QStringLiteral("%1 ms").arg(tookMs)));
+    QVERIFY(!over.isVisible());
+    QVERIFY(XDesktop::current()->type(keyNames("de")));
+    QTRY_COMPARE(edit->text(), QString("de"));
 }
 
 TESSARA_DESKTOP_TEST_MAIN_WITHOUT_WINDOW_MANAGER(TestDesktopNoWindowManager)

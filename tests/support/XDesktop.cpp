@@ -1,5 +1,6 @@
 #include "support/XDesktop.h"
 
+#include "platform/x11/WindowManagerAnswer.h"
 #include "platform/x11/XcbConnection.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,34 @@ bool windowManagerRuns(const QByteArray& display)
     }
     xcb_disconnect(c);
     return ready;
+}
+
+// Whether the window manager answers a question on that display within
+// the time: once it does, it has done starting and handles what comes. A
+// question asked while it starts may go unanswered: it is asked again now
+// and then.
+bool windowManagerAnswers(const QByteArray& display, const QDeadlineTimer& until)
+{
+    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    bool answered = false;
+    if (!xcb_connection_has_error(c)) {
+        WindowManagerAnswer answer(c);
+        const uint64_t first = answer.ask();
+        pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
+        while (!answered && !xcb_connection_has_error(c) && !until.hasExpired()) {
+            if (poll(&p, 1, int(std::min<qint64>(100, until.remainingTime()))) == 0)
+                answer.ask();
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+                if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+                    answered = answered
+                               || (answer.see(*reinterpret_cast<const xcb_property_notify_event_t*>(e))
+                                   && answer.answered(first));
+                free(e);
+            }
+        }
+    }
+    xcb_disconnect(c);
+    return answered;
 }
 }
 
@@ -226,7 +255,9 @@ bool XDesktop::startWindowManager()
     const QDeadlineTimer wmUp(20000);
     while (m_windowManager && !windowManagerRuns(display) && !wmUp.hasExpired())
         QThread::msleep(20);
-    if (windowManagerRuns(display))
+    // It says so before it has done starting: a window shown meanwhile may
+    // be left alone.
+    if (windowManagerRuns(display) && windowManagerAnswers(display, wmUp))
         return true;
     qWarning("openbox did not start within %d s", 20);
     return false;
