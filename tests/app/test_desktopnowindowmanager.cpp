@@ -37,6 +37,9 @@ private slots:
     void keysForAWindowThatWentGoOn();
 
 private:
+    // The test's application and database, the system user with a
+    // password; false when a step failed.
+    bool openApp();
     // The login window up, as the program shows it at start.
     bool showLogin();
     QToolButton* toolbarButton(const QString& key) const
@@ -73,15 +76,21 @@ private:
 
 void TestDesktopNoWindowManager::init()
 {
+    QVERIFY(openApp());
+}
+
+bool TestDesktopNoWindowManager::openApp()
+{
     m_app = std::make_unique<TestApp>();
-    QVERIFY(m_app->openMainDb());
+    if (!m_app->openMainDb())
+        return false;
     app().gPreview = new cFpPreview;
-    QCOMPARE(ExecSQL(QStringLiteral("INSERT INTO local_user (code, loginid, name, loginpwd) VALUES (?, ?, ?, ?)"),
-                     SqlParams{QStringLiteral("00"), QStringLiteral("ADMIN"), QStringLiteral("관리자"),
-                               UserPassword::hash(QStringLiteral("PW"))}),
-             1L);
     RegisterMasterDataForms();
     setMainWindowOpener([this] { m_main = ShowMainWindow(); });
+    return ExecSQL(QStringLiteral("INSERT INTO local_user (code, loginid, name, loginpwd) VALUES (?, ?, ?, ?)"),
+                   SqlParams{QStringLiteral("00"), QStringLiteral("ADMIN"), QStringLiteral("관리자"),
+                             UserPassword::hash(QStringLiteral("PW"))})
+           == 1;
 }
 
 void TestDesktopNoWindowManager::cleanup()
@@ -109,21 +118,23 @@ void TestDesktopNoWindowManager::keysTypedAtOnceAfterTheLoginReachTheMainWindow_
 {
     QTest::addColumn<bool>("windowManagerEnds");
     QTest::addRow("no window manager") << false;
-    QTest::addRow("the window manager ended while the login was up") << true;
+    QTest::addRow("the program started with a window manager that ended while the login was up") << true;
 }
 
 // The password and Enter typed into the login window, the pointer off
 // every window, and letters at once after the Enter: the login window has
 // the keyboard as it comes up, and the letters all reach the main window
-// that the login opens, in order, once it has the keyboard. Where the
-// window manager ended while the login was up, the keys go to the login
-// window clicked.
+// that the login opens, in order, once it has the keyboard. Where a
+// window manager ran as the program started and ended while the login was
+// up, the keys go to the login window clicked.
 void TestDesktopNoWindowManager::keysTypedAtOnceAfterTheLoginReachTheMainWindow()
 {
     QFETCH(bool, windowManagerEnds);
     QStringList keys{"Tab", "p", "w", "Return"};
     if (windowManagerEnds) {
+        m_app.reset();
         QVERIFY(XDesktop::current()->startWindowManager());
+        QVERIFY(openApp());
         QVERIFY(showLogin());
         QVERIFY(XDesktop::activate(m_login));
         QVERIFY(XDesktop::current()->stopWindowManager());
@@ -179,11 +190,14 @@ void TestDesktopNoWindowManager::keysForAWindowThatWentGoOn()
     edit->setGeometry(10, 10, 200, 30);
     under.setGeometry(100, 100, 240, 60);
     under.show();
-    QVERIFY(QTest::qWaitForWindowActive(&under, XDesktop::WindowUpMs));
+    QVERIFY(QTest::qWaitForWindowExposed(&under));
     QDialog over;
     over.setGeometry(600, 500, 200, 80);
-    new QLineEdit(&over);
+    auto* name = new QLineEdit(&over);
     over.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&over));
+    // The dialog has the keyboard, as a click gives it.
+    QVERIFY(XDesktop::current()->type({clickAt(name)}));
     QVERIFY(QTest::qWaitForWindowActive(&over, XDesktop::WindowUpMs));
     // All typed before the program takes the Escape: the letters are the
     // dialog's, which is gone by the time the program takes them.
