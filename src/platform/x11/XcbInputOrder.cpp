@@ -30,14 +30,15 @@ constexpr int WindowManagerAnswerMs = 1000;
 constexpr int BoxLoopEndMs = 500;
 
 // How long input waits for a window to take it once every window of the
-// program's shown is on screen: a window manager gives a window the
-// keyboard as it puts it up, in the same few milliseconds (openbox under
-// load: WindowManagerAnswerMs). One that gives none (focus under the
-// mouse, the pointer elsewhere), or none at all, would hold input for ever.
+// program's shown is on screen: a window manager that gives a new window
+// the keyboard does so as it puts the window there. One that gives none
+// (focus under the mouse, the pointer elsewhere), or none at all, would
+// hold input for ever.
 constexpr int WindowTakesInputMs = 1000;
-// How long, from the start of the wait, while a window shown is not on
-// screen yet: a window manager held up has still to put it there, and the
-// keys typed for it meanwhile are kept for it.
+// How long it waits at most, from its start, while a window shown is not on
+// screen yet: a window manager held up has still to put it there and give
+// it the keyboard, and the keys typed for it meanwhile are kept for it; a
+// hung one would hold them for ever.
 constexpr int WindowOnScreenMs = 10000;
 
 // A window of the program's shown is not on screen (mapped) yet.
@@ -505,9 +506,10 @@ void XcbInputOrder::seeWindow(QWindow* window, QEvent::Type type)
         else
             m_blockedTimes.unblocked(id, m_lastTaken);
     }
-    // A window comes up: the window manager has its time to give it the
-    // keyboard.
-    if (type == QEvent::Show && window->isTopLevel())
+    // A window that may take the keyboard comes up: the window manager has
+    // its time to give it.
+    if (type == QEvent::Show && window->isTopLevel()
+        && (window->type() == Qt::Window || window->type() == Qt::Dialog))
         windowWaitEnds();
     if (!m_queue.empty() && (type == QEvent::Expose || type == QEvent::Show || type == QEvent::Hide))
         pumpSoon();
