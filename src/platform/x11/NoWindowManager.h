@@ -5,10 +5,10 @@
 class QWidget;
 
 // With no window manager, no window is given the keyboard as it comes up:
-// keys stay with the window that had it (even once it has gone), or go to
-// the window under the pointer, and Qt makes no window active. There the
-// program gives each window of its own the keyboard as it comes up, as a
-// window manager does that gives new windows the focus.
+// the keys go on to the window that had it, and once that one has gone, to
+// the window under the pointer, if any; and Qt makes no window active.
+// There the program gives each window of its own the keyboard as it comes
+// up, as a window manager does that gives new windows the focus.
 //
 // Whether one runs is the standard check: the root window names a window of
 // the window manager's (_NET_SUPPORTING_WM_CHECK) that names itself. It is
@@ -22,7 +22,6 @@ public:
 
     // Every event from the X server, before Qt sees it.
     void see(const xcb_generic_event_t& event);
-    bool windowManagerRuns() const { return m_runs; }
 
     // A widget of the program's was just shown, a window of its own mapped
     // (not yet seen by Qt): with no window manager it takes the keyboard at
