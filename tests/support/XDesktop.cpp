@@ -1,5 +1,6 @@
 #include "support/XDesktop.h"
 
+#include "platform/x11/WindowManagerAnswer.h"
 #include "platform/x11/XcbConnection.h"
 
 #include <QCoreApplication>
@@ -97,6 +98,34 @@ bool windowManagerRuns(const QByteArray& display)
     xcb_disconnect(c);
     return ready;
 }
+
+// Whether the window manager answers a question on that display within
+// the time: once it does, it has done starting and handles what comes. A
+// question asked while it starts may go unanswered: it is asked again now
+// and then.
+bool windowManagerAnswers(const QByteArray& display, const QDeadlineTimer& until)
+{
+    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    bool answered = false;
+    if (!xcb_connection_has_error(c)) {
+        WindowManagerAnswer answer(c);
+        const uint64_t first = answer.ask();
+        pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
+        while (!answered && !xcb_connection_has_error(c) && !until.hasExpired()) {
+            if (poll(&p, 1, int(std::min<qint64>(100, until.remainingTime()))) == 0)
+                answer.ask();
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+                if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+                    answered = answered
+                               || (answer.see(*reinterpret_cast<const xcb_property_notify_event_t*>(e))
+                                   && answer.answered(first));
+                free(e);
+            }
+        }
+    }
+    xcb_disconnect(c);
+    return answered;
+}
 }
 
 XDesktop::~XDesktop()
@@ -115,7 +144,7 @@ XDesktop* XDesktop::current()
     return g_current;
 }
 
-QString XDesktop::start(Input input)
+QString XDesktop::start(Input input, WindowManager windowManager)
 {
     for (const char* tool : {"Xvfb", "openbox", "xdotool"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
@@ -151,12 +180,7 @@ QString XDesktop::start(Input input)
     if (const QString error = m_windowManagerConfig.write(m_config.filePath(QStringLiteral("openbox-rc.xml")));
         !error.isEmpty())
         return error;
-    m_windowManager
-        = spawn("openbox", {"--sm-disable", "--config-file", QFile::encodeName(m_windowManagerConfig.path())});
-    const QDeadlineTimer wmUp(20000);
-    while (m_windowManager && !windowManagerRuns(display) && !wmUp.hasExpired())
-        QThread::msleep(20);
-    if (!windowManagerRuns(display))
+    if (windowManager == WindowManager::Openbox && !startWindowManager())
         return QStringLiteral("openbox did not start");
     // The pointer rests in a corner, off every window: no key reaches a
     // window for lying under it.
@@ -221,8 +245,43 @@ QString XDesktop::startHangul()
     return {};
 }
 
+bool XDesktop::startWindowManager()
+{
+    if (m_windowManager > 0)
+        return true;
+    const QByteArray display = qgetenv("DISPLAY");
+    m_windowManager
+        = spawn("openbox", {"--sm-disable", "--config-file", QFile::encodeName(m_windowManagerConfig.path())});
+    const QDeadlineTimer wmUp(20000);
+    while (m_windowManager && !windowManagerRuns(display) && !wmUp.hasExpired())
+        QThread::msleep(20);
+    // It says so before it has done starting: a window shown meanwhile may
+    // be left alone.
+    if (windowManagerRuns(display) && windowManagerAnswers(display, wmUp))
+        return true;
+    qWarning("openbox did not start within %d s", 20);
+    return false;
+}
+
+bool XDesktop::stopWindowManager()
+{
+    releaseWindowManager();
+    stop(m_windowManager);
+    // Gone once the server has let go of what it held.
+    const QByteArray display = qgetenv("DISPLAY");
+    const QDeadlineTimer gone(20000);
+    while (windowManagerRuns(display) && !gone.hasExpired())
+        QThread::msleep(20);
+    if (!windowManagerRuns(display))
+        return true;
+    qWarning("The window manager still runs 20 s after it was ended");
+    return false;
+}
+
 void XDesktop::holdWindowManager()
 {
+    if (m_windowManager <= 0)
+        return;
     // Idle: asleep at three looks in a row.
     const QDeadlineTimer settled(2000);
     for (int asleep = 0; asleep < 3 && !settled.hasExpired();) {

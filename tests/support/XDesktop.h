@@ -48,8 +48,17 @@ public:
     // and its release must not make repeats that no test typed.
     static constexpr int RepeatDelayMs = 2000;
 
+    // The window manager the desktop runs.
+    enum class WindowManager {
+        Openbox,
+        // None at all: no window is given the keyboard, raised or framed as
+        // it comes up; the keys go where the program or the X server (to the
+        // window under the pointer) sends them.
+        None,
+    };
+
     // Empty when the desktop runs, else why not.
-    QString start(Input input = Input::Keyboard);
+    QString start(Input input = Input::Keyboard, WindowManager windowManager = WindowManager::Openbox);
     // The desktop started last, while it runs.
     static XDesktop* current();
 
@@ -90,6 +99,11 @@ public:
     // desktop starts. Lets it go first if it was held up; false, with a
     // warning, when the change failed.
     bool setWindowManagerTakesClicks(bool takes);
+    // The window manager ended while the program runs, as when it crashes
+    // or its user stops it; and openbox started again (with the desktop's
+    // configuration). False, with a warning, when the step failed.
+    bool stopWindowManager();
+    bool startWindowManager();
     // The input method stopped (not gone), as a hung one, and let go again
     // (also when a failed case left it held).
     void holdInputMethod();
@@ -140,6 +154,22 @@ public:
 private:
     int m_count = 0;
 };
+
+// main() of a test program whose desktop runs no window manager.
+#define TESSARA_DESKTOP_TEST_MAIN_WITHOUT_WINDOW_MANAGER(TestObject)                             \
+    int main(int argc, char** argv)                                                              \
+    {                                                                                            \
+        XDesktop desktop;                                                                        \
+        const QString error = desktop.start(XDesktop::Input::Keyboard, XDesktop::WindowManager::None); \
+        if (!error.isEmpty()) {                                                                  \
+            fprintf(stderr, "No desktop: %s\n", qPrintable(error));                            \
+            return 1;                                                                            \
+        }                                                                                        \
+        InputOrder::prepare();                                                                   \
+        QApplication app(argc, argv);                                                            \
+        TestObject tc;                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                    \
+    }
 
 // main() of a test program that runs on its own desktop.
 #define TESSARA_DESKTOP_TEST_MAIN(TestObject) TESSARA_DESKTOP_TEST_MAIN_WITH(TestObject, Keyboard)

@@ -12,6 +12,9 @@ struct XcbInputEvent {
     xcb_key_press_event_t raw;
     // The order in which the program took it, to tell copies apart.
     uint64_t serial = 0;
+    // It waited its time for a window to take it and none came: sent again
+    // to the window the X server sent it to, it goes to Qt as it came.
+    bool asItCame = false;
 
     // Null for any other event.
     static const xcb_key_press_event_t* from(const xcb_generic_event_t* event);

@@ -29,6 +29,27 @@ constexpr int WindowManagerAnswerMs = 1000;
 // waited for longer than this.
 constexpr int BoxLoopEndMs = 500;
 
+// How long input waits for a window to take it once every window of the
+// program's shown is on screen: a window manager that gives a new window
+// the keyboard does so as it puts the window there. One that gives none
+// (focus under the mouse, the pointer elsewhere), or none at all, would
+// hold input for ever.
+constexpr int WindowTakesInputMs = 1000;
+// How long it waits at most, from its start, while a window shown is not on
+// screen yet: a window manager held up has still to put it there and give
+// it the keyboard, and the keys typed for it meanwhile are kept for it; a
+// hung one would hold them for ever.
+constexpr int WindowOnScreenMs = 10000;
+
+// A window of the program's shown is not on screen (mapped) yet.
+bool windowOffScreen()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [](const QWindow* w) {
+        return w->isVisible() && !w->isExposed() && !(w->windowStates() & Qt::WindowMinimized);
+    });
+}
+
 // A pop-up (a menu, a drop-down's list) takes the keyboard and the mouse by
 // a grab, and Qt hands it every event whichever window they name.
 QWindow* openPopup()
@@ -51,13 +72,16 @@ bool modalBoxReady()
 
 XcbInputOrder::XcbInputOrder(xcb_connection_t* connection)
     : m_connection(connection), m_keyboardClose(connection), m_windowManager(connection), m_textKeys(connection),
-      m_mappingChange(connection), m_queue(connection)
+      m_mappingChange(connection), m_queue(connection), m_noWindowManager(connection)
 {
     connect(&m_queue, &XcbInputQueue::tryAgain, this, &XcbInputOrder::pump);
     m_boxLoopBound.setSingleShot(true);
     connect(&m_boxLoopBound, &QTimer::timeout, this, &XcbInputOrder::seeLoopsTurn);
     connect(&m_answers, &InputMethodAnswers::answered, this, &XcbInputOrder::pumpSoon);
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &XcbInputOrder::pumpSoon);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        windowWaitEnds();
+        pumpSoon();
+    });
     qApp->installEventFilter(this);
     qApp->installNativeEventFilter(this);
 }
@@ -82,7 +106,11 @@ bool XcbInputOrder::nativeEventFilter(const QByteArray& eventType, void* message
             alt && !openPopup())
             waitForWindowManager(*alt);
         return false;
+    case XCB_DESTROY_NOTIFY:
+        m_noWindowManager.see(*event);
+        return false;
     case XCB_PROPERTY_NOTIFY:
+        m_noWindowManager.see(*event);
         if (!m_windowManager.see(*static_cast<const xcb_property_notify_event_t*>(message)))
             return false;
         pumpSoon();
@@ -143,12 +171,14 @@ bool XcbInputOrder::toQtNow(const XcbInputEvent& event)
         }
         m_queue.dropFirst();
     }
-    if (awaitsAnswers(event) || wouldGoAstray(event)) {
+    if (!event.asItCame && (awaitsAnswers(event) || wouldGoAstray(event))) {
         qCDebug(lcInputOrder) << "waits" << event.type() << event.raw.detail << "for" << ProgramWindow(event.raw.event);
         m_queue.putFirst(event);
         pumpSoon();
         return false;
     }
+    if (!event.asItCame)
+        windowWaitEnds();
     if (event.isButtonPress())
         m_pressedIn = ProgramWindow(event.raw.event);
     if (event.isKey())
@@ -224,6 +254,24 @@ bool XcbInputOrder::wouldGoAstray(const XcbInputEvent& event)
     if (event.followsItsPress())
         return false;
     return BlockedByModal(ProgramWindow(event.raw.event)) && !modalBoxReady();
+}
+
+void XcbInputOrder::windowWaitEnds()
+{
+    m_windowWait.invalidate();
+    m_allOnScreen.invalidate();
+}
+
+bool XcbInputOrder::waitedForAWindow()
+{
+    if (!m_windowWait.isValid())
+        m_windowWait.start();
+    if (windowOffScreen())
+        m_allOnScreen.invalidate();
+    else if (!m_allOnScreen.isValid())
+        m_allOnScreen.start();
+    return m_windowWait.hasExpired(WindowOnScreenMs)
+           || (m_allOnScreen.isValid() && m_allOnScreen.hasExpired(WindowTakesInputMs));
 }
 
 void XcbInputOrder::wait(const XcbInputEvent& event)
@@ -394,8 +442,23 @@ void XcbInputOrder::pump()
         pumpSoon();
         return;
     }
-    if (!target)
-        return;
+    if (target) {
+        windowWaitEnds();
+    } else {
+        if (!waitedForAWindow())
+            return;
+        // As with Qt alone: to the window the X server sent it to, or to
+        // none when that one has gone.
+        target = ProgramWindow(event.raw.event);
+        qCDebug(lcInputOrder) << "no window took" << event.type() << event.raw.detail << "in time; as it came to"
+                              << target;
+        if (!target) {
+            m_queue.dropFirst();
+            pumpSoon();
+            return;
+        }
+        first.event.asItCame = true;
+    }
     if (event.isButtonPress())
         m_pressedIn = target;
     // The keys after one that only types into the box that has the keyboard
@@ -405,7 +468,7 @@ void XcbInputOrder::pump()
     // method has them at once, its answers landing where those of the keys
     // before them do.
     m_queue.send(target, [this, target](const XcbInputEvent& sent, const XcbInputEvent& next) {
-        return m_textKeys.onlyTypesInto(sent) && next.isKey() && keyboardWindow(next) == target;
+        return !sent.asItCame && m_textKeys.onlyTypesInto(sent) && next.isKey() && keyboardWindow(next) == target;
     });
 }
 
@@ -443,6 +506,11 @@ void XcbInputOrder::seeWindow(QWindow* window, QEvent::Type type)
         else
             m_blockedTimes.unblocked(id, m_lastTaken);
     }
+    // A window that may take the keyboard comes up: the window manager has
+    // its time to give it.
+    if (type == QEvent::Show && window->isTopLevel()
+        && (window->type() == Qt::Window || window->type() == Qt::Dialog))
+        windowWaitEnds();
     if (!m_queue.empty() && (type == QEvent::Expose || type == QEvent::Show || type == QEvent::Hide))
         pumpSoon();
 }
@@ -451,5 +519,7 @@ bool XcbInputOrder::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched->isWindowType())
         seeWindow(static_cast<QWindow*>(watched), event->type());
+    else if (event->type() == QEvent::ShowToParent && watched->isWidgetType())
+        m_noWindowManager.shown(static_cast<QWidget*>(watched));
     return false;
 }

@@ -5,6 +5,7 @@
 #include "platform/x11/InputMethodAnswers.h"
 #include "platform/x11/KeyboardClose.h"
 #include "platform/x11/KeyboardMappingChange.h"
+#include "platform/x11/NoWindowManager.h"
 #include "platform/x11/TextKeys.h"
 #include "platform/x11/WindowManagerAnswer.h"
 #include "platform/x11/XcbInputEvent.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
 #include <QObject>
@@ -38,7 +40,13 @@
 //   clicked).
 // Waiting events go on in order once a window can take them: a key to the
 // window that has the keyboard (a modal box once the window manager has
-// made it active), a click to the window under it then. They are sent
+// made it active), a click to the window under it then. A window that
+// never comes to take them (no window manager gives it the keyboard) is
+// waited for a while once every window of the program's shown is on screen,
+// longer while one is not (a window manager held up has still to put it
+// there); then they go on as with Qt alone, to the window the X server sent
+// them to. With no window manager the program gives its new windows the
+// keyboard itself (NoWindowManager). They are sent
 // again through the X server to that window, marked as sent and carrying
 // their own modifiers and buttons (XcbInputQueue); the filter lets through
 // those it sent. The first goes alone, or with the keys after it while
@@ -94,6 +102,12 @@ private:
     // The gone box's loop has returned, or another modal box came.
     void boxLoopEnded();
     void wait(const XcbInputEvent& event);
+    // No window takes the first waiting event: whether it has waited its
+    // time.
+    bool waitedForAWindow();
+    // An event found its window, or a window may take it now (one came up,
+    // or the keyboard moved): a wait that comes next starts anew.
+    void windowWaitEnds();
 
     // Sends the first waiting events once a window can take them.
     void pump();
@@ -117,6 +131,7 @@ private:
     KeyboardMappingChange m_mappingChange;
     CompositionEnd m_compositionEnd;
     XcbInputQueue m_queue;
+    NoWindowManager m_noWindowManager;
     uint64_t m_serial = 0;
     // The times of the last input event seen, and of the last one Qt took.
     xcb_timestamp_t m_lastSeen = XCB_CURRENT_TIME;
@@ -132,4 +147,8 @@ private:
     QDeadlineTimer m_boxGoneUntil;
     bool m_loopsWatched = false;
     QTimer m_boxLoopBound;
+    // Since when input has waited for a window to take it, and since when
+    // every window shown has been on screen while it waits.
+    QElapsedTimer m_windowWait;
+    QElapsedTimer m_allOnScreen;
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+class QWidget;
+
+// With no window manager, no window is given the keyboard as it comes up:
+// the keys go on to the window that had it, and once that one has gone, to
+// the window under the pointer, if any; and Qt makes no window active.
+// There the program gives each window of its own the keyboard as it comes
+// up, as a window manager does that gives new windows the focus.
+//
+// Whether one runs is the standard check: the root window names a window of
+// the window manager's (_NET_SUPPORTING_WM_CHECK) that names itself. It is
+// read again when that property changes or that window goes, since a window
+// manager may start or stop while the program runs.
+class NoWindowManager {
+public:
+    explicit NoWindowManager(xcb_connection_t* connection);
+    NoWindowManager(const NoWindowManager&) = delete;
+    NoWindowManager& operator=(const NoWindowManager&) = delete;
+
+    // Every event from the X server, before Qt sees it.
+    void see(const xcb_generic_event_t& event);
+
+    // A widget of the program's was just shown, a window of its own mapped
+    // (not yet seen by Qt): with no window manager it takes the keyboard at
+    // once, before a window it replaces goes, unless it is one that takes
+    // the keyboard only when asked (a pop-up, a tool tip, one shown without
+    // activating) or a modal box keeps it from input.
+    void shown(QWidget* widget);
+
+private:
+    void read();
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_NONE;
+    xcb_atom_t m_check = XCB_NONE;
+    // The window manager's window named by the check, watched for its end.
+    xcb_window_t m_checkWindow = XCB_NONE;
+    bool m_runs = true;
+};

@@ -1,0 +1,217 @@
+#include "support/CloseLeftOpen.h"
+#include "support/TestApp.h"
+#include "support/XDesktop.h"
+
+#include "app/login/FrmLogin.h"
+#include "app/mainwindow/frmMain.h"
+#include "app/startup/Startup.h"
+#include "core/UserPassword.h"
+#include "core/db/DataAccess.h"
+#include "core/forms/FormRegistry.h"
+#include "gridservices/print/cFpPreview.h"
+#include "masterdata/MasterDataForms.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
+
+// The program on an X server with no window manager: nobody but the
+// program gives a window the keyboard as it comes up, and input never
+// waits for long for a window to take it.
+class TestDesktopNoWindowManager : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void keysTypedAtOnceAfterTheLoginReachTheMainWindow_data();
+    void keysTypedAtOnceAfterTheLoginReachTheMainWindow();
+    void aToolbarButtonClickedAfterTheLoginOpensItsWindow();
+    void keysForAWindowThatWentGoOn();
+
+private:
+    // The test's application and database, the system user with a
+    // password; false when a step failed.
+    bool openApp();
+    // The login window up, as the program shows it at start.
+    bool showLogin();
+    QToolButton* toolbarButton(const QString& key) const
+    {
+        return qobject_cast<QToolButton*>(m_main->Toolbar1()->widgetForAction(m_main->action(key)));
+    }
+
+    std::unique_ptr<TestApp> m_app;
+    QPointer<FrmLogin> m_login;
+    QPointer<frmMain> m_main;
+};
+
+namespace {
+// The key presses that reach a window, as text, in the order they come.
+class KeysReaching : public QObject {
+public:
+    explicit KeysReaching(const QPointer<frmMain>& window) : m_window(window) { qApp->installEventFilter(this); }
+    ~KeysReaching() override { qApp->removeEventFilter(this); }
+    QString text() const { return m_text; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_window && watched == m_window->windowHandle())
+            m_text += static_cast<QKeyEvent*>(event)->text();
+        return false;
+    }
+
+private:
+    const QPointer<frmMain>& m_window;
+    QString m_text;
+};
+}
+
+void TestDesktopNoWindowManager::init()
+{
+    QVERIFY(openApp());
+}
+
+bool TestDesktopNoWindowManager::openApp()
+{
+    m_app = std::make_unique<TestApp>();
+    if (!m_app->openMainDb())
+        return false;
+    app().gPreview = new cFpPreview;
+    RegisterMasterDataForms();
+    setMainWindowOpener([this] { m_main = ShowMainWindow(); });
+    return ExecSQL(QStringLiteral("INSERT INTO local_user (code, loginid, name, loginpwd) VALUES (?, ?, ?, ?)"),
+                   SqlParams{QStringLiteral("00"), QStringLiteral("ADMIN"), QStringLiteral("관리자"),
+                             UserPassword::hash(QStringLiteral("PW"))})
+           == 1;
+}
+
+void TestDesktopNoWindowManager::cleanup()
+{
+    setMainWindowOpener({});
+    delete m_login;
+    if (m_main) {
+        m_app->context().gBackUpStarted = true;
+        m_main->close();
+        QTRY_VERIFY(!m_main);
+    }
+    m_app.reset();
+    QVERIFY(XDesktop::current()->stopWindowManager());
+}
+
+bool TestDesktopNoWindowManager::showLogin()
+{
+    m_login = new FrmLogin;
+    m_login->setAttribute(Qt::WA_DeleteOnClose);
+    m_login->show();
+    return QTest::qWaitForWindowExposed(m_login);
+}
+
+void TestDesktopNoWindowManager::keysTypedAtOnceAfterTheLoginReachTheMainWindow_data()
+{
+    QTest::addColumn<bool>("windowManagerEnds");
+    QTest::addRow("no window manager") << false;
+    QTest::addRow("the program started with a window manager that ended while the login was up") << true;
+}
+
+// The password and Enter typed into the login window, the pointer off
+// every window, and letters at once after the Enter: the login window has
+// the keyboard as it comes up, and the letters all reach the main window
+// that the login opens, in order, once it has the keyboard. Where a
+// window manager ran as the program started and ended while the login was
+// up, the keys go to the login window clicked.
+void TestDesktopNoWindowManager::keysTypedAtOnceAfterTheLoginReachTheMainWindow()
+{
+    QFETCH(bool, windowManagerEnds);
+    QStringList keys{"Tab", "p", "w", "Return"};
+    if (windowManagerEnds) {
+        m_app.reset();
+        QVERIFY(XDesktop::current()->startWindowManager());
+        QVERIFY(openApp());
+        QVERIFY(showLogin());
+        QVERIFY(XDesktop::activate(m_login));
+        QVERIFY(XDesktop::current()->stopWindowManager());
+        keys.first() = clickAt(m_login->findChild<QLineEdit*>(QStringLiteral("txtPass")));
+    } else {
+        QVERIFY(showLogin());
+    }
+    KeysReaching reaching(m_main);
+    QVERIFY(XDesktop::current()->type(keys + keyNames("xyz"), 0));
+    QTRY_VERIFY2_WITH_TIMEOUT(m_main, "the login opened the main window", XDesktop::WindowUpMs);
+    QTRY_COMPARE_WITH_TIMEOUT(reaching.text(), QString("xyz"), XDesktop::WindowUpMs);
+    QVERIFY(m_main->isActiveWindow());
+}
+
+// As on a desktop without a window manager: the password typed into the
+// login window under the pointer (clicked), Enter; then a click on the
+// toolbar's stop button, F2 in the list it opens, a name in the dialog F2
+// opens and F2: the stop is stored.
+void TestDesktopNoWindowManager::aToolbarButtonClickedAfterTheLoginOpensItsWindow()
+{
+    QVERIFY(showLogin());
+    QLineEdit* password = m_login->findChild<QLineEdit*>(QStringLiteral("txtPass"));
+    QVERIFY(password);
+    QVERIFY(XDesktop::current()->type({clickAt(password), "p", "w", "Return"}, 0));
+    QTRY_VERIFY2_WITH_TIMEOUT(m_main && m_main->isVisible(), "the login opened the main window",
+                              XDesktop::WindowUpMs);
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    QToolButton* stops = toolbarButton(QStringLiteral("정류장"));
+    QVERIFY(stops);
+    CloseLeftOpen leftOpen(10000);
+    QVERIFY(XDesktop::current()->type({clickAt(stops)}));
+    const auto listHasTheKeyboard = [] {
+        const QWidget* list = FormRegistry::instance().loadedInstance(QStringLiteral("FBStop_admin"));
+        return list && list->isAncestorOf(QApplication::focusWidget());
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(listHasTheKeyboard(), "the stop list took the keyboard", XDesktop::WindowUpMs);
+    QVERIFY(XDesktop::current()->type(QStringList{"F2"} + keyNames("Nova") + QStringList{"F2"}));
+    QTRY_COMPARE_WITH_TIMEOUT(GetSQLValue("SELECT group_concat(stname) FROM station").toString(), QString("Nova"),
+                              XDesktop::WindowUpMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), XDesktop::WindowUpMs);
+}
+
+// Keys typed at once after the Escape that closes a dialog, the window
+// under it left without the keyboard (nobody gives it back, as a window
+// manager may not): they wait a second for a window to take them, then go
+// on as with Qt alone, to the dialog's window, which is gone; a click into
+// the window under it made after them goes on then and gives it the
+// keyboard, and the keys typed next reach it.
+void TestDesktopNoWindowManager::keysForAWindowThatWentGoOn()
+{
+    QWidget under;
+    auto* edit = new QLineEdit(&under);
+    edit->setGeometry(10, 10, 200, 30);
+    under.setGeometry(100, 100, 240, 60);
+    under.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&under));
+    QDialog over;
+    over.setGeometry(600, 500, 200, 80);
+    auto* name = new QLineEdit(&over);
+    over.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&over));
+    // The dialog has the keyboard, as a click gives it.
+    QVERIFY(XDesktop::current()->type({clickAt(name)}));
+    QVERIFY(QTest::qWaitForWindowActive(&over, XDesktop::WindowUpMs));
+    // All typed before the program takes the Escape: the letters are the
+    // dialog's, which is gone by the time the program takes them.
+    QVERIFY(XDesktop::current()->typeWhileBusy(QStringList{"Escape"} + keyNames("abc") + QStringList{clickAt(edit)}));
+    QElapsedTimer sinceTyped;
+    sinceTyped.start();
+    QTRY_VERIFY_WITH_TIMEOUT(under.isActiveWindow(), XDesktop::WindowUpMs);
+    const qint64 tookMs = sinceTyped.elapsed();
+    qInfo("the click went on %lld ms after the typing", tookMs);
+    QVERIFY2(tookMs < 5000, qPrintable(QStringLiteral("%1 ms").arg(tookMs)));
+    QVERIFY(!over.isVisible());
+    QVERIFY(XDesktop::current()->type(keyNames("de")));
+    QTRY_COMPARE(edit->text(), QString("de"));
+}
+
+TESSARA_DESKTOP_TEST_MAIN_WITHOUT_WINDOW_MANAGER(TestDesktopNoWindowManager)
+#include "test_desktopnowindowmanager.moc"
