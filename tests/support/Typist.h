@@ -33,9 +33,12 @@ public:
     explicit Typist(int pauseMs = 0) : m_pauseMs(pauseMs) {}
     ~Typist() { *m_token = false; }
 
-    // Where a key goes now: the focus, else the modal box, else the active window.
+    // Where a key goes now: an open pop-up (its focus, else itself), else the
+    // focus, else the modal box, else the active window.
     static QWidget* target()
     {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return popup->focusWidget() ? popup->focusWidget() : popup;
         if (QWidget* w = QApplication::focusWidget())
             return w;
         if (QWidget* w = QApplication::activeModalWidget())

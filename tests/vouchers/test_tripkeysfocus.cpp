@@ -151,8 +151,9 @@ void TestTripKeysFocus::dateTypedAfterTheVoucherWentElsewhere()
     QCOMPARE(GetRecordCount("sale_m"), 0L);
 }
 
-// A number the cell refuses holds the main menu (Alt+W): the box, and the
-// refused text stays selected, so that the digit typed next replaces it.
+// A number the cell refuses holds the command chosen in the main menu
+// (Alt+W, Enter): the box, and once it is answered the refused text stays
+// selected, so that the digit typed next replaces it.
 void TestTripKeysFocus::digitTypedAfterACommandARefusedValueHeld()
 {
     int commandsRun = 0;
@@ -165,7 +166,7 @@ void TestTripKeysFocus::digitTypedAfterACommandARefusedValueHeld()
     QVERIFY(sno > 0);
     RealMessageBoxes boxes;
     Typist clerk(40);
-    clerk.queue("\t100").queueKey(QKeySequence("Alt+W")).queue("\n").queue("5\n");
+    clerk.queue("\t100").queueKey(QKeySequence("Alt+W")).queue("\n").queue("\n").queue("5\n");
     QVERIFY(clerk.drain());
     QCOMPARE(boxes.shown(), 1);
     QCOMPARE(commandsRun, 0);

@@ -1,5 +1,6 @@
 #include "core/forms/OpenEdit.h"
 
+#include "platform/MenuKeyboard.h"
 #include "platform/WindowCloseKey.h"
 
 #include <QAbstractButton>
@@ -39,6 +40,7 @@ public:
         static Watcher* w = [] {
             auto* created = new Watcher;
             qApp->installEventFilter(created);
+            connect(qApp, &QApplication::focusChanged, created, &Watcher::focusChanged);
             return created;
         }();
         return *w;
@@ -75,6 +77,27 @@ public:
     }
 
 private:
+    // A menu taking the keyboard only borrows it from the control the clerk
+    // is in (the control's edit stays open, a grid's too): the menu gives it
+    // back as it closes.
+    void focusChanged(QWidget* old, QWidget* now)
+    {
+        if (MenuHasKeyboard(now)) {
+            if (old && !MenuHasKeyboard(old))
+                m_lentToMenu = old;
+        } else if (now) {
+            m_lentToMenu = nullptr;
+        }
+    }
+
+    // The control that has the keyboard, looking through a menu that
+    // borrowed it.
+    QWidget* keyboardControl() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return MenuHasKeyboard(focus) ? m_lentToMenu.data() : focus;
+    }
+
     // Whether a command of form's window concerns the focus: the focus lies
     // in that window, or in a child window inside it (the main window's
     // toolbar and menu act on the child window being edited).
@@ -90,9 +113,9 @@ private:
     // another window is the active one (another program's, say), the widget
     // that gets the focus back when the window is active again. Its edit is
     // still open: the window losing the activation ended nothing.
-    static QWidget* editedFocus(const QWidget* form)
+    QWidget* editedFocus(const QWidget* form) const
     {
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = keyboardControl();
         if (focus && commands(form, focus))
             return focus;
         if (!form || form->window()->isActiveWindow())
@@ -215,14 +238,16 @@ private:
         return isCommand(found) ? found : nullptr;
     }
 
-    // A command chosen in the menu while a control is being edited: the menus
-    // close as for any command, the edit ends (unchecked, as the focus never
-    // left the control) and the command runs only when the edit was taken.
-    // The edit's own menu (its paste, say) acts within the edit. True: the
-    // event that chose it has been dealt with.
+    // A command chosen in the menu while a control is being edited (by a
+    // click, Enter or its access key, with the keyboard in the menu or not):
+    // the menus close as for any command, the keyboard is back in the
+    // control, the edit ends (unchecked, as the focus never left the control)
+    // and the command runs only when the edit was taken. The edit's own menu
+    // (its paste, say) acts within the edit. True: the event that chose it
+    // has been dealt with.
     bool menuCommand(QObject* source, QAction* a)
     {
-        QWidget* focus = QApplication::focusWidget();
+        const QPointer<QWidget> focus = keyboardControl();
         if (!a || m_ending || !focus || !enderOf(focus))
             return false;
         const QWidget* owner = qobject_cast<QMenu*>(source) ? static_cast<QWidget*>(source)->parentWidget() : nullptr;
@@ -231,6 +256,10 @@ private:
         const QPointer<QAction> command(a);
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
+        // The menu bar opened by its access key keeps the keyboard once its
+        // menu has closed.
+        if (focus && qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+            focus->setFocus(Qt::MenuBarFocusReason);
         if (end(nullptr, false) && command)
             command->trigger();
         return true;
@@ -253,6 +282,7 @@ private:
     QHash<QWidget*, OpenEdit::Ender> m_enders;
     QSet<QObject*> m_parts;
     QPointer<QObject> m_swallowRelease;
+    QPointer<QWidget> m_lentToMenu;   // the control a menu has the keyboard from
     bool m_ending = false;
 };
 

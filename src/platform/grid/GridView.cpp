@@ -4,6 +4,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridUnits.h"
 #include "platform/grid/NumberEntry.h"
+#include "platform/MenuKeyboard.h"
 #include "platform/UserNotice.h"
 #include "platform/widgets/NumberEditMenu.h"
 
@@ -155,6 +156,16 @@ protected:
         auto* editor = qobject_cast<QWidget*>(obj);
         if (!editor || editor != m_view->m_editor)
             return QStyledItemDelegate::eventFilter(obj, e);
+        // A menu borrows the keyboard: the base class would end the edit and
+        // delete the editor, and the keyboard would have no control to come
+        // back to when the menu closes.
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason) {
+                m_view->lendEditToMenu();
+                return false;
+            }
+        }
         // Enter ends the edit at the key press: the base class ends it one
         // pass of the event loop later, and the keys typed meanwhile would go
         // into the same cell. The view and the window see the key first.
@@ -690,6 +701,25 @@ void GridView::keepRefusedEdit(const QString& reason)
         le->setFocus();
         le->selectAll();
     }
+}
+
+void GridView::lendEditToMenu()
+{
+    if (m_lentToMenu)
+        return;
+    m_lentToMenu = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!m_editor || state() != EditingState) {
+            disconnect(m_lentToMenu);
+            return;
+        }
+        // No control has the keyboard while the window is inactive: the
+        // edit waits for it as for the menu.
+        if (!now || MenuHasKeyboard(now))
+            return;
+        disconnect(m_lentToMenu);
+        if (now != m_editor && !m_editor->isAncestorOf(now))
+            endEdit();
+    });
 }
 
 bool GridView::endEdit()

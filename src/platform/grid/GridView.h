@@ -159,6 +159,11 @@ private:
     void numberContextMenu(QLineEdit* editor, class QContextMenuEvent* e);
     // The edit stays open with the typed text selected, after the reason.
     void keepRefusedEdit(const QString& reason);
+    // A menu took the keyboard from the editor (Down in a pop-up menu, the
+    // menu bar's access key): the edit stays open, for the command chosen to
+    // end it first or the menu to give the keyboard back; it ends as leaving
+    // the cell would when the keyboard goes on to another control instead.
+    void lendEditToMenu();
 
     GridStore* m_store = nullptr;
     GridModel* m_model = nullptr;
@@ -194,4 +199,5 @@ private:
     std::optional<RoomSettings> m_laidOut;
     bool m_tabLeavesAtEnds = false;
     std::map<int, EntryRule> m_entryRules;
+    QMetaObject::Connection m_lentToMenu;   // watches where the keyboard goes from the menu
 };

@@ -10,6 +10,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -40,6 +43,8 @@ private slots:
     void keysTypedRightAfterAClickReachTheCell();
     void rightButtonDownLeavesTheActiveCell();
     void hidingTheEditedRowKeepsTheKeyboard();
+    void aMenuBorrowsTheKeyboardFromTheEdit_data();
+    void aMenuBorrowsTheKeyboardFromTheEdit();
     void headerClickSortsWhenAsked();
     void columnWidthDragIsReportedOnce();
     void activeCellAndTopRowFollowTheStore();
@@ -548,6 +553,71 @@ void TestGridView::hidingTheEditedRowKeepsTheKeyboard()
     QCoreApplication::processEvents();
     QCOMPARE(st.text(2, 2), QString("7"));
     QCOMPARE(next->text(), QString());
+}
+
+void TestGridView::aMenuBorrowsTheKeyboardFromTheEdit_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<bool>("elsewhere");   // a click on another control instead
+    QTest::newRow("pop-up menu, Down, Esc") << "pop-up" << false;
+    QTest::newRow("menu bar by its access key, Esc") << "bar" << false;
+    QTest::newRow("menu bar by its access key, another control clicked") << "bar" << true;
+}
+
+// A menu taking the keyboard from a cell's edit (Down in a pop-up menu, the
+// menu bar opened by its access key) only borrows it: the edit stays open
+// and the keys go on in it once the menu gives the keyboard back. The
+// keyboard going on from the menu to another control ends the edit, as
+// leaving the cell does.
+void TestGridView::aMenuBorrowsTheKeyboardFromTheEdit()
+{
+    QFETCH(QString, menu);
+    QFETCH(bool, elsewhere);
+    GridView* g = makeGrid(3, 3, true);
+    GridStore& st = g->store();
+    st.setEditModePermanent(true);
+    auto* next = new QLineEdit(m_window.get());
+    next->setGeometry(0, 485, 100, 15);
+    next->show();
+    auto* bar = new QMenuBar(m_window.get());
+    bar->setGeometry(200, 482, 200, 18);
+    bar->addMenu("창(&W)")->addAction("계단식");
+    bar->show();
+    QMenu popup(g);
+    popup.addAction("줄높이");
+    st.setActiveCell(2, 2);
+    g->setFocus();
+    QCoreApplication::processEvents();
+    QVERIFY(Typist::now("5"));
+    const QPointer<QLineEdit> edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(edit && g->isAncestorOf(edit));
+
+    QWidget* lender = &popup;
+    if (menu == "pop-up") {
+        popup.popup(g->mapToGlobal(cellCenter(g, 1, 1)));
+        QTRY_VERIFY(popup.isVisible());
+        QTest::keyClick(&popup, Qt::Key_Down);
+    } else {
+        lender = bar;
+        QVERIFY(Typist::now(QKeySequence("Alt+W")));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QVERIFY(Typist::now(QKeySequence("Escape")));
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), lender);
+    QVERIFY(edit);
+    QCOMPARE(st.text(2, 2), QString("r2c2"));
+
+    if (elsewhere) {
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(st.text(2, 2), QString("5"));
+        QVERIFY(!edit || !edit->isVisible());
+        return;
+    }
+    QVERIFY(Typist::now(QKeySequence("Escape")));
+    QTRY_COMPARE(QApplication::focusWidget(), edit.data());
+    QVERIFY(Typist::now("6\n"));
+    QCOMPARE(st.text(2, 2), QString("56"));
 }
 
 void TestGridView::headerClickSortsWhenAsked()
