@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+class QDBusAbstractInterface;
+class QDBusPendingCallWatcher;
 class QInputMethodEvent;
 class QPlatformInputContext;
 
@@ -46,14 +48,22 @@ private:
     bool see(QInputMethodEvent& event, bool fromInputMethod);
     // Before a click acts.
     void endComposing();
+    // Once Qt has reset the input method after its commit: asks it
+    // something, so that the answer to the reset ends with the answer to
+    // that.
+    void askAfterReset();
 
     QPlatformInputContext* m_context;
-    QPointer<QObject> m_inputMethod;
+    // The input method's context, as Qt's side has the one in use.
+    QPointer<QDBusAbstractInterface> m_inputMethod;
     // The input method's signal is being delivered: the next input method
     // event is its.
     bool m_signalled = false;
     // What the input method shows being composed.
     QString m_composing;
-    // What Qt committed itself, which the input method may commit again.
+    // What Qt committed itself, which the input method may commit again in
+    // answer to the reset that followed; until that answer has ended.
     QString m_committed;
+    bool m_askDue = false;
+    QPointer<QDBusPendingCallWatcher> m_askedAfterReset;
 };
