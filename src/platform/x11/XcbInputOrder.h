@@ -5,6 +5,7 @@
 #include "platform/x11/InputMethodAnswers.h"
 #include "platform/x11/KeyboardClose.h"
 #include "platform/x11/KeyboardMappingChange.h"
+#include "platform/x11/StaleDeactivation.h"
 #include "platform/x11/TextKeys.h"
 #include "platform/x11/WindowManagerAnswer.h"
 #include "platform/x11/XcbInputEvent.h"
@@ -116,6 +117,7 @@ private:
     TextKeys m_textKeys;
     KeyboardMappingChange m_mappingChange;
     CompositionEnd m_compositionEnd;
+    StaleDeactivation m_staleDeactivation;
     XcbInputQueue m_queue;
     uint64_t m_serial = 0;
     // The times of the last input event seen, and of the last one Qt took.
