@@ -148,7 +148,13 @@ void TestDesktopComposition::qtAloneStoresItTwice()
     QVERIFY(XDesktop::activate(&window));
     first->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
-    QVERIFY(XDesktop::current()->type(Seoul + QStringList{clickAt(second)} + Juman));
+    Composing composing(first);
+    QVERIFY(XDesktop::current()->type(Seoul));
+    // Qt alone lets a click overtake the input method's answers to the keys
+    // typed before it (a busy machine answers late): the click comes once
+    // they are in.
+    QTRY_VERIFY_WITH_TIMEOUT(first->text() == "서" && composing.text() == "울", XDesktop::WindowUpMs);
+    QVERIFY(XDesktop::current()->type(QStringList{clickAt(second)} + Juman));
     QTRY_COMPARE_WITH_TIMEOUT(first->text() + '|' + second->text(), QString("서울|울주만"), XDesktop::WindowUpMs);
     QCOMPARE(m_log->commitsOf("울"), QStringList({"here", "elsewhere"}));
 }
