@@ -92,10 +92,12 @@ void CompositionEnd::askAfterReset()
         m_committed.clear();
         return;
     }
-    // The input method answers calls in turn: all it says in answer to the
-    // reset comes before its answer to this question, which asks nothing
-    // of it (the engine in use), and before what it says about any key
-    // typed after. An error answers too.
+    // The input method answers calls in turn: what it says in answer to the
+    // reset (ibus: the emptied composition, and the syllable once more from
+    // ibus-hangul) comes before its answer to this question, which changes
+    // nothing (the engine in use; an error answers too), and that before
+    // what it says about a key typed after. What the engine says on its own
+    // later (one more emptied composition) does no harm.
     auto* asked = new QDBusPendingCallWatcher(m_inputMethod->asyncCall(QStringLiteral("GetEngine")), this);
     m_askedAfterReset = asked;
     connect(asked, &QDBusPendingCallWatcher::finished, this, [this, asked] {
