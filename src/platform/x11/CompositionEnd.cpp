@@ -1,4 +1,5 @@
 #include "platform/x11/CompositionEnd.h"
+
 #include "platform/x11/XcbInputQueue.h"
 
 #include <QDBusAbstractInterface>
