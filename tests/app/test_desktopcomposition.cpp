@@ -16,6 +16,7 @@
 #include "vouchers/trip/FSSale_save.h"
 #include "masterdata/lookupboxes/ucFindBox.h"
 #include "masterdata/lookupboxes/ucRuteBox.h"
+#include "masterdata/routes/FBRute_save.h"
 #include "core/Messages.h"
 #include "platform/widgets/PictureButton.h"
 
@@ -113,6 +114,7 @@ private slots:
     void inAVouchersCell_data();
     void inAVouchersCell();
     void aClickOnAButtonThatTakesNoKeyboard();
+    void aClickOnADialogsButtonThatTakesNoKeyboard();
 
 private:
     static QStringList storedStops()
@@ -148,7 +150,13 @@ void TestDesktopComposition::qtAloneStoresItTwice()
     QVERIFY(XDesktop::activate(&window));
     first->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
-    QVERIFY(XDesktop::current()->type(Seoul + QStringList{clickAt(second)} + Juman));
+    Composing composing(first);
+    QVERIFY(XDesktop::current()->type(Seoul));
+    // Qt alone lets a click overtake the input method's answers to the keys
+    // typed before it (a busy machine answers late): the click comes once
+    // they are in.
+    QTRY_VERIFY_WITH_TIMEOUT(first->text() == "서" && composing.text() == "울", XDesktop::WindowUpMs);
+    QVERIFY(XDesktop::current()->type(QStringList{clickAt(second)} + Juman));
     QTRY_COMPARE_WITH_TIMEOUT(first->text() + '|' + second->text(), QString("서울|울주만"), XDesktop::WindowUpMs);
     QCOMPARE(m_log->commitsOf("울"), QStringList({"here", "elsewhere"}));
 }
@@ -411,6 +419,28 @@ void TestDesktopComposition::aClickOnAButtonThatTakesNoKeyboard()
     QVERIFY(XDesktop::current()->type(QStringList{"shift+space"} + keyNames("tlcjd") + QStringList{clickAt(w->btnClose)}));
     QTRY_VERIFY_WITH_TIMEOUT(!w, XDesktop::WindowUpMs);
     QCOMPARE(GetSQLValue("SELECT group_concat(stcode) FROM sale_d").toString(), QString("S2"));
+    QCOMPARE(m_log->commitsOf("청"), QStringList{"here"});
+}
+
+// The route dialog's 닫기 takes no keyboard, and nothing around it takes
+// the keyboard on the click; closing ends the stop cell's edit as Enter
+// does. 시청 typed as the first stop, 청 still composed, then 닫기: the stop
+// is looked up by the whole name (by 시 alone it would be one of two, and
+// the picker would come up) and the dialog closes.
+void TestDesktopComposition::aClickOnADialogsButtonThatTakesNoKeyboard()
+{
+    addTripMasters();
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('S4', '시장')");
+    auto* w = openForm<MasterListWindow>("FBRute_admin");
+    QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(w->isAncestorOf(QApplication::focusWidget()), XDesktop::WindowUpMs);
+    CloseLeftOpen leftOpen(10000);
+    QVERIFY(MasterDataDesktop::typeIntoTheDialog<FBRute_save>({"F2"}, [&](FBRute_save* d) {
+        d->spList->store().setActiveCell(RouteStopRows::Code, 1);
+        d->spList->setFocus();
+        return QStringList{"shift+space"} + keyNames("tlcjd") + QStringList{clickAt(d->btnClose)};
+    }, 40, false));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
     QCOMPARE(m_log->commitsOf("청"), QStringList{"here"});
 }
 

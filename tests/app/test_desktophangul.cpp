@@ -4,14 +4,18 @@
 #include "controls/HCText.h"
 #include "masterdata/lists/MasterListWindow.h"
 #include "platform/InputOrder.h"
+#include "platform/x11/XcbConnection.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <xcb/xcb.h>
 
 // Keys typed through the desktop's input method (ibus with its Hangul
 // engine) on a real X server with a window manager, also held up: every
@@ -27,6 +31,7 @@ private slots:
     void stopTypedAtOnceAfterAdd_data();
     void stopTypedAtOnceAfterAdd();
     void aStoppedInputMethodHoldsInputOneTimeOutAtMost();
+    void afterABoxTheWindowManagerNeverGaveTheKeyboard();
 
 private:
     MasterDataDesktop m_desktop;
@@ -140,6 +145,63 @@ void TestDesktopHangul::aStoppedInputMethodHoldsInputOneTimeOutAtMost()
     const QString click = clickAt(w->chkShowHidden);
     QVERIFY(XDesktop::current()->type(keyNames("x\ny\n") + QStringList{click, click}, 0));
     QTRY_COMPARE_WITH_TIMEOUT(toggled.count(), 2, int(timeout.count()) + 2500);
+}
+
+// A box answered by Enter before the window manager gave it the keyboard,
+// as on a busy desktop: Qt made the box its active window when the box's
+// request for the keyboard came back (the message that says so, which here
+// the test sends), while the server's keyboard stayed in the window under
+// it. Tab and 주만 typed as the box goes reach that window's next box, in
+// Hangul mode, and the window stays the active one.
+void TestDesktopHangul::afterABoxTheWindowManagerNeverGaveTheKeyboard()
+{
+    QWidget window;
+    auto* name = new QLineEdit(&window);
+    auto* remark = new QLineEdit(&window);
+    name->setGeometry(10, 10, 200, 30);
+    remark->setGeometry(10, 50, 200, 30);
+    window.resize(240, 100);
+    window.show();
+    QVERIFY(XDesktop::activate(&window));
+    name->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(name));
+    QWindow* under = window.windowHandle();
+
+    // The window manager gives the box no keyboard.
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("알림"), QStringLiteral("알림"),
+                                QMessageBox::Ok, &window);
+    box->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    bool typed = false;
+    QTimer::singleShot(0, box, [&] {
+        const bool up = QTest::qWaitFor([box] { return box->windowHandle() && box->windowHandle()->isExposed(); },
+                                        XDesktop::WindowUpMs);
+        if (up) {
+            xcb_connection_t* c = XcbConnection();
+            xcb_client_message_event_t activate{};
+            activate.response_type = XCB_CLIENT_MESSAGE;
+            activate.format = 32;
+            activate.window = static_cast<xcb_window_t>(box->windowHandle()->winId());
+            activate.type = XcbAtom(c, "_NET_ACTIVE_WINDOW");
+            activate.data.data32[0] = 1;
+            xcb_send_event(c, false, activate.window, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&activate));
+            xcb_flush(c);
+        }
+        typed = up
+                && QTest::qWaitFor([box] { return QGuiApplication::focusWindow() == box->windowHandle(); },
+                                   XDesktop::WindowUpMs)
+                && XDesktop::current()->startTyping(QStringList{"Return", "Tab", "shift+space"} + keyNames("wnaks")
+                                                    + QStringList{"shift+space"});
+        if (!typed)
+            box->reject();
+    });
+    box->exec();
+    delete box;
+    QVERIFY(typed);
+    QVERIFY(XDesktop::current()->waitForTyping());
+    QTRY_COMPARE_WITH_TIMEOUT(name->text() + '|' + remark->text(), QString("|주만"), 10000);
+    // Qt's own deactivation comes 100 ms after the box went, were it to come.
+    QVERIFY(!QTest::qWaitFor([under] { return QGuiApplication::focusWindow() != under; }, 500));
 }
 
 TESSARA_DESKTOP_TEST_MAIN_WITH(TestDesktopHangul, Hangul)

@@ -19,14 +19,14 @@ public:
             m_side->registerObject(path, object, QDBusConnection::ExportAllSlots);
         });
     }
-    ~DBusPeer() { QDBusConnection::disconnectFromPeer(Name); }
+    ~DBusPeer() { QDBusConnection::disconnectFromPeer(m_name); }
     DBusPeer(const DBusPeer&) = delete;
     DBusPeer& operator=(const DBusPeer&) = delete;
 
     // The program's side, once both sides are connected.
     QDBusConnection programSide()
     {
-        QDBusConnection program = QDBusConnection::connectToPeer(m_server.address(), Name);
+        QDBusConnection program = QDBusConnection::connectToPeer(m_server.address(), m_name);
         if (!QTest::qWaitFor([&] { return m_side && program.isConnected(); }, 5000))
             qFatal("The stand-in never got the program's connection");
         return program;
@@ -35,7 +35,10 @@ public:
     QDBusConnection& side() { return *m_side; }
 
 private:
-    static constexpr const char* Name = "standin";
+    // Each stand-in's own, so that a second one (the service restarted)
+    // lives beside the first.
+    const QString m_name = QStringLiteral("standin%1").arg(++s_count);
+    static inline int s_count = 0;
     QDBusServer m_server;
     std::unique_ptr<QDBusConnection> m_side;
 };

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+class QDBusAbstractInterface;
+class QDBusPendingCallWatcher;
 class QInputMethodEvent;
 class QPlatformInputContext;
 
@@ -19,14 +21,22 @@ class QPlatformInputContext;
 // which Qt hands, later, to whatever has the keyboard by then: a second
 // box, the clicked place of the same box, a grid cell whose edit it starts.
 // Here the input method's commit of a syllable Qt has just committed is
-// let go, and so is the emptied composition that comes before it; an input
+// let go, and so is the emptied composition that comes before it, in its
+// answer to that reset only: the input method answers in turn, so its
+// answer ends with its answer to a question asked right after the reset,
+// which comes before what it says about any key typed later. An input
 // method that clears the syllable on a reset loses nothing, Qt has stored
-// it. A click on what takes no keyboard (a button that saves) ends the
+// it, and what it commits after its answer goes where it is typed.
+//
+// A click where nothing takes the keyboard (a dialog's button that takes
+// none, whose action ends the edit of the box or cell being typed) would
+// leave the syllable composing while the edit ends without it; it ends the
 // composing before the button acts, as a click into another box would.
 //
 // It follows the input method from the events the application sees: the
 // calls of the input method's D-Bus signals (each hands Qt one input method
-// event at once) and the input method events.
+// event at once), from whichever proxy of its context Qt has now (ibus
+// started again), and the input method events.
 class CompositionEnd : public QObject {
 public:
     // Over Qt's input context, if there is one.
@@ -46,14 +56,22 @@ private:
     bool see(QInputMethodEvent& event, bool fromInputMethod);
     // Before a click acts.
     void endComposing();
+    // Once Qt has reset the input method after its commit: asks it
+    // something, so that the answer to the reset ends with the answer to
+    // that.
+    void askAfterReset();
 
     QPlatformInputContext* m_context;
-    QPointer<QObject> m_inputMethod;
+    // The input method's context, as Qt's side has the one in use.
+    QPointer<QDBusAbstractInterface> m_inputMethod;
     // The input method's signal is being delivered: the next input method
     // event is its.
     bool m_signalled = false;
     // What the input method shows being composed.
     QString m_composing;
-    // What Qt committed itself, which the input method may commit again.
+    // What Qt committed itself, which the input method may commit again in
+    // answer to the reset that followed; until that answer has ended.
     QString m_committed;
+    bool m_askDue = false;
+    QPointer<QDBusPendingCallWatcher> m_askedAfterReset;
 };

@@ -72,7 +72,8 @@ bool modalBoxReady()
 
 XcbInputOrder::XcbInputOrder(xcb_connection_t* connection)
     : m_connection(connection), m_keyboardClose(connection), m_windowManager(connection), m_textKeys(connection),
-      m_mappingChange(connection), m_queue(connection), m_noWindowManager(connection)
+      m_mappingChange(connection), m_staleDeactivation(connection), m_queue(connection),
+      m_noWindowManager(connection)
 {
     connect(&m_queue, &XcbInputQueue::tryAgain, this, &XcbInputOrder::pump);
     m_boxLoopBound.setSingleShot(true);

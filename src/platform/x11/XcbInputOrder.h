@@ -6,6 +6,7 @@
 #include "platform/x11/KeyboardClose.h"
 #include "platform/x11/KeyboardMappingChange.h"
 #include "platform/x11/NoWindowManager.h"
+#include "platform/x11/StaleDeactivation.h"
 #include "platform/x11/TextKeys.h"
 #include "platform/x11/WindowManagerAnswer.h"
 #include "platform/x11/XcbInputEvent.h"
@@ -130,6 +131,7 @@ private:
     TextKeys m_textKeys;
     KeyboardMappingChange m_mappingChange;
     CompositionEnd m_compositionEnd;
+    StaleDeactivation m_staleDeactivation;
     XcbInputQueue m_queue;
     NoWindowManager m_noWindowManager;
     uint64_t m_serial = 0;

@@ -4,6 +4,7 @@
 #include <QDBusAbstractInterface>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -54,6 +55,8 @@ public:
     int resets() const { return m_resets; }
 
 public slots:
+    // Which engine: ibus answers with its description.
+    QString GetEngine() { return QStringLiteral("standin"); }
     void Reset()
     {
         ++m_resets;
@@ -98,19 +101,26 @@ signals:
 
 // Stands in for Qt's ibus input context: the input method's text handed to
 // whatever has the keyboard when it arrives; its own commit of what it was
-// shown being composed, then a reset of the input method.
+// shown being composed, then a reset of the input method. When the input
+// method restarts, it follows the new one through a new proxy, the old one
+// kept alive.
 class InputContext : public QPlatformInputContext {
 public:
-    explicit InputContext(const QDBusConnection& connection) : m_proxy(connection)
+    explicit InputContext(const QDBusConnection& connection) { follow(connection); }
+    void follow(const QDBusConnection& connection)
     {
-        QObject::connect(&m_proxy, &ContextProxy::CommitText, &m_proxy, [this](const QDBusVariant& text) {
+        if (m_proxy)
+            m_old.push_back(std::move(m_proxy));
+        m_proxy = std::make_unique<ContextProxy>(connection);
+        m_signalled = 0;
+        QObject::connect(m_proxy.get(), &ContextProxy::CommitText, m_proxy.get(), [this](const QDBusVariant& text) {
             ++m_signalled;
             QInputMethodEvent event;
             event.setCommitString(text.variant().toString());
             deliver(event);
             m_preedit.clear();
         });
-        QObject::connect(&m_proxy, &ContextProxy::UpdatePreeditText, &m_proxy,
+        QObject::connect(m_proxy.get(), &ContextProxy::UpdatePreeditText, m_proxy.get(),
                          [this](const QDBusVariant& text, uint, bool) {
             ++m_signalled;
             m_preedit = text.variant().toString();
@@ -125,11 +135,12 @@ public:
             event.setCommitString(m_preedit);
             deliver(event);
         }
-        m_proxy.asyncCall("Reset");
+        m_proxy->asyncCall("Reset");
         m_preedit.clear();
     }
-    // The input method's signals handed on.
+    // The input method's signals handed on, since it was followed.
     int signalled() const { return m_signalled; }
+    ContextProxy& proxy() { return *m_proxy; }
 
 private:
     static void deliver(QInputMethodEvent& event)
@@ -138,7 +149,8 @@ private:
             QCoreApplication::sendEvent(focus, &event);
     }
 
-    ContextProxy m_proxy;
+    std::unique_ptr<ContextProxy> m_proxy;
+    std::vector<std::unique_ptr<ContextProxy>> m_old;
     QString m_preedit;
     int m_signalled = 0;
 };
@@ -146,7 +158,7 @@ private:
 // Two text boxes in a window, the first with the keyboard, and the input
 // method with Qt's side of it.
 struct Typing {
-    explicit Typing(bool commitsOnReset) : inputMethod(commitsOnReset) {}
+    explicit Typing(bool commitsOnReset) : commitsOnReset(commitsOnReset) {}
 
     bool start()
     {
@@ -157,21 +169,34 @@ struct Typing {
         if (!QTest::qWaitForWindowActive(&window))
             return false;
         first->setFocus();
-        context = std::make_unique<InputContext>(inputMethod.programSide());
+        context = std::make_unique<InputContext>(inputMethod->programSide());
         ends = std::make_unique<CompositionEnd>(context.get());
         return true;
     }
-    // Until Qt's side has handed on all the input method said.
+    // The input method started again, Qt's side on a new connection to it
+    // while its proxy of the one before lives on.
+    void restart()
+    {
+        stopped.push_back(std::move(inputMethod));
+        inputMethod = std::make_unique<InputMethod>(commitsOnReset);
+        context->follow(inputMethod->programSide());
+    }
+    // Until the input method has answered all it was asked (it answers in
+    // turn) and Qt's side has handed on all it said.
     bool answered()
     {
-        return QTest::qWaitFor([this] { return context->signalled() == inputMethod.signalsSent(); }, 5000);
+        QDBusPendingCallWatcher inTurn(context->proxy().asyncCall("GetEngine"));
+        return QTest::qWaitFor([&] { return inTurn.isFinished(); }, 5000)
+               && QTest::qWaitFor([this] { return context->signalled() == inputMethod->signalsSent(); }, 5000);
     }
     QString texts() const { return first->text() + '|' + second->text(); }
 
+    bool commitsOnReset;
     QWidget window;
     QLineEdit* first = nullptr;
     QLineEdit* second = nullptr;
-    InputMethod inputMethod;
+    std::unique_ptr<InputMethod> inputMethod = std::make_unique<InputMethod>(commitsOnReset);
+    std::vector<std::unique_ptr<InputMethod>> stopped;
     std::unique_ptr<InputContext> context;
     std::unique_ptr<CompositionEnd> ends;
 };
@@ -187,24 +212,45 @@ private slots:
     void storedOnceWhereComposed_data()
     {
         QTest::addColumn<bool>("commitsOnReset");
+        QTest::addColumn<bool>("restarted");
         QTest::addColumn<bool>("click");
+        // What the input method commits next, composed first or not.
         QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("composed");
         for (const bool commits : {true, false}) {
             const char* engine = commits ? "commits on a reset" : "clears on a reset";
-            QTest::addRow("%s, a click into the other box", engine) << commits << true << "주만";
-            QTest::addRow("%s, Qt's commit", engine) << commits << false << "주만";
+            QTest::addRow("%s, a click into the other box", engine) << commits << false << true << "주만" << true;
+            QTest::addRow("%s, Qt's commit", engine) << commits << false << false << "주만" << true;
             // The same syllable typed next is no answer to the reset.
-            QTest::addRow("%s, the same syllable next", engine) << commits << true << "울";
+            QTest::addRow("%s, the same syllable next", engine) << commits << false << true << "울" << true;
+            // Nor is it when the input method commits it at once, later
+            // (a symbol picked): only its answer to the reset is.
+            QTest::addRow("%s, the same syllable committed later", engine) << commits << false << true << "울" << false;
+            QTest::addRow("%s, Qt's commit, the same syllable committed later", engine)
+                << commits << false << false << "울" << false;
+            // ibus started again while Qt's proxy of the one before lives.
+            QTest::addRow("%s, the input method restarted, a click", engine) << commits << true << true << "주만" << true;
+            QTest::addRow("%s, the input method restarted, Qt's commit", engine)
+                << commits << true << false << "주만" << true;
         }
     }
     void storedOnceWhereComposed()
     {
         QFETCH(bool, commitsOnReset);
+        QFETCH(bool, restarted);
         QFETCH(bool, click);
         QFETCH(QString, next);
+        QFETCH(bool, composed);
         Typing typing(commitsOnReset);
         QVERIFY(typing.start());
-        typing.inputMethod.type("서울");
+        if (restarted) {
+            typing.inputMethod->type("서");
+            typing.inputMethod->commit("서");
+            QVERIFY(typing.answered());
+            typing.restart();
+            typing.first->clear();
+        }
+        typing.inputMethod->type("서울");
         QVERIFY(typing.answered());
         QCOMPARE(typing.texts(), QString("서|"));
         if (click) {
@@ -214,11 +260,12 @@ private slots:
             typing.context->commit();
             typing.second->setFocus();
         }
-        QTRY_COMPARE(typing.inputMethod.resets(), 1);
+        QTRY_COMPARE(typing.inputMethod->resets(), 1);
         QVERIFY(typing.answered());
         QCOMPARE(QGuiApplication::focusObject(), typing.second);
-        typing.inputMethod.type(next);
-        typing.inputMethod.commit(next.right(1));
+        if (composed)
+            typing.inputMethod->type(next);
+        typing.inputMethod->commit(next.right(1));
         QVERIFY(typing.answered());
         QCOMPARE(typing.texts(), "서울|" + next);
     }
