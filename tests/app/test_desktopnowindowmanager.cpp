@@ -12,12 +12,14 @@
 #include "masterdata/MasterDataForms.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <memory>
@@ -35,6 +37,7 @@ private slots:
     void keysTypedAtOnceAfterTheLoginReachTheMainWindow();
     void aToolbarButtonClickedAfterTheLoginOpensItsWindow();
     void keysForAWindowThatWentGoOn();
+    void keysForAWindowThatClosedReachTheOneThatTookTheKeyboard();
 
 private:
     // The test's application and database, the system user with a
@@ -211,6 +214,32 @@ void TestDesktopNoWindowManager::keysForAWindowThatWentGoOn()
     QVERIFY(!over.isVisible());
     QVERIFY(XDesktop::current()->type(keyNames("de")));
     QTRY_COMPARE(edit->text(), QString("de"));
+}
+
+// Keys typed for a window that closes before the program takes them,
+// another window having taken the keyboard meanwhile (the main window, the
+// login that took the Enter closed, on a busy machine): they reach the
+// window that has the keyboard.
+void TestDesktopNoWindowManager::keysForAWindowThatClosedReachTheOneThatTookTheKeyboard()
+{
+    auto* closing = new QLineEdit;
+    closing->setGeometry(100, 100, 200, 30);
+    closing->show();
+    QVERIFY(QTest::qWaitForWindowActive(closing, XDesktop::WindowUpMs));
+    QLineEdit taking;
+    taking.setGeometry(400, 100, 200, 30);
+    QVERIFY(XDesktop::current()->typeWhileBusy(keyNames("xyz"), [&] {
+        taking.show();
+        // All but input is handled meanwhile: the keys stay queued.
+        const QDeadlineTimer up(XDesktop::WindowUpMs);
+        while (!taking.isActiveWindow() && !up.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(5);
+        }
+        delete closing;
+    }));
+    QVERIFY(taking.isActiveWindow());
+    QTRY_COMPARE(taking.text(), QString("xyz"));
 }
 
 TESSARA_DESKTOP_TEST_MAIN_WITHOUT_WINDOW_MANAGER(TestDesktopNoWindowManager)

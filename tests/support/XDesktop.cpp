@@ -389,12 +389,14 @@ bool XDesktop::type(const QStringList& keys, int delayMs, bool holdingWindowMana
     return startTyping(keys, delayMs, holdingWindowManager) && waitForTyping();
 }
 
-bool XDesktop::typeWhileBusy(const QStringList& keys)
+bool XDesktop::typeWhileBusy(const QStringList& keys, const std::function<void()>& meanwhile)
 {
     if (!startTyping(keys, 0))
         return false;
     // The program handles nothing meanwhile: the X server queues every key.
     m_typing.back()->waitForFinished(10000);
+    if (meanwhile)
+        meanwhile();
     return waitForTyping();
 }
 

@@ -84,8 +84,9 @@ public:
     // fails says why in a warning, before the test's own failure.
     bool type(const QStringList& keys, int delayMs = 40, bool holdingWindowManager = false);
     // All at once while the program is busy and takes none of them, then
-    // handled as the program goes on: one burst.
-    bool typeWhileBusy(const QStringList& keys);
+    // handled as the program goes on: one burst. `meanwhile` runs once all
+    // were typed and before the program takes them.
+    bool typeWhileBusy(const QStringList& keys, const std::function<void()>& meanwhile = {});
     // Starts typing and returns: the keys go on while the test does.
     bool startTyping(const QStringList& keys, int delayMs = 40, bool holdingWindowManager = false);
     // Whether keys started are still being typed.

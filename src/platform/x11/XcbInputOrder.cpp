@@ -244,6 +244,11 @@ bool XcbInputOrder::wouldGoAstray(const XcbInputEvent& event)
 {
     if (boxLoopEnding())
         return true;
+    // Qt drops a key the X server sent to a window that has gone since,
+    // even once another window has the keyboard (the main window, the
+    // login that took the Enter closed): it waits to be sent on to that one.
+    if (event.isKey() && !ProgramWindow(event.raw.event))
+        return true;
     if (openPopup())
         return false;
     if (event.isKey()) {
