@@ -1,5 +1,6 @@
 #include "app/MasterDataDesktop.h"
 #include "support/CloseLeftOpen.h"
+#include "support/RealMessageBoxes.h"
 
 #include "controls/HCText.h"
 #include "masterdata/lists/MasterListWindow.h"
@@ -32,6 +33,8 @@ private slots:
     void stopTypedAtOnceAfterAdd();
     void aStoppedInputMethodHoldsInputOneTimeOutAtMost();
     void afterABoxTheWindowManagerNeverGaveTheKeyboard();
+    void keysTypedAtOnceAfterABoxGoThroughTheInputMethod_data();
+    void keysTypedAtOnceAfterABoxGoThroughTheInputMethod();
 
 private:
     MasterDataDesktop m_desktop;
@@ -202,6 +205,39 @@ void TestDesktopHangul::afterABoxTheWindowManagerNeverGaveTheKeyboard()
     QTRY_COMPARE_WITH_TIMEOUT(name->text() + '|' + remark->text(), QString("|주만"), 10000);
     // Qt's own deactivation comes 100 ms after the box went, were it to come.
     QVERIFY(!QTest::qWaitFor([under] { return QGuiApplication::focusWindow() != under; }, 500));
+}
+
+void TestDesktopHangul::keysTypedAtOnceAfterABoxGoThroughTheInputMethod_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<bool>("holdWindowManager");
+    QTest::addRow("at once") << 0 << false;
+    QTest::addRow("at once, window manager held") << 0 << true;
+    QTest::addRow("20 ms apart") << 20 << false;
+}
+
+// A stop named as one stored, F2: the box that refuses it; Enter, and at
+// once Hangul mode on and more of the name, F2, Latin mode, Alt+C. The
+// keys after the box reach the name's box through the input method.
+void TestDesktopHangul::keysTypedAtOnceAfterABoxGoThroughTheInputMethod()
+{
+    QFETCH(int, delayMs);
+    QFETCH(bool, holdWindowManager);
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
+    auto* w = openForm<MasterListWindow>("FBStop_admin");
+    QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(w->isAncestorOf(QApplication::focusWidget()), XDesktop::WindowUpMs);
+    RealMessageBoxes boxes;
+    CloseLeftOpen leftOpen(10000);
+    const QStringList afterTheBox = QStringList{"Return", "shift+space"} + keyNames("eowjsdur")
+                                    + QStringList{"F2", "shift+space", "alt+c"};
+    QVERIFY(MasterDataDesktop::typeIntoTheDialog<QMessageBox>(
+        QStringList{"F2"} + keyNames("Alpha") + QStringList{"F2"}, [&](QMessageBox*) { return afterTheBox; },
+        delayMs, holdWindowManager));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), XDesktop::WindowUpMs);
+    QCOMPARE(GetSQLValue("SELECT group_concat(stname) FROM station WHERE code <> '01'").toString(),
+             QString("Alpha대전역"));
+    QCOMPARE(boxes.shown(), 1);
 }
 
 TESSARA_DESKTOP_TEST_MAIN_WITH(TestDesktopHangul, Hangul)

@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
+#include <QInputMethod>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
@@ -79,6 +80,7 @@ XcbInputOrder::XcbInputOrder(xcb_connection_t* connection)
     m_boxLoopBound.setSingleShot(true);
     connect(&m_boxLoopBound, &QTimer::timeout, this, &XcbInputOrder::seeLoopsTurn);
     connect(&m_answers, &InputMethodAnswers::answered, this, &XcbInputOrder::pumpSoon);
+    connect(qApp, &QGuiApplication::focusObjectChanged, this, &XcbInputOrder::inputMethodFlagFor);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
         windowWaitEnds();
         pumpSoon();
@@ -91,6 +93,20 @@ XcbInputOrder::~XcbInputOrder()
 {
     qApp->removeNativeEventFilter(this);
     qApp->removeEventFilter(this);
+}
+
+void XcbInputOrder::inputMethodFlagFor(QObject* said)
+{
+    // Qt keeps in one flag whether the object with the keyboard takes text
+    // from the input method, and sets it from the object a window says has
+    // the keyboard. A box closed by Enter says "none" as its widgets go,
+    // through the window under it, which has the keyboard by then and whose
+    // object never changed: the flag stays off, and the keys typed on go by
+    // the input method (Latin letters in Hangul mode) until the object
+    // changes. The flag is set again from the object that has the keyboard.
+    QObject* focus = QGuiApplication::focusObject();
+    if (focus && said != focus)
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
 }
 
 bool XcbInputOrder::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)

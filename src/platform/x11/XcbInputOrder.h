@@ -82,6 +82,9 @@ protected:
 private:
     using Waiting = XcbInputQueue::Waiting;
 
+    // Qt said `said` has the keyboard now: its input method flag made true
+    // to the object that has it.
+    static void inputMethodFlagFor(QObject* said);
     // True when the filter keeps the event from Qt.
     bool takeInput(const xcb_key_press_event_t& event);
     bool takeClose(const xcb_client_message_event_t& message);
