@@ -1,6 +1,7 @@
 #include "app/MasterDataDesktop.h"
 #include "support/CloseLeftOpen.h"
 #include "support/RealMessageBoxes.h"
+#include "support/TwoBoxWindow.h"
 
 #include "controls/HCDate.h"
 #include "controls/HCText.h"
@@ -140,16 +141,10 @@ private:
 // it after committing it itself, and Qt hands that to the second box.
 void TestDesktopComposition::qtAloneStoresItTwice()
 {
-    QWidget window;
-    auto* first = new QLineEdit(&window);
-    auto* second = new QLineEdit(&window);
-    first->setGeometry(10, 10, 200, 30);
-    second->setGeometry(10, 60, 200, 30);
-    window.resize(240, 110);
-    window.show();
-    QVERIFY(XDesktop::activate(&window));
-    first->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+    TwoBoxWindow boxes;
+    QLineEdit* first = boxes.first;
+    QLineEdit* second = boxes.second;
+    QVERIFY(boxes.showWithKeyboardInFirst());
     Composing composing(first);
     QVERIFY(XDesktop::current()->type(Seoul));
     // Qt alone lets a click overtake the input method's answers to the keys

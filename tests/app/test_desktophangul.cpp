@@ -1,6 +1,7 @@
 #include "app/MasterDataDesktop.h"
 #include "support/CloseLeftOpen.h"
 #include "support/RealMessageBoxes.h"
+#include "support/TwoBoxWindow.h"
 
 #include "controls/HCText.h"
 #include "masterdata/lists/MasterListWindow.h"
@@ -158,16 +159,11 @@ void TestDesktopHangul::aStoppedInputMethodHoldsInputOneTimeOutAtMost()
 // Hangul mode, and the window stays the active one.
 void TestDesktopHangul::afterABoxTheWindowManagerNeverGaveTheKeyboard()
 {
-    QWidget window;
-    auto* name = new QLineEdit(&window);
-    auto* remark = new QLineEdit(&window);
-    name->setGeometry(10, 10, 200, 30);
-    remark->setGeometry(10, 50, 200, 30);
-    window.resize(240, 100);
-    window.show();
-    QVERIFY(XDesktop::activate(&window));
-    name->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(name));
+    TwoBoxWindow boxes;
+    QWidget& window = boxes.window;
+    QLineEdit* name = boxes.first;
+    QLineEdit* remark = boxes.second;
+    QVERIFY(boxes.showWithKeyboardInFirst());
     QWindow* under = window.windowHandle();
 
     // The window manager gives the box no keyboard.

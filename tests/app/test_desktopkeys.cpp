@@ -2,6 +2,7 @@
 #include "support/CloseLeftOpen.h"
 #include "support/GridFill.h"
 #include "support/RealMessageBoxes.h"
+#include "support/TwoBoxWindow.h"
 
 #include "controls/HCText.h"
 #include "core/db/DataAccess.h"
@@ -316,17 +317,11 @@ void TestDesktopKeys::keysAndAClickAroundASlowSave()
 {
     QFETCH(int, delayMs);
     QFETCH(int, saveMs);
-    QWidget window;
-    auto* first = new QLineEdit(&window);
-    auto* second = new QLineEdit(&window);
-    first->setGeometry(10, 10, 200, 30);
-    second->setGeometry(10, 60, 200, 30);
+    TwoBoxWindow boxes;
+    QLineEdit* first = boxes.first;
+    QLineEdit* second = boxes.second;
     connect(first, &QLineEdit::returnPressed, [saveMs] { QThread::msleep(saveMs); });
-    window.resize(240, 110);
-    window.show();
-    QVERIFY(XDesktop::activate(&window));
-    first->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+    QVERIFY(boxes.showWithKeyboardInFirst());
     QVERIFY(XDesktop::current()->type(keyNames("12345\n678") + QStringList{clickAt(second)}, delayMs));
     // Both boxes in one: a failure shows where the keys went.
     QTRY_COMPARE_WITH_TIMEOUT(first->text() + " | " + QString(second->hasFocus() ? "focus" : "no focus"),

@@ -156,30 +156,19 @@ private:
     int m_count = 0;
 };
 
-// main() of a test program whose desktop runs no window manager.
-#define TESSARA_DESKTOP_TEST_MAIN_WITHOUT_WINDOW_MANAGER(TestObject)                             \
-    int main(int argc, char** argv)                                                              \
-    {                                                                                            \
-        XDesktop desktop;                                                                        \
-        const QString error = desktop.start(XDesktop::Input::Keyboard, XDesktop::WindowManager::None); \
-        if (!error.isEmpty()) {                                                                  \
-            fprintf(stderr, "No desktop: %s\n", qPrintable(error));                            \
-            return 1;                                                                            \
-        }                                                                                        \
-        InputOrder::prepare();                                                                   \
-        QApplication app(argc, argv);                                                            \
-        TestObject tc;                                                                           \
-        return QTest::qExec(&tc, argc, argv);                                                    \
-    }
-
 // main() of a test program that runs on its own desktop.
 #define TESSARA_DESKTOP_TEST_MAIN(TestObject) TESSARA_DESKTOP_TEST_MAIN_WITH(TestObject, Keyboard)
 // The same on a desktop with an input method (XDesktop::Input).
-#define TESSARA_DESKTOP_TEST_MAIN_WITH(TestObject, input)                                         \
+#define TESSARA_DESKTOP_TEST_MAIN_WITH(TestObject, input) \
+    TESSARA_DESKTOP_TEST_MAIN_ON(TestObject, XDesktop::Input::input, XDesktop::WindowManager::Openbox)
+// The same on a desktop that runs no window manager.
+#define TESSARA_DESKTOP_TEST_MAIN_WITHOUT_WINDOW_MANAGER(TestObject) \
+    TESSARA_DESKTOP_TEST_MAIN_ON(TestObject, XDesktop::Input::Keyboard, XDesktop::WindowManager::None)
+#define TESSARA_DESKTOP_TEST_MAIN_ON(TestObject, input, windowManager)                             \
     int main(int argc, char** argv)                                                              \
     {                                                                                            \
         XDesktop desktop;                                                                        \
-        const QString error = desktop.start(XDesktop::Input::input);                             \
+        const QString error = desktop.start(input, windowManager);                               \
         if (!error.isEmpty()) {                                                                  \
             fprintf(stderr, "No desktop: %s\n", qPrintable(error));                            \
             return 1;                                                                            \

@@ -51,6 +51,8 @@ private slots:
 
 private:
     GridView* makeGrid(int cols, int rows, bool editable);
+    // A text box under the grid, the control the keyboard may go on to.
+    QLineEdit* addBoxUnderTheGrid();
     QPoint cellCenter(GridView* g, int col, int row) const;
 
     std::unique_ptr<TestApp> m_app;
@@ -89,6 +91,14 @@ GridView* TestGridView::makeGrid(int cols, int rows, bool editable)
     g->setFocus();
     QCoreApplication::processEvents();
     return g;
+}
+
+QLineEdit* TestGridView::addBoxUnderTheGrid()
+{
+    auto* box = new QLineEdit(m_window.get());
+    box->setGeometry(0, 485, 100, 15);
+    box->show();
+    return box;
 }
 
 QPoint TestGridView::cellCenter(GridView* g, int col, int row) const
@@ -478,9 +488,7 @@ void TestGridView::keysTypedRightAfterAClickReachTheCell()
     GridStore& st = g->store();
     st.setEditModePermanent(true);
     st.setActiveCell(2, 2);
-    auto* other = new QLineEdit(m_window.get());
-    other->setGeometry(0, 485, 100, 15);
-    other->show();
+    QLineEdit* other = addBoxUnderTheGrid();
     other->setFocus();
     QCoreApplication::processEvents();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCenter(g, col, 2));
@@ -529,9 +537,7 @@ void TestGridView::hidingTheEditedRowKeepsTheKeyboard()
     GridView* g = makeGrid(3, 3, true);
     GridStore& st = g->store();
     st.setEditModePermanent(true);
-    auto* next = new QLineEdit(m_window.get());
-    next->setGeometry(0, 485, 100, 15);
-    next->show();
+    QLineEdit* next = addBoxUnderTheGrid();
     st.setActiveCell(2, 2);
     g->setFocus();
     QCoreApplication::processEvents();
@@ -576,9 +582,7 @@ void TestGridView::aMenuBorrowsTheKeyboardFromTheEdit()
     GridView* g = makeGrid(3, 3, true);
     GridStore& st = g->store();
     st.setEditModePermanent(true);
-    auto* next = new QLineEdit(m_window.get());
-    next->setGeometry(0, 485, 100, 15);
-    next->show();
+    QLineEdit* next = addBoxUnderTheGrid();
     auto* bar = new QMenuBar(m_window.get());
     bar->setGeometry(200, 482, 200, 18);
     bar->addMenu("창(&W)")->addAction("계단식");
