@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QWindowStateChangeEvent>
 #include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
 
 namespace {
 
