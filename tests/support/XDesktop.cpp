@@ -108,7 +108,7 @@ bool windowManagerAnswers(const QByteArray& display, const QDeadlineTimer& until
     xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
     bool answered = false;
     if (!xcb_connection_has_error(c)) {
-        WindowManagerAnswer answer(c);
+        WindowManagerAnswer answer(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root);
         const uint64_t first = answer.ask();
         pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
         while (!answered && !xcb_connection_has_error(c) && !until.hasExpired()) {

@@ -3,6 +3,7 @@
 #include "platform/ModalBlocking.h"
 #include "platform/x11/XcbConnection.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
@@ -27,23 +28,25 @@ xcb_window_t checkOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t check)
 }
 }
 
-NoWindowManager::NoWindowManager(xcb_connection_t* c)
+NoWindowManager::NoWindowManager(xcb_connection_t* c, xcb_window_t root)
     : m_connection(c), m_check(XcbAtom(c, "_NET_SUPPORTING_WM_CHECK"))
 {
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen || m_check == XCB_NONE)
+    if (root == XCB_NONE || m_check == XCB_NONE)
         return;
-    // Qt watches the root window's properties already.
-    m_root = screen->root;
+    // Qt watches its screen's root window's properties already.
+    m_root = root;
     read();
 }
 
 void NoWindowManager::read()
 {
+    const bool ran = m_runs;
     const xcb_window_t named = checkOf(m_connection, m_root, m_check);
     m_checkWindow = named;
     if (named == XCB_NONE) {
         m_runs = false;
+        if (ran)
+            ended();
         return;
     }
     // Watched for its end before it is looked at: should it go meanwhile,
@@ -53,6 +56,30 @@ void NoWindowManager::read()
         = xcb_change_window_attributes_checked(m_connection, named, XCB_CW_EVENT_MASK, &events);
     m_runs = checkOf(m_connection, named, m_check) == named;
     xcb_discard_reply(m_connection, watched.sequence);
+    if (ran && !m_runs)
+        ended();
+}
+
+void NoWindowManager::ended()
+{
+    // By now it has given the program's windows back to the screen, mapped.
+    QWindow* active = QGuiApplication::focusWindow();
+    if (!active)
+        return;
+    QWindow* modal = QGuiApplication::modalWindow();
+    giveKeyboard(modal && modal->isVisible() ? modal : active);
+}
+
+void NoWindowManager::giveKeyboard(QWindow* window)
+{
+    if (!window->handle())
+        return;
+    // A window not mapped (yet, or any more) makes an error that nobody
+    // need see.
+    const xcb_void_cookie_t given = xcb_set_input_focus_checked(
+        m_connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()), XCB_CURRENT_TIME);
+    xcb_discard_reply(m_connection, given.sequence);
+    xcb_flush(m_connection);
 }
 
 void NoWindowManager::see(const xcb_generic_event_t& event)
@@ -97,8 +124,5 @@ void NoWindowManager::shown(QWidget* widget)
     // Mapped already, and with no window manager on screen: a window it
     // replaces (the login window, going once the main window is up) loses
     // the keyboard before it goes, and no key falls between the two.
-    const xcb_void_cookie_t given = xcb_set_input_focus_checked(
-        m_connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()), XCB_CURRENT_TIME);
-    xcb_discard_reply(m_connection, given.sequence);
-    xcb_flush(m_connection);
+    giveKeyboard(window);
 }

@@ -1,6 +1,7 @@
 #include "platform/x11/XcbInputOrder.h"
 
 #include "platform/ModalBlocking.h"
+#include "platform/x11/XcbConnection.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -72,9 +73,9 @@ bool modalBoxReady()
 }
 
 XcbInputOrder::XcbInputOrder(xcb_connection_t* connection)
-    : m_connection(connection), m_keyboardClose(connection), m_windowManager(connection), m_textKeys(connection),
-      m_mappingChange(connection), m_staleDeactivation(connection), m_queue(connection),
-      m_noWindowManager(connection)
+    : m_connection(connection), m_keyboardClose(connection), m_windowManager(connection, XcbRootWindow()),
+      m_textKeys(connection), m_mappingChange(connection), m_staleDeactivation(connection), m_queue(connection),
+      m_noWindowManager(connection, XcbRootWindow())
 {
     connect(&m_queue, &XcbInputQueue::tryAgain, this, &XcbInputOrder::pump);
     m_boxLoopBound.setSingleShot(true);
@@ -271,7 +272,11 @@ bool XcbInputOrder::wouldGoAstray(const XcbInputEvent& event)
         QWindow* w = QGuiApplication::focusWindow();
         if (!w)
             w = ProgramWindow(event.raw.event);
-        return !w || !w->isVisible() || BlockedByModal(w);
+        // While no window of the program's has the server's keyboard (the
+        // window manager gone, the active one not told yet), Qt hands a key
+        // to the window the server sent it to, under the pointer: a key for
+        // a window that a box blocks would be dropped.
+        return !w || !w->isVisible() || BlockedByModal(w) || BlockedByModal(ProgramWindow(event.raw.event));
     }
     if (event.followsItsPress())
         return false;
