@@ -43,6 +43,7 @@ private slots:
     void keysTypedAtOnceAfterTheLoginReachTheMainWindow_data();
     void keysTypedAtOnceAfterTheLoginReachTheMainWindow();
     void aToolbarButtonClickedAfterTheLoginOpensItsWindow();
+    void keysForAWindowThatWentGoOn_data();
     void keysForAWindowThatWentGoOn();
     void keysForAWindowThatClosedReachTheOneThatTookTheKeyboard();
     void keysTypedAsTheWindowManagerEndsLandInTheWindowThatHadTheKeyboard_data();
@@ -212,14 +213,39 @@ void TestDesktopNoWindowManager::aToolbarButtonClickedAfterTheLoginOpensItsWindo
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), XDesktop::WindowUpMs);
 }
 
+void TestDesktopNoWindowManager::keysForAWindowThatWentGoOn_data()
+{
+    QTest::addColumn<bool>("anotherTakenOffScreen");
+    QTest::addRow("every window on screen") << false;
+    // As a pager or a switch of workspace does.
+    QTest::addRow("another window of the program's taken off screen by another client") << true;
+}
+
 // Keys typed at once after the Escape that closes a dialog, the window
 // under it left without the keyboard (nobody gives it back, as a window
 // manager may not): they wait a second for a window to take them, then go
 // on as with Qt alone, to the dialog's window, which is gone; a click into
 // the window under it made after them goes on then and gives it the
-// keyboard, and the keys typed next reach it.
+// keyboard, and the keys typed next reach it. A window the program showed
+// that was on screen and was taken off it by someone else is not one still
+// to come, for which the keys would wait longer.
 void TestDesktopNoWindowManager::keysForAWindowThatWentGoOn()
 {
+    QFETCH(bool, anotherTakenOffScreen);
+    QWidget aside;
+    if (anotherTakenOffScreen) {
+        aside.setGeometry(900, 100, 200, 60);
+        aside.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&aside));
+        xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+        QVERIFY(!xcb_connection_has_error(other));
+        xcb_unmap_window(other, static_cast<xcb_window_t>(aside.winId()));
+        // Done once the server has answered what was asked after it.
+        free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+        xcb_disconnect(other);
+        QTRY_VERIFY(!aside.windowHandle()->isExposed());
+        QVERIFY(aside.isVisible());
+    }
     QWidget under;
     auto* edit = new QLineEdit(&under);
     edit->setGeometry(10, 10, 200, 30);

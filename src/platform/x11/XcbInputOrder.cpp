@@ -43,15 +43,6 @@ constexpr int WindowTakesInputMs = 1000;
 // hung one would hold them for ever.
 constexpr int WindowOnScreenMs = 10000;
 
-// A window of the program's shown is not on screen (mapped) yet.
-bool windowOffScreen()
-{
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    return std::any_of(windows.begin(), windows.end(), [](const QWindow* w) {
-        return w->isVisible() && !w->isExposed() && !(w->windowStates() & Qt::WindowMinimized);
-    });
-}
-
 // A pop-up (a menu, a drop-down's list) takes the keyboard and the mouse by
 // a grab, and Qt hands it every event whichever window they name.
 QWindow* openPopup()
@@ -293,7 +284,7 @@ bool XcbInputOrder::waitedForAWindow()
 {
     if (!m_windowWait.isValid())
         m_windowWait.start();
-    if (windowOffScreen())
+    if (m_toCome.any())
         m_allOnScreen.invalidate();
     else if (!m_allOnScreen.isValid())
         m_allOnScreen.start();
@@ -501,6 +492,7 @@ void XcbInputOrder::pump()
 
 void XcbInputOrder::seeWindow(QWindow* window, QEvent::Type type)
 {
+    m_toCome.see(window, type);
     if (window->modality() != Qt::NonModal) {
         const int level = QThread::currentThread()->loopLevel();
         if (type == QEvent::Show) {
