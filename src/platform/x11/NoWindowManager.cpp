@@ -40,13 +40,10 @@ NoWindowManager::NoWindowManager(xcb_connection_t* c, xcb_window_t root)
 
 void NoWindowManager::read()
 {
-    const bool ran = m_runs;
     const xcb_window_t named = checkOf(m_connection, m_root, m_check);
     m_checkWindow = named;
     if (named == XCB_NONE) {
         m_runs = false;
-        if (ran)
-            ended();
         return;
     }
     // Watched for its end before it is looked at: should it go meanwhile,
@@ -56,6 +53,12 @@ void NoWindowManager::read()
         = xcb_change_window_attributes_checked(m_connection, named, XCB_CW_EVENT_MASK, &events);
     m_runs = checkOf(m_connection, named, m_check) == named;
     xcb_discard_reply(m_connection, watched.sequence);
+}
+
+void NoWindowManager::readAgain()
+{
+    const bool ran = m_runs;
+    read();
     if (ran && !m_runs)
         ended();
 }
@@ -90,13 +93,13 @@ void NoWindowManager::see(const xcb_generic_event_t& event)
     case XCB_PROPERTY_NOTIFY: {
         const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
         if (change.window == m_root && change.atom == m_check)
-            read();
+            readAgain();
         break;
     }
     case XCB_DESTROY_NOTIFY:
         if (m_checkWindow != XCB_NONE
             && reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == m_checkWindow)
-            read();
+            readAgain();
         break;
     default:
         break;

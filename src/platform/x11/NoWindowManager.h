@@ -38,6 +38,8 @@ public:
 
 private:
     void read();
+    // Read again while the program runs: the window manager may have ended.
+    void readAgain();
     // The window manager has just ended: a modal box up takes the keyboard,
     // else the window that had it, if the program had it.
     void ended();
