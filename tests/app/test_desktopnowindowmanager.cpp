@@ -1,4 +1,5 @@
 #include "support/CloseLeftOpen.h"
+#include "support/MainWindowHost.h"
 #include "support/TestApp.h"
 #include "support/XDesktop.h"
 
@@ -10,8 +11,12 @@
 #include "core/forms/FormRegistry.h"
 #include "gridservices/print/cFpPreview.h"
 #include "masterdata/MasterDataForms.h"
+#include "masterdata/editors/MasterRecordDialog.h"
+#include "masterdata/lists/MasterListWindow.h"
+#include "platform/x11/XcbConnection.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -21,8 +26,10 @@
 #include <QTest>
 #include <QThread>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
+#include <xcb/xcb.h>
 
 // The program on an X server with no window manager: nobody but the
 // program gives a window the keyboard as it comes up, and input never
@@ -36,8 +43,11 @@ private slots:
     void keysTypedAtOnceAfterTheLoginReachTheMainWindow_data();
     void keysTypedAtOnceAfterTheLoginReachTheMainWindow();
     void aToolbarButtonClickedAfterTheLoginOpensItsWindow();
+    void keysForAWindowThatWentGoOn_data();
     void keysForAWindowThatWentGoOn();
     void keysForAWindowThatClosedReachTheOneThatTookTheKeyboard();
+    void keysTypedAsTheWindowManagerEndsLandInTheWindowThatHadTheKeyboard_data();
+    void keysTypedAsTheWindowManagerEndsLandInTheWindowThatHadTheKeyboard();
 
 private:
     // The test's application and database, the system user with a
@@ -45,6 +55,9 @@ private:
     bool openApp();
     // The login window up, as the program shows it at start.
     bool showLogin();
+    // Whether the X server's keyboard comes to the window within
+    // XDesktop::WindowUpMs; a warning when not.
+    static bool serverKeyboardIn(const QWidget* window);
     QToolButton* toolbarButton(const QString& key) const
     {
         return qobject_cast<QToolButton*>(m_main->Toolbar1()->widgetForAction(m_main->action(key)));
@@ -107,6 +120,8 @@ void TestDesktopNoWindowManager::cleanup()
     }
     m_app.reset();
     QVERIFY(XDesktop::current()->stopWindowManager());
+    // Back in its corner, off every window.
+    QCursor::setPos(1279, 1023);
 }
 
 bool TestDesktopNoWindowManager::showLogin()
@@ -115,6 +130,24 @@ bool TestDesktopNoWindowManager::showLogin()
     m_login->setAttribute(Qt::WA_DeleteOnClose);
     m_login->show();
     return QTest::qWaitForWindowExposed(m_login);
+}
+
+bool TestDesktopNoWindowManager::serverKeyboardIn(const QWidget* window)
+{
+    xcb_connection_t* c = XcbConnection();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const bool came = c && XDesktop::processEventsWhile(
+                               [&] {
+                                   auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+                                   const bool elsewhere = !reply || reply->focus != id;
+                                   free(reply);
+                                   return elsewhere;
+                               },
+                               XDesktop::WindowUpMs);
+    if (!came)
+        qWarning("The X server's keyboard did not come to %s within %d s", window->metaObject()->className(),
+                 XDesktop::WindowUpMs / 1000);
+    return came;
 }
 
 void TestDesktopNoWindowManager::keysTypedAtOnceAfterTheLoginReachTheMainWindow_data()
@@ -180,14 +213,39 @@ void TestDesktopNoWindowManager::aToolbarButtonClickedAfterTheLoginOpensItsWindo
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), XDesktop::WindowUpMs);
 }
 
+void TestDesktopNoWindowManager::keysForAWindowThatWentGoOn_data()
+{
+    QTest::addColumn<bool>("anotherTakenOffScreen");
+    QTest::addRow("every window on screen") << false;
+    // As a pager or a switch of workspace does.
+    QTest::addRow("another window of the program's taken off screen by another client") << true;
+}
+
 // Keys typed at once after the Escape that closes a dialog, the window
 // under it left without the keyboard (nobody gives it back, as a window
 // manager may not): they wait a second for a window to take them, then go
 // on as with Qt alone, to the dialog's window, which is gone; a click into
 // the window under it made after them goes on then and gives it the
-// keyboard, and the keys typed next reach it.
+// keyboard, and the keys typed next reach it. A window the program showed
+// that was on screen and was taken off it by someone else is not one still
+// to come, for which the keys would wait longer.
 void TestDesktopNoWindowManager::keysForAWindowThatWentGoOn()
 {
+    QFETCH(bool, anotherTakenOffScreen);
+    QWidget aside;
+    if (anotherTakenOffScreen) {
+        aside.setGeometry(900, 100, 200, 60);
+        aside.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&aside));
+        xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+        QVERIFY(!xcb_connection_has_error(other));
+        xcb_unmap_window(other, static_cast<xcb_window_t>(aside.winId()));
+        // Done once the server has answered what was asked after it.
+        free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+        xcb_disconnect(other);
+        QTRY_VERIFY(!aside.windowHandle()->isExposed());
+        QVERIFY(aside.isVisible());
+    }
     QWidget under;
     auto* edit = new QLineEdit(&under);
     edit->setGeometry(10, 10, 200, 30);
@@ -240,6 +298,70 @@ void TestDesktopNoWindowManager::keysForAWindowThatClosedReachTheOneThatTookTheK
     }));
     QVERIFY(taking.isActiveWindow());
     QTRY_COMPARE(taking.text(), QString("xyz"));
+}
+
+void TestDesktopNoWindowManager::keysTypedAsTheWindowManagerEndsLandInTheWindowThatHadTheKeyboard_data()
+{
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<bool>("pointerOverTheMainWindow");
+    QTest::addRow("the stop dialog open, the pointer over the main window") << true << true;
+    QTest::addRow("the stop dialog open, the pointer off every window") << true << false;
+    QTest::addRow("the stop list active, the pointer off every window") << false << false;
+}
+
+// The stop list open in the main window, with a window manager, and the
+// stop dialog opened by F2 (or not); the window manager ends, and a name is
+// typed at once with F2 and Alt+C (in the list: F2 first): the stop is
+// stored, wherever the pointer is. With the pointer over the main window
+// the keys are typed while the program is busy, all before it hears of the
+// end: the server sends them to the main window. Off every window they are
+// typed at once after the program has given the keyboard back: the server
+// sends those typed before to no window.
+void TestDesktopNoWindowManager::keysTypedAsTheWindowManagerEndsLandInTheWindowThatHadTheKeyboard()
+{
+    QFETCH(bool, dialog);
+    QFETCH(bool, pointerOverTheMainWindow);
+    QVERIFY(XDesktop::current()->startWindowManager());
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
+    MainWindowHost host(QSize(1000, 800));
+    QVERIFY(XDesktop::activate(&host.window()));
+    auto* list = openForm<MasterListWindow>(QStringLiteral("FBStop_admin"));
+    QVERIFY(list);
+    QTRY_VERIFY_WITH_TIMEOUT(list->isAncestorOf(QApplication::focusWidget()), XDesktop::WindowUpMs);
+    // Below the list, where no dialog comes.
+    QCursor::setPos(pointerOverTheMainWindow ? host.window().mapToGlobal(QPoint(20, host.window().height() - 20))
+                                             : QPoint(1279, 1023));
+    CloseLeftOpen leftOpen(XDesktop::WindowUpMs);
+    XDesktop* desktop = XDesktop::current();
+    bool typed = false;
+    const auto endAndType = [&](QWidget* hadTheKeyboard, const QStringList& keys) {
+        if (!desktop->stopWindowManager())
+            return;
+        typed = pointerOverTheMainWindow
+                    ? desktop->typeWhileBusy(keys)
+                    : serverKeyboardIn(hadTheKeyboard) && desktop->startTyping(keys, 0);
+    };
+    const QStringList name = keyNames("Nova") + QStringList{"F2", "alt+c"};
+    if (dialog) {
+        QTimer up;
+        connect(&up, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<MasterRecordDialog*>(QApplication::activeModalWidget());
+            if (box && box->isActiveWindow() && !desktop->typing()) {
+                up.stop();
+                endAndType(box, name);
+            }
+        });
+        up.start(10);
+        QVERIFY(desktop->type({"F2"}));
+        QVERIFY2(!up.isActive(), "F2 opened the stop dialog");
+    } else {
+        endAndType(&host.window(), QStringList{"F2"} + name);
+        QVERIFY(desktop->waitForTyping());
+    }
+    QVERIFY(typed);
+    QTRY_COMPARE_WITH_TIMEOUT(GetSQLValue("SELECT group_concat(stname) FROM station").toString(),
+                              QString("Alpha,Nova"), XDesktop::WindowUpMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), XDesktop::WindowUpMs);
 }
 
 TESSARA_DESKTOP_TEST_MAIN_WITHOUT_WINDOW_MANAGER(TestDesktopNoWindowManager)

@@ -44,6 +44,7 @@ private slots:
     void altF4OnABoxThatRefusesToCloseLeavesItTheKeyboard();
     void altF4TypedAheadWithAltOnAnotherKey_data();
     void altF4TypedAheadWithAltOnAnotherKey();
+    void keysForADialogNotOnScreenYetWaitForIt();
 
 private:
     static MasterListWindow* openStopList()
@@ -498,6 +499,21 @@ void TestDesktopWaits::altF4TypedAheadWithAltOnAnotherKey()
     QCOMPARE(w->htName->text(), QString("01"));
     QCOMPARE(GetRecordCount("station"), 2L);
     QCOMPARE(m_desktop.testApp().messages().count(), 0);
+}
+
+// F2 on the stop list, a name, F2 and Alt+C typed for the dialog it opens,
+// while the window manager is held up over the 1.5 s of keys: the dialog
+// stays off screen, and the keys wait for it longer than for a window on
+// screen; let go, the window manager puts it there and they land in it.
+void TestDesktopWaits::keysForADialogNotOnScreenYetWaitForIt()
+{
+    MasterListWindow* w = openStopList();
+    QVERIFY(w);
+    CloseLeftOpen leftOpen(15000);
+    QVERIFY(XDesktop::current()->type(QStringList{"F2"} + keyNames("Nova") + QStringList{"F2", "alt+c"}, 250, true));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), XDesktop::WindowUpMs);
+    QCOMPARE(GetSQLValue("SELECT group_concat(stname) FROM station WHERE code NOT IN ('01', 'X9')").toString(),
+             QString("Nova"));
 }
 
 TESSARA_DESKTOP_TEST_MAIN(TestDesktopWaits)

@@ -77,7 +77,7 @@ bool readAgain(xcb_connection_t* c, pid_t openbox)
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &events);
     const xcb_atom_t configFile = XcbAtom(c, "_OB_CONFIG_FILE");
-    WindowManagerAnswer answer(c);
+    WindowManagerAnswer answer(c, root);
     // Watching before openbox is told.
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (openbox <= 0 || kill(openbox, SIGUSR2) != 0)

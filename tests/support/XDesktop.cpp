@@ -108,7 +108,7 @@ bool windowManagerAnswers(const QByteArray& display, const QDeadlineTimer& until
     xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
     bool answered = false;
     if (!xcb_connection_has_error(c)) {
-        WindowManagerAnswer answer(c);
+        WindowManagerAnswer answer(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root);
         const uint64_t first = answer.ask();
         pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
         while (!answered && !xcb_connection_has_error(c) && !until.hasExpired()) {
@@ -144,8 +144,10 @@ XDesktop* XDesktop::current()
     return g_current;
 }
 
-QString XDesktop::start(Input input, WindowManager windowManager)
+QString XDesktop::start(Input input, WindowManager windowManager, Screens screens)
 {
+    if (screens == Screens::Two && windowManager != WindowManager::None)
+        return QStringLiteral("a desktop of two screens starts no window manager");
     for (const char* tool : {"Xvfb", "openbox", "xdotool"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             return QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
@@ -154,9 +156,11 @@ QString XDesktop::start(Input input, WindowManager windowManager)
     int fds[2];
     if (pipe(fds) != 0)
         return QStringLiteral("no pipe");
-    m_server = spawn("Xvfb", {"-displayfd", QByteArray::number(fds[1]), "-screen", "0", "1280x1024x24",
-                              "-ardelay", QByteArray::number(RepeatDelayMs), "-nolisten", "tcp", "-noreset"},
-                     fds[1]);
+    QList<QByteArray> args{"-displayfd", QByteArray::number(fds[1]), "-screen", "0", "1280x1024x24"};
+    if (screens == Screens::Two)
+        args << "-screen" << "1" << "1280x1024x24";
+    args << "-ardelay" << QByteArray::number(RepeatDelayMs) << "-nolisten" << "tcp" << "-noreset";
+    m_server = spawn("Xvfb", args, fds[1]);
     close(fds[1]);
     QByteArray number;
     pollfd p{fds[0], POLLIN, 0};
@@ -171,7 +175,7 @@ QString XDesktop::start(Input input, WindowManager windowManager)
     close(fds[0]);
     if (!number.endsWith('\n'))
         return QStringLiteral("Xvfb did not start");
-    const QByteArray display = ':' + number.trimmed();
+    const QByteArray display = ':' + number.trimmed() + (screens == Screens::Two ? ".1" : "");
     setenv("DISPLAY", display.constData(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 

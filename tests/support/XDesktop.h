@@ -57,8 +57,17 @@ public:
         None,
     };
 
+    // The X screens the server has.
+    enum class Screens {
+        One,
+        // Two, the program and the pointer on the second; no window manager
+        // starts (a test stands one in on the screen it needs).
+        Two,
+    };
+
     // Empty when the desktop runs, else why not.
-    QString start(Input input = Input::Keyboard, WindowManager windowManager = WindowManager::Openbox);
+    QString start(Input input = Input::Keyboard, WindowManager windowManager = WindowManager::Openbox,
+                  Screens screens = Screens::One);
     // The desktop started last, while it runs.
     static XDesktop* current();
 

@@ -3,6 +3,7 @@
 #include "platform/ModalBlocking.h"
 #include "platform/x11/XcbConnection.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
@@ -27,14 +28,13 @@ xcb_window_t checkOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t check)
 }
 }
 
-NoWindowManager::NoWindowManager(xcb_connection_t* c)
+NoWindowManager::NoWindowManager(xcb_connection_t* c, xcb_window_t root)
     : m_connection(c), m_check(XcbAtom(c, "_NET_SUPPORTING_WM_CHECK"))
 {
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen || m_check == XCB_NONE)
+    if (root == XCB_NONE || m_check == XCB_NONE)
         return;
-    // Qt watches the root window's properties already.
-    m_root = screen->root;
+    // Qt watches its screen's root window's properties already.
+    m_root = root;
     read();
 }
 
@@ -55,6 +55,36 @@ void NoWindowManager::read()
     xcb_discard_reply(m_connection, watched.sequence);
 }
 
+void NoWindowManager::readAgain()
+{
+    const bool ran = m_runs;
+    read();
+    if (ran && !m_runs)
+        ended();
+}
+
+void NoWindowManager::ended()
+{
+    // By now it has given the program's windows back to the screen, mapped.
+    QWindow* active = QGuiApplication::focusWindow();
+    if (!active)
+        return;
+    QWindow* modal = QGuiApplication::modalWindow();
+    giveKeyboard(modal && modal->isVisible() ? modal : active);
+}
+
+void NoWindowManager::giveKeyboard(QWindow* window)
+{
+    if (!window->handle())
+        return;
+    // A window not mapped (yet, or any more) makes an error that nobody
+    // need see.
+    const xcb_void_cookie_t given = xcb_set_input_focus_checked(
+        m_connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()), XCB_CURRENT_TIME);
+    xcb_discard_reply(m_connection, given.sequence);
+    xcb_flush(m_connection);
+}
+
 void NoWindowManager::see(const xcb_generic_event_t& event)
 {
     if (m_root == XCB_NONE)
@@ -63,13 +93,13 @@ void NoWindowManager::see(const xcb_generic_event_t& event)
     case XCB_PROPERTY_NOTIFY: {
         const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
         if (change.window == m_root && change.atom == m_check)
-            read();
+            readAgain();
         break;
     }
     case XCB_DESTROY_NOTIFY:
         if (m_checkWindow != XCB_NONE
             && reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == m_checkWindow)
-            read();
+            readAgain();
         break;
     default:
         break;
@@ -97,8 +127,5 @@ void NoWindowManager::shown(QWidget* widget)
     // Mapped already, and with no window manager on screen: a window it
     // replaces (the login window, going once the main window is up) loses
     // the keyboard before it goes, and no key falls between the two.
-    const xcb_void_cookie_t given = xcb_set_input_focus_checked(
-        m_connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()), XCB_CURRENT_TIME);
-    xcb_discard_reply(m_connection, given.sequence);
-    xcb_flush(m_connection);
+    giveKeyboard(window);
 }

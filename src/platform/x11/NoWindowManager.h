@@ -3,20 +3,26 @@
 #include <xcb/xcb.h>
 
 class QWidget;
+class QWindow;
 
 // With no window manager, no window is given the keyboard as it comes up:
 // the keys go on to the window that had it, and once that one has gone, to
 // the window under the pointer, if any; and Qt makes no window active.
 // There the program gives each window of its own the keyboard as it comes
-// up, as a window manager does that gives new windows the focus.
+// up, as a window manager does that gives new windows the focus. A window
+// manager that ends leaves the keyboard nowhere (or to whatever window lies
+// under the pointer): the window that had it takes it back at once.
 //
-// Whether one runs is the standard check: the root window names a window of
-// the window manager's (_NET_SUPPORTING_WM_CHECK) that names itself. It is
-// read again when that property changes or that window goes, since a window
-// manager may start or stop while the program runs.
+// Whether one runs is the standard check: the root window of the program's
+// screen names a window of the window manager's (_NET_SUPPORTING_WM_CHECK)
+// that names itself. It is read again when that property changes or that
+// window goes, since a window manager may start or stop while the program
+// runs.
 class NoWindowManager {
 public:
-    explicit NoWindowManager(xcb_connection_t* connection);
+    // `root`: the root window of the screen the program is on; only its
+    // window manager puts the program's windows on screen.
+    NoWindowManager(xcb_connection_t* connection, xcb_window_t root);
     NoWindowManager(const NoWindowManager&) = delete;
     NoWindowManager& operator=(const NoWindowManager&) = delete;
 
@@ -32,6 +38,12 @@ public:
 
 private:
     void read();
+    // Read again while the program runs: the window manager may have ended.
+    void readAgain();
+    // The window manager has just ended: a modal box up takes the keyboard,
+    // else the window that had it, if the program had it.
+    void ended();
+    void giveKeyboard(QWindow* window);
 
     xcb_connection_t* m_connection;
     xcb_window_t m_root = XCB_NONE;

@@ -4,14 +4,12 @@
 
 #include <algorithm>
 
-WindowManagerAnswer::WindowManagerAnswer(xcb_connection_t* c)
-    : m_connection(c), m_request(XcbAtom(c, "_NET_REQUEST_FRAME_EXTENTS")),
+WindowManagerAnswer::WindowManagerAnswer(xcb_connection_t* c, xcb_window_t root)
+    : m_connection(c), m_root(root), m_request(XcbAtom(c, "_NET_REQUEST_FRAME_EXTENTS")),
       m_extents(XcbAtom(c, "_NET_FRAME_EXTENTS"))
 {
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen)
+    if (root == XCB_NONE)
         return;
-    m_root = screen->root;
     m_window = xcb_generate_id(c);
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, m_root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,

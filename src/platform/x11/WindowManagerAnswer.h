@@ -13,7 +13,8 @@
 // request, does not answer.
 class WindowManagerAnswer {
 public:
-    explicit WindowManagerAnswer(xcb_connection_t* connection);
+    // `root`: the root window of the screen whose window manager is asked.
+    WindowManagerAnswer(xcb_connection_t* connection, xcb_window_t root);
     ~WindowManagerAnswer();
     WindowManagerAnswer(const WindowManagerAnswer&) = delete;
     WindowManagerAnswer& operator=(const WindowManagerAnswer&) = delete;

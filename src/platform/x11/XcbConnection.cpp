@@ -1,6 +1,7 @@
 #include "platform/x11/XcbConnection.h"
 
 #include <QGuiApplication>
+#include <qpa/qplatformnativeinterface.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,16 @@ xcb_connection_t* XcbConnection()
         return nullptr;
     auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t XcbRootWindow()
+{
+    if (!XcbConnection())
+        return XCB_NONE;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return native ? static_cast<xcb_window_t>(
+               reinterpret_cast<quintptr>(native->nativeResourceForIntegration(QByteArrayLiteral("rootwindow"))))
+                  : XCB_NONE;
 }
 
 xcb_atom_t XcbAtom(xcb_connection_t* c, const char* name)

@@ -8,5 +8,10 @@ struct xcb_connection_t;
 // system (the headless one of the tests among them).
 xcb_connection_t* XcbConnection();
 
+// The root window of the X screen the program is on: the display's default
+// screen, which on a display of several screens need not be the first.
+// None on any other window system.
+xcb_window_t XcbRootWindow();
+
 // The atom of that name, made if there is none yet.
 xcb_atom_t XcbAtom(xcb_connection_t* connection, const char* name);

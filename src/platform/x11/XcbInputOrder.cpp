@@ -1,6 +1,7 @@
 #include "platform/x11/XcbInputOrder.h"
 
 #include "platform/ModalBlocking.h"
+#include "platform/x11/XcbConnection.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -42,15 +43,6 @@ constexpr int WindowTakesInputMs = 1000;
 // hung one would hold them for ever.
 constexpr int WindowOnScreenMs = 10000;
 
-// A window of the program's shown is not on screen (mapped) yet.
-bool windowOffScreen()
-{
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    return std::any_of(windows.begin(), windows.end(), [](const QWindow* w) {
-        return w->isVisible() && !w->isExposed() && !(w->windowStates() & Qt::WindowMinimized);
-    });
-}
-
 // A pop-up (a menu, a drop-down's list) takes the keyboard and the mouse by
 // a grab, and Qt hands it every event whichever window they name.
 QWindow* openPopup()
@@ -72,9 +64,9 @@ bool modalBoxReady()
 }
 
 XcbInputOrder::XcbInputOrder(xcb_connection_t* connection)
-    : m_connection(connection), m_keyboardClose(connection), m_windowManager(connection), m_textKeys(connection),
-      m_mappingChange(connection), m_staleDeactivation(connection), m_queue(connection),
-      m_noWindowManager(connection)
+    : m_connection(connection), m_keyboardClose(connection), m_windowManager(connection, XcbRootWindow()),
+      m_textKeys(connection), m_mappingChange(connection), m_staleDeactivation(connection), m_queue(connection),
+      m_noWindowManager(connection, XcbRootWindow())
 {
     connect(&m_queue, &XcbInputQueue::tryAgain, this, &XcbInputOrder::pump);
     m_boxLoopBound.setSingleShot(true);
@@ -271,7 +263,11 @@ bool XcbInputOrder::wouldGoAstray(const XcbInputEvent& event)
         QWindow* w = QGuiApplication::focusWindow();
         if (!w)
             w = ProgramWindow(event.raw.event);
-        return !w || !w->isVisible() || BlockedByModal(w);
+        // While no window of the program's has the server's keyboard (the
+        // window manager gone, the active one not told yet), Qt hands a key
+        // to the window the server sent it to, under the pointer: a key for
+        // a window that a box blocks would be dropped.
+        return !w || !w->isVisible() || BlockedByModal(w) || BlockedByModal(ProgramWindow(event.raw.event));
     }
     if (event.followsItsPress())
         return false;
@@ -288,7 +284,7 @@ bool XcbInputOrder::waitedForAWindow()
 {
     if (!m_windowWait.isValid())
         m_windowWait.start();
-    if (windowOffScreen())
+    if (m_toCome.any())
         m_allOnScreen.invalidate();
     else if (!m_allOnScreen.isValid())
         m_allOnScreen.start();
@@ -496,6 +492,7 @@ void XcbInputOrder::pump()
 
 void XcbInputOrder::seeWindow(QWindow* window, QEvent::Type type)
 {
+    m_toCome.see(window, type);
     if (window->modality() != Qt::NonModal) {
         const int level = QThread::currentThread()->loopLevel();
         if (type == QEvent::Show) {

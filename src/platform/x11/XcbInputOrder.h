@@ -9,6 +9,7 @@
 #include "platform/x11/StaleDeactivation.h"
 #include "platform/x11/TextKeys.h"
 #include "platform/x11/WindowManagerAnswer.h"
+#include "platform/x11/WindowsToCome.h"
 #include "platform/x11/XcbInputEvent.h"
 #include "platform/x11/XcbInputQueue.h"
 
@@ -44,10 +45,11 @@
 // made it active), a click to the window under it then. A window that
 // never comes to take them (no window manager gives it the keyboard) is
 // waited for a while once every window of the program's shown is on screen,
-// longer while one is not (a window manager held up has still to put it
-// there); then they go on as with Qt alone, to the window the X server sent
-// them to. With no window manager the program gives its new windows the
-// keyboard itself (NoWindowManager). They are sent
+// longer while one it showed has not come there yet (a window manager held
+// up has still to put it there: WindowsToCome); then they go on as with Qt
+// alone, to the window the X server sent them to. With no window manager
+// the program gives its new windows the keyboard itself (NoWindowManager),
+// and, when one ends, the window that had it. They are sent
 // again through the X server to that window, marked as sent and carrying
 // their own modifiers and buttons (XcbInputQueue); the filter lets through
 // those it sent. The first goes alone, or with the keys after it while
@@ -137,6 +139,7 @@ private:
     StaleDeactivation m_staleDeactivation;
     XcbInputQueue m_queue;
     NoWindowManager m_noWindowManager;
+    WindowsToCome m_toCome;
     uint64_t m_serial = 0;
     // The times of the last input event seen, and of the last one Qt took.
     xcb_timestamp_t m_lastSeen = XCB_CURRENT_TIME;
