@@ -8,9 +8,10 @@
 #include <QTest>
 
 // A trip-voucher line typed as a clerk types it, through a real X server,
-// each key at once after the one before or 40 ms apart: every key lands in
-// the cell the key before it left the clerk in, as when the keys come one
-// by one, however slowly the program takes them.
+// each key at once after the one before, 40 ms apart, or all of them while
+// the program is busy: every key lands in the cell the key before it left
+// the clerk in, as when the keys come one by one, however slowly the
+// program takes them.
 class TestDesktopVoucherLine : public QObject, private TripWindowFixture {
     Q_OBJECT
 private slots:
@@ -59,7 +60,7 @@ void TestDesktopVoucherLine::cleanup()
 void TestDesktopVoucherLine::lineTypedAhead_data()
 {
     QTest::addColumn<QStringList>("keys");
-    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("delayMs");   // -1: one burst while the program is busy
     QTest::addColumn<QString>("line");   // stored afterwards
     QTest::addColumn<QPoint>("at");      // the active cell afterwards
     const QStringList back{"shift+Tab"};
@@ -78,8 +79,9 @@ void TestDesktopVoucherLine::lineTypedAhead_data()
          {TripCol::Qnt, 1}},
     };
     for (const auto& l : lines)
-        for (int delay : {0, 40})
-            QTest::addRow("%s, %d ms", l.name, delay) << l.keys << delay << QString(l.line) << l.at;
+        for (int delay : {0, 40, -1})
+            QTest::addRow("%s, %s", l.name, delay < 0 ? "burst" : qPrintable(QString("%1 ms").arg(delay)))
+                << l.keys << delay << QString(l.line) << l.at;
 }
 
 void TestDesktopVoucherLine::lineTypedAhead()
@@ -88,7 +90,7 @@ void TestDesktopVoucherLine::lineTypedAhead()
     QFETCH(int, delayMs);
     QFETCH(QString, line);
     QFETCH(QPoint, at);
-    QVERIFY(XDesktop::current()->type(keys, delayMs));
+    QVERIFY(delayMs < 0 ? XDesktop::current()->typeWhileBusy(keys) : XDesktop::current()->type(keys, delayMs));
     QTRY_COMPARE_WITH_TIMEOUT(storedLines(m_w->lblCode->text().toLong()), QStringList{line}, 10000);
     GridStore& s = m_w->spList->store();
     QTRY_COMPARE_WITH_TIMEOUT(QPoint(s.activeCol(), s.activeRow()), at, 10000);
