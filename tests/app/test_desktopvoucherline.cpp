@@ -77,6 +77,9 @@ void TestDesktopVoucherLine::lineTypedAhead_data()
          "1 S1 09:30 1000 2 2000 0 2000", {TripCol::Qnt, 1}},
         {"stop, a time typed into the fare, tickets", keyNames("s1\n0900\n\t2\n"), "1 S1 08:00 900 2 1800 0 1800",
          {TripCol::Qnt, 1}},
+        // Back over the stop name to the stored line's stop.
+        {"stop, fare, the stop changed, its fare", keyNames("s1\n1000\n") + back + back + back + keyNames("s2\n700\n"),
+         "1 S2 08:30 700 0 0 0 0", {TripCol::Price, 1}},
     };
     for (const auto& l : lines)
         for (int delay : {0, 40, -1})
@@ -90,6 +93,9 @@ void TestDesktopVoucherLine::lineTypedAhead()
     QFETCH(int, delayMs);
     QFETCH(QString, line);
     QFETCH(QPoint, at);
+    // A number gone into a stop cell would ask to register a stop of that
+    // code: not.
+    m_app->messages().queueAnswer(MsgNo);
     QVERIFY(delayMs < 0 ? XDesktop::current()->typeWhileBusy(keys) : XDesktop::current()->type(keys, delayMs));
     QTRY_COMPARE_WITH_TIMEOUT(storedLines(m_w->lblCode->text().toLong()), QStringList{line}, 10000);
     GridStore& s = m_w->spList->store();
