@@ -421,7 +421,7 @@ bool VoucherLineEngine::entryRowComplete(int /*row*/) const
     return true;
 }
 
-void VoucherLineEngine::afterInsert(int /*col*/, int /*row*/)
+void VoucherLineEngine::afterStored(int /*col*/, int /*row*/)
 {
 }
 
@@ -468,12 +468,13 @@ EditOutcome VoucherLineEngine::storeEdit(const CellEdit& e, const QString& text)
             s.setActiveCell(activeCol, stored);
         s.setTopRow(s.topRow() + 1);
         m_entry.showStored(stored);
-        afterInsert(e.col, stored);
+        afterStored(e.col, stored);
         return EditOutcome::Kept;
     }
     if (!UpdateDetail(voucherNo(), GetRowSeq(row), e.col, text, row, e.oldText))
         return EditOutcome::Refused;
     m_entry.showStored(m_entry.editRow());
+    afterStored(e.col, m_entry.editRow());
     return EditOutcome::Kept;
 }
 

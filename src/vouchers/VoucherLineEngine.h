@@ -121,9 +121,10 @@ protected:
     // True when the entry row holds what a line needs; until then an edit
     // in it is kept in the grid without storing anything.
     virtual bool entryRowComplete(int row) const;
-    // A line was just stored from the entry row, whose edit of col ended:
-    // the line's row is row now. Where the clerk goes on.
-    virtual void afterInsert(int col, int row);
+    // A line was just stored, from the entry row or over its stored values,
+    // whose edit of col ended: the line's row is row now. Where the clerk
+    // goes on.
+    virtual void afterStored(int col, int row);
 
     // ---- the header, in the derived engine's boxes and tables ------------
     // "운행전표", "여비지출": the word of the messages.

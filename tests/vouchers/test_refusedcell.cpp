@@ -482,12 +482,13 @@ void TestRefusedCell::refusalSaidInARealBox()
 }
 
 // A value its cell refuses by the cell's own rule (a number past its
-// range, a route stop's time that is none) on a stored line, the edit ended
-// by a key, by a click on another line or by one on a box outside the grid,
-// the reason said in a real box and answered with Enter: one box, the clerk
-// still on the cell to correct it, with the typed number (a time that is
-// none gives way to the old one), and nothing written until the
-// correction.
+// range, a time that is none) on a stored line, the edit ended by a key, by
+// a click on another line or by one on a box outside the grid, the reason
+// said in a real box and answered with Enter (a time of more than five
+// characters is refused in none): one box at most, the clerk still on the
+// cell to correct it, with the typed number (a time that is none gives way
+// to the old one), and nothing written until the correction, which goes
+// into the refused cell and no clicked one.
 void TestRefusedCell::cellRefusalSaidOnce_data()
 {
     QTest::addColumn<QString>("window");
@@ -514,6 +515,14 @@ void TestRefusedCell::cellRefusalSaidOnce_data()
             {"expense: time 25:99", "expense", ExpCol::Time, "25:99", noTime, "09:00", "1030",
              "1 C01 D01 5 10:30 식대 300"},
             {"route: time 25:99", "route", R::Time, "25:99", noTime, "08:00", "0840", "01|터미널|08:40||1|E"},
+            {"trip: time of nine digits", "trip", C::Time, "123456789", "", "08:05", "0930",
+             "1 S1 09:30 1000 2 2000 2000 4000"},
+            {"trip: time 12:345", "trip", C::Time, "12:345", "", "08:05", "0930",
+             "1 S1 09:30 1000 2 2000 2000 4000"},
+            {"expense: time of nine digits", "expense", ExpCol::Time, "123456789", "", "09:00", "0930",
+             "1 C01 D01 5 09:30 식대 300"},
+            {"route: time of nine digits", "route", R::Time, "123456789", "", "08:00", "0930",
+             "01|터미널|09:30||1|E"},
         };
     const std::pair<const char*, int> ends[] = {{"Enter", Qt::Key_Return},
                                                 {"Tab", Qt::Key_Tab},
@@ -550,7 +559,8 @@ void TestRefusedCell::cellRefusalSaidOnce()
     {
         RealMessageBoxes boxes;
         Typist clerk;
-        clerk.queueKey(QKeySequence(Qt::Key_Return));
+        if (!reason.isEmpty())
+            clerk.queueKey(QKeySequence(Qt::Key_Return));
         if (end == 0) {
             side->clickCell(col, 3);
         } else if (end < 0) {
@@ -561,7 +571,7 @@ void TestRefusedCell::cellRefusalSaidOnce()
         }
         QVERIFY(clerk.drain());
         QCoreApplication::processEvents();
-        QCOMPARE(boxes.texts(), QStringList{reason});
+        QCOMPARE(boxes.texts(), reason.isEmpty() ? QStringList() : QStringList{reason});
     }
     QVERIFY(focusedEditor() && g->isAncestorOf(focusedEditor()));
     QCOMPARE(focusedEditor()->text(), kept);

@@ -31,6 +31,8 @@ private slots:
     void stopTypedAfterALineDelete();
     void dateTypedAfterTheVoucherWentElsewhere();
     void digitTypedAfterACommandARefusedValueHeld();
+    void fareTypedAtOnceAfterAStop_data();
+    void fareTypedAtOnceAfterAStop();
 
 private:
     // Setting up: route and vehicle (with its usual driver) chosen, the
@@ -171,6 +173,52 @@ void TestTripKeysFocus::digitTypedAfterACommandARefusedValueHeld()
     QCOMPARE(boxes.shown(), 1);
     QCOMPARE(commandsRun, 0);
     QCOMPARE(storedLines(sno), QStringList{"1 S1 08:00 0 5 0 0 0"});
+}
+
+// A stop typed into the entry row or over a stored line's, ended by Enter
+// or Tab, and its fare typed at once: the stop takes the clerk to the
+// line's fare, its time from the route.
+void TestTripKeysFocus::fareTypedAtOnceAfterAStop_data()
+{
+    QTest::addColumn<bool>("storedLine");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("lines");
+    const QString first = "1 S1 08:00 1000 0 0 0 0";
+    QTest::newRow("entry row, Enter") << false << "s2\n700\n" << QStringList{first, "2 S2 08:30 700 0 0 0 0"};
+    QTest::newRow("entry row, Tab") << false << "s2\t700\n" << QStringList{first, "2 S2 08:30 700 0 0 0 0"};
+    QTest::newRow("stored line, Enter") << true << "s2\n700\n" << QStringList{"1 S2 08:30 700 0 0 0 0"};
+    QTest::newRow("stored line, Tab") << true << "s2\t700\n" << QStringList{"1 S2 08:30 700 0 0 0 0"};
+}
+
+void TestTripKeysFocus::fareTypedAtOnceAfterAStop()
+{
+    QFETCH(bool, storedLine);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, lines);
+    typeHeader();
+    QVERIFY(Typist::now("s1\n1000\n"));
+    QCoreApplication::processEvents();
+    const long sno = m_w->lblCode->text().toLong();
+    QVERIFY(sno > 0);
+    GridStore& s = m_w->spList->store();
+    QCOMPARE(QPoint(s.activeCol(), s.activeRow()), QPoint(C::Price, 1));
+    // Back to the line's stop (over the stop name), or down to the entry row's.
+    if (storedLine)
+        QVERIFY(Typist::now(QKeySequence(Qt::ShiftModifier | Qt::Key_Backtab),
+                            QKeySequence(Qt::ShiftModifier | Qt::Key_Backtab),
+                            QKeySequence(Qt::ShiftModifier | Qt::Key_Backtab)));
+    else
+        s.setActiveCell(C::Stop, 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(QPoint(s.activeCol(), s.activeRow()), QPoint(C::Stop, storedLine ? 1 : 2));
+    // A fare gone into the stop cell would ask to register a stop of that
+    // code: not.
+    m_app->messages().queueAnswer(MsgNo);
+    QVERIFY(Typist::now(keys));
+    QCoreApplication::processEvents();
+    QCOMPARE(storedLines(sno), lines);
+    QCOMPARE(QPoint(s.activeCol(), s.activeRow()), QPoint(C::Price, storedLine ? 1 : 2));
+    QCOMPARE(m_app->messages().count(), 0);
 }
 
 QTEST_MAIN(TestTripKeysFocus)

@@ -113,10 +113,11 @@ bool VerifyTime(QString& text, const std::function<void()>& beforeMessage)
     return false;
 }
 
-QString timeRefusal(const QString& text)
+std::optional<QString> timeRefusal(const QString& text)
 {
     QString time = text, notATime;
-    readTime(time, notATime);
+    if (readTime(time, notATime))
+        return std::nullopt;
     return notATime;
 }
 

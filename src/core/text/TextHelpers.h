@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 // The telephone number with dashes. localPart receives the number without
 // its area code when a dashed form was made, and is left alone otherwise.
@@ -19,9 +20,10 @@ QString GetWeekdayText(const QDate& date, bool abbreviate);
 // beforeMessage runs just before the box shows (a grid puts its row back,
 // so that the box stands over what is stored).
 bool VerifyTime(QString& text, const std::function<void()>& beforeMessage = {});
-// The message VerifyTime shows for text, for a caller that says it itself;
-// empty when it shows none.
-QString timeRefusal(const QString& text);
+// Why VerifyTime refuses text, for a caller that says it itself: the
+// message it shows, empty for a text it refuses without one; nothing when
+// text is a time.
+std::optional<QString> timeRefusal(const QString& text);
 
 // "" for a database Null, otherwise the value as text.
 QString NullToStr(const QVariant& value);

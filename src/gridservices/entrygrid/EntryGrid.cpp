@@ -47,7 +47,12 @@ void EntryGrid::lockColumns(std::initializer_list<int> cols)
 
 void EntryGrid::takeTimesIn(int col)
 {
-    m_view.setEntryRule(col, [](const QString& text) { return timeRefusal(text); });
+    // An emptied time cell is taken: the line has no time.
+    m_view.setEntryRule(col, [](const QString& text) -> std::optional<QString> {
+        if (text.isEmpty())
+            return std::nullopt;
+        return timeRefusal(text);
+    });
 }
 
 int EntryGrid::entryRow() const

@@ -48,10 +48,10 @@ public:
 
     // Columns that never take an edit, locked in the grey of locked cells.
     void lockColumns(std::initializer_list<int> cols);
-    // A column of times of day: a text VerifyTime would refuse with its
-    // message is refused in the cell, with that message, before the edit
-    // ends, as a number past its range is, and the old time comes back; the
-    // window's handler rewrites a time it takes as "HH:MM".
+    // A column of times of day: a text VerifyTime would refuse is refused in
+    // the cell, with its message (none for more than five characters),
+    // before the edit ends, as a number past its range is, and the old time
+    // comes back; the window's handler rewrites a time it takes as "HH:MM".
     void takeTimesIn(int col);
 
     // The entry row is the grid's last row (0 when the grid has none).

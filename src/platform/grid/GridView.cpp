@@ -430,10 +430,10 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
     // the edit where it is.
     if (!m_refusing && m_editor && previous.isValid() && previous == m_editIndex
         && current != previous) {
-        const QString reason = openEditRefusal();
-        if (!reason.isEmpty() || m_refusalTold) {
+        const std::optional<QString> reason = openEditRefusal();
+        if (reason || m_refusalTold) {
             setCurrentIndex(previous);
-            keepRefusedEdit(reason);
+            keepRefusedEdit(reason.value_or(QString()));
             return;
         }
     }
@@ -540,7 +540,7 @@ void GridView::editorOpened(const QModelIndex& index, QWidget* editor)
     m_editOldText = m_store->text(index.column() + 1, index.row() + 1);
     m_editChanged = false;
     m_editor = editor;
-    m_commitRefusal.clear();
+    m_commitRefusal.reset();
     editor->installEventFilter(this);
     emit editMode(index.column() + 1, index.row() + 1, 1, false);
 }
@@ -570,28 +570,28 @@ void GridView::setEntryRule(int col, EntryRule rule)
         m_entryRules.erase(col);
 }
 
-QString GridView::entryRefusal(const QModelIndex& index, const QString& text) const
+std::optional<QString> GridView::entryRefusal(const QModelIndex& index, const QString& text) const
 {
     const int col = index.column() + 1, row = index.row() + 1;
     if (const auto rule = m_entryRules.find(col); rule != m_entryRules.end())
-        if (QString why = rule->second(text); !why.isEmpty())
+        if (std::optional<QString> why = rule->second(text))
             return why;
     const CellLook lk = m_store->look(col, row);
     if (!isNumberCell(lk.type))
-        return QString();
+        return std::nullopt;
     const int dec = lk.type == CellType::Integer ? 0 : lk.number.decPlaces;
     const NumberEntry::Fault fault = NumberEntry::check(text, dec, lk.number);
     if (fault == NumberEntry::Fault::None)
-        return QString();
+        return std::nullopt;
     return NumberEntry::refusal(fault, m_store->text(col, 0), dec, lk.number);
 }
 
-QString GridView::openEditRefusal() const
+std::optional<QString> GridView::openEditRefusal() const
 {
     // A grid on its way out lets the edit go as before: nothing is stored.
     auto* le = qobject_cast<QLineEdit*>(m_editor.data());
     if (m_closing || !isVisible() || !le || !m_editIndex.isValid() || le->text() == m_editOldText)
-        return QString();
+        return std::nullopt;
     return entryRefusal(m_editIndex, le->text());
 }
 
@@ -682,12 +682,14 @@ void GridView::keepRefusedEdit(const QString& reason)
     // when the loop that delivered it runs again, not in the box's own loop,
     // which runs while the same press is still on its way. Until then the
     // refusal holds the clerk against the rest of that key or click, also
-    // once the old text is back.
-    if (!m_refusalTold && !reason.isEmpty()) {
+    // once the old text is back, and also when no box said it.
+    if (!m_refusalTold) {
         m_refusalTold = true;
-        m_refusing = true;
-        explainRefusal(reason);
-        m_refusing = false;
+        if (!reason.isEmpty()) {
+            m_refusing = true;
+            explainRefusal(reason);
+            m_refusing = false;
+        }
         QTimer::singleShot(0, this, [this] { m_refusalTold = false; });
     }
     if (auto* le = qobject_cast<QLineEdit*>(m_editor.data())) {
@@ -695,7 +697,7 @@ void GridView::keepRefusedEdit(const QString& reason)
         // number past its limits stays to be corrected.
         if (m_editIndex.isValid()) {
             const auto rule = m_entryRules.find(m_editIndex.column() + 1);
-            if (rule != m_entryRules.end() && !rule->second(le->text()).isEmpty())
+            if (rule != m_entryRules.end() && rule->second(le->text()))
                 le->setText(m_editOldText);
         }
         le->setFocus();
@@ -729,7 +731,7 @@ bool GridView::endEdit()
         return true;
     commitData(editor);
     // A number the cell cannot take keeps the edit open and says why.
-    const bool refused = !m_commitRefusal.isEmpty();
+    const bool refused = m_commitRefusal.has_value();
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     return !refused;
 }
@@ -742,7 +744,7 @@ void GridView::commitData(QWidget* editor)
         return;
     if (editor == m_editor) {
         m_commitRefusal = openEditRefusal();
-        if (!m_commitRefusal.isEmpty())
+        if (m_commitRefusal)
             return;
     }
     m_committing = true;
@@ -756,8 +758,8 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
 {
     if (m_refusing)
         return;
-    if (editor == m_editor && !m_commitRefusal.isEmpty()) {
-        const QString reason = std::exchange(m_commitRefusal, QString());
+    if (editor == m_editor && m_commitRefusal) {
+        const QString reason = *std::exchange(m_commitRefusal, std::nullopt);
         if (hint != QAbstractItemDelegate::RevertModelCache) {
             keepRefusedEdit(reason);
             return;
@@ -959,10 +961,10 @@ void GridView::emitMouseDown(QMouseEvent* e, QWidget* from)
 void GridView::mousePressEvent(QMouseEvent* e)
 {
     if (m_editor && state() == EditingState) {
-        const QString reason = openEditRefusal();
-        if (!reason.isEmpty() || m_refusalTold) {
+        const std::optional<QString> reason = openEditRefusal();
+        if (reason || m_refusalTold) {
             e->accept();
-            keepRefusedEdit(reason);
+            keepRefusedEdit(reason.value_or(QString()));
             return;
         }
     }

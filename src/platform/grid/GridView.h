@@ -57,11 +57,12 @@ public:
     // A refused value calls it, so that the clerk corrects it in place.
     void holdActiveCell();
     // A rule of the window's own for the text typed into column col, beside
-    // the number cells' limits: why a text is refused there, empty when it is
-    // taken. A refused text ends no edit, as a number past its limits: the
-    // reason is said once and the clerk stays in the cell, whatever key or
-    // click tried to leave it, with the cell's old text back in it.
-    using EntryRule = std::function<QString(const QString& text)>;
+    // the number cells' limits: why a text is refused there (an empty reason
+    // for a refusal said in no box), nothing when it is taken. A refused text
+    // ends no edit, as a number past its limits: the reason is said once and
+    // the clerk stays in the cell, whatever key or click tried to leave it,
+    // with the cell's old text back in it.
+    using EntryRule = std::function<std::optional<QString>(const QString& text)>;
     void setEntryRule(int col, EntryRule rule);
 
 signals:
@@ -143,9 +144,10 @@ private:
     // the focus moves on. False when the key stays with the grid.
     bool tabLeavesOnClose(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void emitMouseDown(QMouseEvent* e, QWidget* from);
-    // Why the cell at index does not take text as its value; empty when it does.
-    QString entryRefusal(const QModelIndex& index, const QString& text) const;
-    QString openEditRefusal() const;
+    // Why the cell at index does not take text as its value (empty: said in
+    // no box); nothing when it does.
+    std::optional<QString> entryRefusal(const QModelIndex& index, const QString& text) const;
+    std::optional<QString> openEditRefusal() const;
     // The decimals of the number cell being edited; -1 for another cell.
     int editDecimals() const;
     // A key the cell's number rule refuses beeps and goes no further; a
@@ -157,7 +159,8 @@ private:
     // text boxes trim it; a fraction a whole-number cell refuses is explained.
     void pasteNumber(QLineEdit* editor);
     void numberContextMenu(QLineEdit* editor, class QContextMenuEvent* e);
-    // The edit stays open with the typed text selected, after the reason.
+    // The edit stays open with the typed text selected, after the reason
+    // (an empty one is said in no box).
     void keepRefusedEdit(const QString& reason);
     // A menu took the keyboard from the editor (Down in a pop-up menu, the
     // menu bar's access key): the edit stays open, for the command chosen to
@@ -181,9 +184,9 @@ private:
     bool m_editChanged = false;
     bool m_committing = false;   // the editor's text is going into its cell
     QPointer<QWidget> m_editor;
-    QString m_commitRefusal;    // why the last commit was refused, until the close
+    std::optional<QString> m_commitRefusal;   // why the last commit was refused, until the close
     bool m_refusing = false;    // the reason is being shown
-    bool m_refusalTold = false; // told for the event under way
+    bool m_refusalTold = false; // refused (and said) for the event under way
     bool m_closing = false;
     bool m_closingEditor = false;   // an editor is being closed (the view takes the focus back)
     bool m_endingBeforeMove = false;   // a key that moves is ending the edit

@@ -178,10 +178,11 @@ EditOutcome TripLineEngine::editEnded(const CellEdit& e)
     return storeEdit(e, s.text(col, row));
 }
 
-void TripLineEngine::afterInsert(int col, int row)
+void TripLineEngine::afterStored(int col, int row)
 {
-    // Only once the line is stored does the fare take the edit: a cell put
-    // in edit earlier would take the row's refusal as its own.
+    // A stop takes the clerk on to the line's fare, only once the line is
+    // stored: a cell put in edit earlier would take the row's refusal as
+    // its own.
     if (col == TripCol::Stop)
         sp().setActiveCell(TripCol::Price, row);
 }

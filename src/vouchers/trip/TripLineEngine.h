@@ -114,7 +114,7 @@ protected:
     void showLine(int row, int i) override;
     bool wantsEntryRow() const override;
     void linesChanged() override;
-    void afterInsert(int col, int row) override;
+    void afterStored(int col, int row) override;
 
 private:
     GridStore& sp() const { return store(); }
