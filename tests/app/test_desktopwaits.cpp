@@ -409,9 +409,9 @@ void TestDesktopWaits::keysTypedAsABoxGoesWhileTheProgramIsSlow()
 
 // The window manager held up for one typing after another while windows
 // come and go on the desktop, which it grabs the X server to take in: it is
-// never left stopped inside a grab it asked for as it was stopped, where it
-// would stop the program and the typing for good. Every key reaches the
-// box.
+// never left stopped with a grab it had just asked for, where it would stop
+// the program and the typing for good (a hundred holds: one in a few dozen
+// stopped it so). Every key reaches the box.
 void TestDesktopWaits::theWindowManagerHeldAsItGrabsTheServer()
 {
     QWidget window;
@@ -425,7 +425,8 @@ void TestDesktopWaits::theWindowManagerHeldAsItGrabsTheServer()
     {
         WindowsComingAndGoing others;
         for (int i = 0; i < 100; ++i) {
-            QVERIFY2(XDesktop::current()->type(keyNames("ab"), 0, true), qPrintable(QStringLiteral("typing %1").arg(i + 1)));
+            QVERIFY2(XDesktop::current()->type(keyNames("ab"), 0, true),
+                     qPrintable(QStringLiteral("typing %1").arg(i + 1)));
             typed += QStringLiteral("ab");
         }
     }
