@@ -85,7 +85,8 @@ function(tessara_xdesktop_library)
   endif()
   set(_dir "${CMAKE_SOURCE_DIR}/tests/support")
   add_library(tessara_xdesktop STATIC "${_dir}/XDesktop.cpp" "${_dir}/XDesktop.h"
-              "${_dir}/OpenboxConfig.cpp" "${_dir}/OpenboxConfig.h")
+              "${_dir}/OpenboxConfig.cpp" "${_dir}/OpenboxConfig.h"
+              "${_dir}/WindowManagerHold.cpp" "${_dir}/WindowManagerHold.h")
   target_include_directories(tessara_xdesktop PUBLIC "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(tessara_xdesktop PUBLIC tessara_platform Qt6::Test PkgConfig::XCB)
 endfunction()

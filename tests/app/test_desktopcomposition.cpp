@@ -105,7 +105,7 @@ QString clickAtStart(const QWidget* box)
 class TestDesktopComposition : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { m_log = std::make_unique<CommitLog>(); }
+    void initTestCase();
     void qtAloneStoresItTwice();
     void init();
     void cleanup();
@@ -135,6 +135,16 @@ private:
     std::unique_ptr<CommitLog> m_log;
     MasterDataDesktop m_desktop;
 };
+
+void TestDesktopComposition::initTestCase()
+{
+    m_log = std::make_unique<CommitLog>();
+    // openbox takes a click on a window for itself first and lets it go
+    // when it has raised the window: a busy one lets it go after keys typed
+    // later, which land before it (README). Here it leaves the clicks to the
+    // windows: they come in the order they were made.
+    QVERIFY(XDesktop::current()->setWindowManagerTakesClicks(false));
+}
 
 // Two boxes, no program: 서울 composed in the first, a click into the
 // second and 주만 typed there. ibus-hangul commits 울 again when Qt resets
@@ -214,19 +224,24 @@ void TestDesktopComposition::inADialogsBox_data()
     QTest::addColumn<QString>("ending");
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<bool>("holdWindowManager");
     const QStringList saveAndClose{"F2", "alt+c"};
     // 계속 등록하기: once stored, the dialog stays for the next stop, its
     // boxes emptied.
     const QStringList nextStop = QStringList{"shift+space", "Z"} + saveAndClose;
     QTest::newRow("a click into another box")
-        << "click into the remark box" << Juman + saveAndClose << QStringList{"서울|주만"};
+        << "click into the remark box" << Juman + saveAndClose << QStringList{"서울|주만"} << false;
+    // The click reaches the dialog at once, the keys after it behind it.
+    QTest::newRow("a click into another box, the window manager held up")
+        << "click into the remark box" << Juman + saveAndClose << QStringList{"서울|주만"} << true;
     QTest::newRow("a click into the same box, at its start")
-        << "click at the name's start" << QStringList{"shift+space", "Z"} + saveAndClose << QStringList{"Z서울|"};
-    QTest::newRow("a click on the save button") << "click on 저장" << nextStop << QStringList{"서울|", "Z|"};
-    QTest::newRow("Tab") << "Tab" << Juman + saveAndClose << QStringList{"서울|주만"};
-    QTest::newRow("Enter") << "Return" << Juman + saveAndClose << QStringList{"서울|주만"};
-    QTest::newRow("F2") << "F2" << nextStop << QStringList{"서울|", "Z|"};
-    QTest::newRow("Alt+C, which closes without storing") << "alt+c" << QStringList{} << QStringList{""};
+        << "click at the name's start" << QStringList{"shift+space", "Z"} + saveAndClose << QStringList{"Z서울|"}
+        << false;
+    QTest::newRow("a click on the save button") << "click on 저장" << nextStop << QStringList{"서울|", "Z|"} << false;
+    QTest::newRow("Tab") << "Tab" << Juman + saveAndClose << QStringList{"서울|주만"} << false;
+    QTest::newRow("Enter") << "Return" << Juman + saveAndClose << QStringList{"서울|주만"} << false;
+    QTest::newRow("F2") << "F2" << nextStop << QStringList{"서울|", "Z|"} << false;
+    QTest::newRow("Alt+C, which closes without storing") << "alt+c" << QStringList{} << QStringList{""} << false;
 }
 
 // 추가 on the stop list, 서울 composed in the name box, then what ends it:
@@ -235,13 +250,14 @@ void TestDesktopComposition::inADialogsBox()
 {
     QFETCH(QString, ending);
     QFETCH(QStringList, after);
+    QFETCH(bool, holdWindowManager);
     MasterListWindow* w = openStops();
     QVERIFY(w);
     CloseLeftOpen leftOpen(10000);
     QVERIFY(MasterDataDesktop::typeIntoTheDialog<MasterRecordDialog>({"F2"}, [&](MasterRecordDialog* d) {
         d->chkContinueAdd()->setChecked(true);
         return Seoul + QStringList{endingIn(d, ending)} + after;
-    }, 40, false));
+    }, 40, holdWindowManager));
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
     QTEST(storedStops(), "stored");
     QCOMPARE(w->htName->text(), QString());

@@ -22,6 +22,8 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -40,6 +42,7 @@ private slots:
     void keysAfterAChordGoOnWhileTheWindowManagerIsHeld();
     void keysAfterABoxClosedInALoopNotItsOwnGoOn();
     void keysTypedAsABoxGoesWhileTheProgramIsSlow();
+    void theWindowManagerHeldAsItGrabsTheServer();
     void lettersForABoxOpenedAsAnotherClosedGoOnAtOnce();
     void altF4OnABoxThatRefusesToCloseLeavesItTheKeyboard();
     void altF4TypedAheadWithAltOnAnotherKey_data();
@@ -182,6 +185,48 @@ private:
     std::vector<xcb_keysym_t> m_syms;
     std::vector<xcb_keycode_t> m_modifiers;
     bool m_moved = false;
+};
+
+// Small windows mapped and destroyed on the desktop over and over by
+// another client, which the window manager grabs the X server to take in
+// (openbox does, for each new window). They ask for no keyboard.
+class WindowsComingAndGoing {
+public:
+    WindowsComingAndGoing() : m_thread([this] { run(); }) {}
+    ~WindowsComingAndGoing()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    void run()
+    {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const QByteArray name = "_NET_WM_USER_TIME";
+        auto* userTime
+            = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr);
+        while (userTime && !m_stop && !xcb_connection_has_error(c)) {
+            const xcb_window_t w = xcb_generate_id(c);
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 600, 600, 20, 20, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+            // A time of 0: not to be given the keyboard.
+            const uint32_t never = 0;
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, userTime->atom, XCB_ATOM_CARDINAL, 32, 1, &never);
+            xcb_map_window(c, w);
+            xcb_flush(c);
+            QThread::msleep(5);
+            xcb_destroy_window(c, w);
+            xcb_flush(c);
+            QThread::msleep(5);
+        }
+        free(userTime);
+        xcb_disconnect(c);
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
 };
 }
 
@@ -361,6 +406,32 @@ void TestDesktopWaits::keysTypedAsABoxGoesWhileTheProgramIsSlow()
     QVERIFY(XDesktop::current()->type(QStringList{"Escape"} + keyNames("abcdefgh"), 20, true));
     qApp->removeEventFilter(&slow);
     QTRY_COMPARE(edit->text(), QString("abcdefgh"));
+}
+
+// The window manager held up for one typing after another while windows
+// come and go on the desktop, which it grabs the X server to take in: it is
+// never left stopped with a grab it had just asked for, where it would stop
+// the program and the typing for good (a hundred holds: one in a few dozen
+// stopped it so). Every key reaches the box.
+void TestDesktopWaits::theWindowManagerHeldAsItGrabsTheServer()
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(10, 10, 200, 30);
+    window.resize(240, 60);
+    window.show();
+    QVERIFY(XDesktop::activate(&window));
+    edit->setFocus();
+    QString typed;
+    {
+        WindowsComingAndGoing others;
+        for (int i = 0; i < 100; ++i) {
+            QVERIFY2(XDesktop::current()->type(keyNames("ab"), 0, true),
+                     qPrintable(QStringLiteral("typing %1").arg(i + 1)));
+            typed += QStringLiteral("ab");
+        }
+    }
+    QTRY_COMPARE(edit->text(), typed);
 }
 
 // A box closed by Escape, its opener opening the next box as soon as the

@@ -62,17 +62,6 @@ void stop(pid_t& pid)
     pid = 0;
 }
 
-// The process state letter of /proc/<pid>/stat ('S' sleeping, 'R' running).
-char processState(pid_t pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return '?';
-    const QByteArray stat = f.readAll();
-    const int close = stat.lastIndexOf(')');
-    return close >= 0 && close + 2 < stat.size() ? stat.at(close + 2) : '?';
-}
-
 // Whether a window manager runs on that display and has said what it
 // supports (Qt reads that once, as it starts).
 bool windowManagerRuns(const QByteArray& display)
@@ -131,6 +120,7 @@ bool windowManagerAnswers(const QByteArray& display, const QDeadlineTimer& until
 XDesktop::~XDesktop()
 {
     m_typing.clear();
+    m_windowManagerHold.release();
     stop(m_inputMethod);
     stop(m_bus);
     stop(m_windowManager);
@@ -282,38 +272,9 @@ bool XDesktop::stopWindowManager()
     return false;
 }
 
-void XDesktop::holdWindowManager()
-{
-    if (m_windowManager <= 0)
-        return;
-    // Idle: asleep at three looks in a row.
-    const QDeadlineTimer settled(2000);
-    for (int asleep = 0; asleep < 3 && !settled.hasExpired();) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-        asleep = processState(m_windowManager) == 'S' ? asleep + 1 : 0;
-    }
-    // Never stopped inside a grab of the server, which would stop every
-    // other client, the program among them: while the server is the test's,
-    // no grab of the window manager's is under way.
-    xcb_connection_t* c = XcbConnection();
-    if (c) {
-        xcb_grab_server(c);
-        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    }
-    kill(m_windowManager, SIGSTOP);
-    if (c) {
-        xcb_ungrab_server(c);
-        xcb_flush(c);
-    }
-    m_held = true;
-}
-
 void XDesktop::releaseWindowManager()
 {
-    if (m_held)
-        kill(m_windowManager, SIGCONT);
-    m_held = false;
+    m_windowManagerHold.release();
 }
 
 bool XDesktop::setWindowManagerTakesClicks(bool takes)
@@ -410,12 +371,12 @@ bool XDesktop::startTyping(const QStringList& keys, int delayMs, bool holdingWin
     // be no key.
     if (typing() && !waitForTyping())
         return false;
+    if (holdingWindowManager && m_windowManager > 0 && !m_windowManagerHold.hold(m_windowManager))
+        return false;
     auto& xdotool = m_typing.emplace_back(std::make_unique<QProcess>());
     // Let go from whichever loop runs when the typing ends: a box the keys
     // opened has its own.
     QObject::connect(xdotool.get(), &QProcess::finished, [this] { releaseWindowManager(); });
-    if (holdingWindowManager)
-        holdWindowManager();
     xdotool->start(QStringLiteral("xdotool"), xdotoolCommands(keys, delayMs));
     m_typingMs += qint64(keys.size()) * delayMs;
     if (xdotool->waitForStarted(5000))
@@ -466,7 +427,10 @@ bool XDesktop::waitForTyping()
     }
     m_typing.clear();
     m_typingMs = 0;
-    return typed;
+    // A window manager held up that had to be let go early was not held
+    // up as the case asked.
+    releaseWindowManager();
+    return !m_windowManagerHold.endedEarly() && typed;
 }
 
 QString clickAt(QPoint onScreen)

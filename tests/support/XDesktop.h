@@ -2,6 +2,7 @@
 
 #include "platform/InputOrder.h"
 #include "support/OpenboxConfig.h"
+#include "support/WindowManagerHold.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QPoint>
@@ -120,9 +121,6 @@ public:
     void releaseInputMethod();
 
 private:
-    // Held up once it has handled what it was given.
-    void holdWindowManager();
-
     std::vector<std::unique_ptr<QProcess>> m_typing;
     qint64 m_typingMs = 0;
     QString startHangul();
@@ -133,7 +131,7 @@ private:
     pid_t m_bus = 0;
     QTemporaryDir m_config;
     OpenboxConfig m_windowManagerConfig;
-    bool m_held = false;
+    WindowManagerHold m_windowManagerHold;
     bool m_inputMethodHeld = false;
 };
 
