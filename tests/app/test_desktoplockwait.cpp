@@ -71,6 +71,7 @@ void TestDesktopLockWait::keysTypedThroughWaitsLandAsTyped()
     QFETCH(int, delayMs);
     QFETCH(int, holdMs);
     LockAtEachWrite other(m_app->mainDbPath(), holdMs);
+    CloseLeftOpen leftOpen(10000);
     QVERIFY(XDesktop::current()->type(lineKeys("s1", "1200", "3", "100") + lineKeys("s2", "900", "2", "50"), delayMs));
     QTRY_COMPARE_WITH_TIMEOUT(lastVoucherLines(), twoLines, 8 * holdMs + 10000);
     QCOMPARE(other.writesHeld(), 8);   // stop, fare, tickets and cash of each

@@ -1,4 +1,5 @@
 #include "app/TripVoucherDesktop.h"
+#include "support/CloseLeftOpen.h"
 #include "vouchers/LockAtEachWrite.h"
 
 #include <QTest>
@@ -20,7 +21,7 @@ void TestDesktopLockWaitHangul::hangulTypedThroughWaitsIsStoredWhole_data()
 {
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<int>("holdMs");
-    for (int hold : {200, 1000})
+    for (int hold : {500, 1000})
         for (int delay : {0, 40})
             QTest::addRow("%d ms a key, each write held %d ms", delay, hold) << delay << hold;
 }
@@ -33,6 +34,7 @@ void TestDesktopLockWaitHangul::hangulTypedThroughWaitsIsStoredWhole()
     QFETCH(int, delayMs);
     QFETCH(int, holdMs);
     LockAtEachWrite other(m_app->mainDbPath(), holdMs);
+    CloseLeftOpen leftOpen(10000);
     const QStringList keys = lineKeys("s1", "1200", "3", "100") + QStringList{"shift+space"} + keyNames("tlcjd")
                              + QStringList{"Return", "shift+space"} + lineKeys("", "900", "2", "50").mid(1);
     QVERIFY(XDesktop::current()->type(keys, delayMs));
