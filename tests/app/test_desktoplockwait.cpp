@@ -142,6 +142,10 @@ void TestDesktopLockWait::linesTypedWhileAnotherProgramWrites()
     QVERIFY(otherProgram.waitForStarted(5000));
     QVERIFY(otherProgram.waitForReadyRead(5000));
     QCOMPARE(otherProgram.readLine().trimmed(), QByteArray("writing"));
+    const auto otherStops = qScopeGuard([&] {
+        otherProgram.closeWriteChannel();
+        otherProgram.waitForFinished(5000);
+    });
     int waits = 0;
     Connection::setBusyPause([&](int ms) {
         ++waits;
@@ -153,7 +157,7 @@ void TestDesktopLockWait::linesTypedWhileAnotherProgramWrites()
     QTRY_COMPARE_WITH_TIMEOUT(lastVoucherLines(), twoLines + QStringList{"3 S3 09:10 800 1 800 20 820"}, 10000);
     otherProgram.closeWriteChannel();
     QVERIFY(otherProgram.waitForFinished(5000));
-    QVERIFY(otherProgram.readAll().trimmed().toInt() > 2);
+    QVERIFY(otherProgram.readAll().trimmed().toInt() > 2);   // it wrote on meanwhile
     QVERIFY(waits > 0);
     QCOMPARE(m_app->messages().count(), 0);
 }
