@@ -48,6 +48,12 @@ protected:
     {
         return keyNames(stop + '\n' + fare + '\t' + tickets + "\t\t" + cash + "\t\t");
     }
+    // The grid's active cell, column and row: where the last key typed
+    // left it, once every key was handled.
+    QPoint activeCell() const
+    {
+        return m_w ? QPoint(m_w->spList->store().activeCol(), m_w->spList->store().activeRow()) : QPoint();
+    }
     // The lines of the voucher stored last, as storedLines writes them.
     static QStringList lastVoucherLines()
     {

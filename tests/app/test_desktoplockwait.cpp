@@ -74,6 +74,7 @@ void TestDesktopLockWait::keysTypedThroughWaitsLandAsTyped()
     CloseLeftOpen leftOpen(10000);
     QVERIFY(XDesktop::current()->type(lineKeys("s1", "1200", "3", "100") + lineKeys("s2", "900", "2", "50"), delayMs));
     QTRY_COMPARE_WITH_TIMEOUT(lastVoucherLines(), twoLines, 8 * holdMs + 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(activeCell(), QPoint(TripCol::Stop, 3), 10000);
     QCOMPARE(other.writesHeld(), 8);   // stop, fare, tickets and cash of each
     QCOMPARE(m_app->messages().count(), 0);
 }
@@ -99,6 +100,7 @@ void TestDesktopLockWait::aWaitThatFailsDropsWhatWasTypedBeforeItsMessage()
         },
         40, false));
     QTRY_COMPARE_WITH_TIMEOUT(lastVoucherLines(), QStringList{"1 S1 08:00 900 2 1800 50 1850"}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(activeCell(), QPoint(TripCol::Stop, 2), 10000);
     QCOMPARE(boxes.shown(), 1);
     QVERIFY(boxes.texts().value(0).startsWith("다른 컴퓨터가 데이터베이스를 사용하고 있어 입력한 값을 저장하지 못했습니다."));
     QCOMPARE(beeps, 6);   // 1, 2, 0, 0, Tab, 3
@@ -155,6 +157,7 @@ void TestDesktopLockWait::linesTypedWhileAnotherProgramWrites()
     QVERIFY(XDesktop::current()->type(lineKeys("s1", "1200", "3", "100") + lineKeys("s2", "900", "2", "50")
                                       + lineKeys("s3", "800", "1", "20")));
     QTRY_COMPARE_WITH_TIMEOUT(lastVoucherLines(), twoLines + QStringList{"3 S3 09:10 800 1 800 20 820"}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(activeCell(), QPoint(TripCol::Stop, 4), 10000);
     otherProgram.closeWriteChannel();
     QVERIFY(otherProgram.waitForFinished(5000));
     QVERIFY(otherProgram.readAll().trimmed().toInt() > 2);   // it wrote on meanwhile

@@ -41,6 +41,7 @@ void TestDesktopLockWaitHangul::hangulTypedThroughWaitsIsStoredWhole()
     QTRY_COMPARE_WITH_TIMEOUT(lastVoucherLines(),
                               (QStringList{"1 S1 08:00 1200 3 3600 100 3700", "2 S2 08:30 900 2 1800 50 1850"}),
                               8 * holdMs + 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(activeCell(), QPoint(TripCol::Stop, 3), 10000);
     QCOMPARE(other.writesHeld(), 8);
     QCOMPARE(m_app->messages().count(), 0);
 }

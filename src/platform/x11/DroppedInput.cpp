@@ -25,7 +25,10 @@ bool DroppedInput::drops(const XcbInputEvent& event)
             m_keys.insert(code);
         else
             m_buttons.insert(code);
-        refusedKeyBeep();
+        // The wheel's steps (buttons 4 to 7) go without a sound, as they
+        // click nothing.
+        if (event.isKey() || code < 4 || code > 7)
+            refusedKeyBeep();
         return true;
     }
     case XCB_KEY_RELEASE:

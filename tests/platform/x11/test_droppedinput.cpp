@@ -63,6 +63,9 @@ private slots:
         QTest::newRow("a click and a drag before, the release after; the next click")
             << QStringList{"drop@1000", "bp1@950", "mv@960", "br1@1050", "mv@1060", "bp1@1070", "br1@1080"}
             << QStringList{"mv@1060", "bp1@1070", "br1@1080"} << 1;
+        QTest::newRow("the wheel turned before, without a sound")
+            << QStringList{"drop@1000", "bp4@950", "br4@950", "bp5@1100", "br5@1100"}
+            << QStringList{"bp5@1100", "br5@1100"} << 0;
         QTest::newRow("across the clock's wrap")
             << QStringList{QString("drop@%1").arg(BeforeWrap + 8), QString("kp1@%1").arg(BeforeWrap),
                            QString("kp2@%1").arg(AfterWrap)}
