@@ -9,7 +9,13 @@
 class XcbInputOrder {};
 #endif
 
+#include <QAbstractEventDispatcher>
 #include <QByteArray>
+
+namespace {
+// The one the program keeps (a test's, the latest made).
+InputOrder* g_live = nullptr;
+}
 
 InputOrder::InputOrder()
 {
@@ -17,9 +23,34 @@ InputOrder::InputOrder()
     if (xcb_connection_t* c = XcbConnection())
         m_x11 = std::make_unique<XcbInputOrder>(c);
 #endif
+    g_live = this;
 }
 
-InputOrder::~InputOrder() = default;
+InputOrder::~InputOrder()
+{
+    if (g_live == this)
+        g_live = nullptr;
+}
+
+void InputOrder::inputGoesOn()
+{
+#ifdef TESSARA_X11_INPUT_ORDER
+    if (g_live && g_live->m_x11)
+        g_live->m_x11->inputGoesOn();
+#endif
+    // The window system hands out what it kept at its next turn, which
+    // comes once something wakes the event loop.
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+        loop->wakeUp();
+}
+
+void InputOrder::dropInputSoFar()
+{
+#ifdef TESSARA_X11_INPUT_ORDER
+    if (g_live && g_live->m_x11)
+        g_live->m_x11->dropInputSoFar();
+#endif
+}
 
 void InputOrder::setInputMethodTimeout(std::chrono::milliseconds timeout)
 {

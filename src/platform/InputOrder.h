@@ -39,5 +39,13 @@ public:
     static void setInputMethodTimeout(std::chrono::milliseconds timeout);
 
 private:
+    // While an InputHold lives, input waits in the window system and the
+    // order acts on nothing; once the last goes, input goes on (also what
+    // the window system kept meanwhile, which it hands out only once woken).
+    friend class InputHold;
+    static void inputGoesOn();
+    // The input made up to now is dropped (InputHold::dropInputSoFar).
+    static void dropInputSoFar();
+
     std::unique_ptr<XcbInputOrder> m_x11;
 };

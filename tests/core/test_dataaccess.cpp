@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -199,48 +200,61 @@ private slots:
         other->exec("ROLLBACK");
     }
 
-    // While it waits the window repaints, and what the user types or clicks
-    // is refused with a beep: nothing reaches a control, nothing is left to
-    // answer the message that follows.
-    void inputDuringTheWaitIsRefusedWhileTheWindowRepaints()
+    // While it waits the window repaints and the busy pointer shows, and
+    // what the user types or clicks through the window system reaches
+    // nothing; once the statement is done it goes on, in the order made and
+    // where it was made: the keys before the click into the first box, the
+    // key after it into the second.
+    void inputDuringTheWaitGoesOnAfterItWhileTheWindowRepaints()
     {
         QWidget window;
-        auto* box = new QLineEdit(&window);
+        auto* first = new QLineEdit(&window);
+        auto* second = new QLineEdit(&window);
+        second->move(0, 40);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        box->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        first->setFocus();
+        QWindow* handle = window.windowHandle();
         int paints = 0;
-        PaintCounter counter(box, paints);
+        PaintCounter counter(first, paints);
         int beeps = 0;
         setRefusedKeyBeepHook([&] { ++beeps; });
         auto other = Connection::open(t->mainDbPath());
         other->exec("BEGIN IMMEDIATE");
-        app().conn()->setBusyTimeout(200);
         int pauses = 0;
         int paintsInWait = -1;
+        QString shownInWait;
+        bool waitPointer = false;
         Connection::setBusyPause([&](int) {
             if (++pauses == 1) {
-                box->setText("stale");   // a change made before the wait is shown during it
-                QTest::keyClicks(box, "600");
-                QTest::keyClick(box, Qt::Key_Return);
-                QTest::mouseClick(box, Qt::LeftButton);
+                first->setText("stale");   // a change made before the wait is shown during it
+                for (const QString& key : {"6", "0", "0"}) {
+                    QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, key[0].unicode(), {}, key);
+                    QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, key[0].unicode(), {}, key);
+                }
+                const QPointF at = second->geometry().center();
+                for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    QWindowSystemInterface::handleMouseEvent(
+                        handle, at, handle->mapToGlobal(at),
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, type);
+                QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_7, {}, "7");
                 paints = 0;
             } else if (pauses == 3) {
                 paintsInWait = paints;
+                shownInWait = first->text() + '|' + second->text();
+                waitPointer = QGuiApplication::overrideCursor()
+                              && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                other->exec("ROLLBACK");   // the other computer is done
             }
         });
-        t->messages().clear();
         QCOMPARE(ExecSQL("UPDATE driver SET name = 'x'"), 0L);
-        setRefusedKeyBeepHook({});
+        QCOMPARE(pauses, 3);
         QVERIFY(paintsInWait > 0);
-        QCOMPARE(box->text(), QString("stale"));
-        QCOMPARE(beeps, 5);   // 6, 0, 0, Enter and the click
-        QCOMPARE(t->messages().count(), 1);
-        other->exec("ROLLBACK");
-
-        // Afterwards the window takes input again.
-        QTest::keyClicks(box, "7");
-        QCOMPARE(box->text(), QString("stale7"));
+        QVERIFY(waitPointer);
+        QCOMPARE(shownInWait, QString("stale|"));
+        QTRY_COMPARE(first->text() + '|' + second->text(), QString("stale600|7"));
+        QCOMPARE(beeps, 0);
+        QCOMPARE(t->messages().count(), 0);
     }
 
     void recordsetNavigation()

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace C = TripCol;
 
@@ -20,7 +21,8 @@ namespace C = TripCol;
 // really is: a value its cell refuses holds every command, from the window
 // and from the main window alike; a fraction typed where whole numbers are
 // wanted is refused; and while another computer holds the database the
-// window takes no keys, and says afterwards that the value was not stored.
+// keys typed meanwhile wait for the write, and when it fails the window says
+// that the value was not stored.
 class TestTripWindowHolds : public QObject, private TripWindowFixture {
     Q_OBJECT
 private slots:
@@ -32,7 +34,8 @@ private slots:
     void typedFractionIsRefused_data();
     void typedFractionIsRefused();
     void menuPasteStaysInTheCell();
-    void keysTypedWhileTheDatabaseIsHeldAreRefused();
+    void keysTypedWhileTheDatabaseIsHeld_data();
+    void keysTypedWhileTheDatabaseIsHeld();
 
 private:
     // The cell's editor opened by typing into it, as the clerk does.
@@ -224,46 +227,74 @@ void TestTripWindowHolds::menuPasteStaysInTheCell()
     QCOMPARE(m_app->messages().count(), 1);
 }
 
-void TestTripWindowHolds::keysTypedWhileTheDatabaseIsHeldAreRefused()
+void TestTripWindowHolds::keysTypedWhileTheDatabaseIsHeld_data()
 {
+    QTest::addColumn<int>("heldPauses");   // the other computer lets go after so many; 0: never
+    QTest::newRow("let go during the wait") << 3;
+    QTest::newRow("held past the time-out") << 0;
+}
+
+// 500 and Enter in the fare while another computer holds the database:
+// the write waits and the busy pointer shows. Tab, 3 and Enter typed
+// meanwhile through the window system reach nothing while it waits; once
+// the other computer lets go they go on: the tickets 3 stored after the
+// fare. Held past the time-out, the box says that the value was not stored,
+// and nothing of the line is (what is typed meanwhile is dropped under X11,
+// as the desktop tests show).
+void TestTripWindowHolds::keysTypedWhileTheDatabaseIsHeld()
+{
+    QFETCH(int, heldPauses);
     const long sno = typeFirstStop();
     const QStringList stored = storedLines(sno);
-    int beeps = 0;
-    setRefusedKeyBeepHook([&] { ++beeps; });
     auto other = Connection::open(m_app->mainDbPath());
     other->exec("BEGIN IMMEDIATE");
     app().conn()->setBusyTimeout(250);
     int pauses = 0;
     bool waitPointer = false;
+    QStringList shownInWait;
+    QWindow* window = m_main->window().windowHandle();
     Connection::setBusyPause([&](int) {
-        if (++pauses != 2)
-            return;
-        // Down, 600, Enter typed while the write waits.
-        QWidget* focus = QApplication::focusWidget();
-        waitPointer = QGuiApplication::overrideCursor()
-                      && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
-        QTest::keyClick(focus, Qt::Key_Down);
-        QTest::keyClicks(focus, "600");
-        QTest::keyClick(focus, Qt::Key_Return);
+        ++pauses;
+        if (pauses == 1) {
+            waitPointer = QGuiApplication::overrideCursor()
+                          && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            for (auto [key, text] : {std::pair{Qt::Key_Tab, "\t"}, {Qt::Key_3, "3"}, {Qt::Key_Return, "\r"}}) {
+                if (!heldPauses)
+                    break;
+                QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyPress, key, {}, text);
+                QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyRelease, key, {}, text);
+            }
+        } else if (pauses == 2) {
+            GridStore& grid = m_w->spList->store();
+            shownInWait = tripGridLines(grid, m_w->engine());
+            shownInWait << QString("at %1,%2").arg(grid.activeCol()).arg(grid.activeRow());
+        }
+        if (pauses == heldPauses)
+            other->exec("ROLLBACK");
     });
     typeIntoCell(C::Price, 1, "500");
     m_app->messages().clear();
     QTest::keyClick(editor(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-    other->exec("ROLLBACK");
-
+    Connection::setBusyPause({});
+    if (heldPauses == 0)
+        other->exec("ROLLBACK");
     QVERIFY(waitPointer);
-    QCOMPARE(beeps, 5);
-    QVERIFY(m_app->messages().count() >= 1);
-    const MessageRequest box = m_app->messages().shown().first();
-    QCOMPARE(box.text, QString("다른 컴퓨터가 데이터베이스를 사용하고 있어 입력한 값을 저장하지 못했습니다.\r\n"
-                               "잠시 후 다시 입력하세요."));
-    QCOMPARE(box.icon, MsgIcon::Exclamation);
-    QCOMPARE(storedLines(sno), stored);
-    // Nothing typed during the wait moved the cell or went into the grid.
-    GridStore& s = m_w->spList->store();
-    QCOMPARE(s.activeRow(), 1);
-    QCOMPARE(tripGridLines(s, m_w->engine()), stored);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    // The fare typed, the keys after it not yet.
+    QCOMPARE(shownInWait, (QStringList{"1 S1 08:00 500 0 0 0 0", QString("at %1,1").arg(C::Price)}));
+    if (heldPauses) {
+        QTRY_COMPARE(storedLines(sno), QStringList{"1 S1 08:00 500 3 1500 0 1500"});
+        QCOMPARE(m_app->messages().count(), 0);
+    } else {
+        QCOMPARE(m_app->messages().count(), 1);
+        const MessageRequest box = m_app->messages().last();
+        QCOMPARE(box.text, QString("다른 컴퓨터가 데이터베이스를 사용하고 있어 입력한 값을 저장하지 못했습니다.\r\n"
+                                   "잠시 후 다시 입력하세요."));
+        QCOMPARE(box.icon, MsgIcon::Exclamation);
+        QCOMPARE(storedLines(sno), stored);
+    }
+    QCOMPARE(tripGridLines(m_w->spList->store(), m_w->engine()), storedLines(sno));
+    QCOMPARE(storedSums(sno), lineSums(sno));
 }
 
 QTEST_MAIN(TestTripWindowHolds)

@@ -3,11 +3,10 @@
 #include "core/db/JetFunctions.h"
 #include "core/db/SqliteLibrary.h"
 #include "core/db/StatementCache.h"
-#include "platform/UserNotice.h"
+#include "platform/InputHold.h"
 
 #include <QFileInfo>
 #include <QCursor>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QThread>
 #include <cstring>
@@ -21,57 +20,6 @@ std::function<void(int)>& busyPause()
 {
     static std::function<void(int)> pause;
     return pause;
-}
-
-// While a statement waits for another computer's lock, the windows repaint
-// but take no input: a key or click is refused with a beep (the busy pointer
-// says why), so that nothing typed meanwhile is lost without a sign, acts
-// half-way through a write, or answers the message that may follow.
-class InputDuringWait : public QObject {
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::TouchBegin:
-            refusedKeyBeep();
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonRelease:
-        case QEvent::Wheel:
-        case QEvent::InputMethod:
-        case QEvent::ContextMenu:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            return true;
-        case QEvent::Close:
-            // The window manager's close box: the window stays while the
-            // statement waits.
-            if (e->spontaneous()) {
-                e->ignore();
-                return true;
-            }
-            return false;
-        default:
-            return false;
-        }
-    }
-};
-
-// Repaints the windows and refuses what the user does meanwhile. Never
-// within itself: an event that waits on a lock again only pauses.
-void serveWindowsDuringWait(const QObject* guard)
-{
-    static bool serving = false;
-    if (!guard || serving)
-        return;
-    serving = true;
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
-    serving = false;
 }
 
 int bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
@@ -361,12 +309,11 @@ int Connection::busyWait(void* self, int count)
     auto* c = static_cast<Connection*>(self);
     if (count == 0) {
         c->m_waitedMs = 0;
-        // The clerk sees that the program waits, not that it hangs.
-        if (!c->m_busyPointer && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        // The clerk sees that the program waits, not that it hangs; what he
+        // types meanwhile waits too, and goes on once the statement is done.
+        if (!c->m_hold && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            c->m_busyPointer = true;
-            c->m_inputGuard = std::make_unique<InputDuringWait>();
-            qApp->installEventFilter(c->m_inputGuard.get());
+            c->m_hold = std::make_unique<InputHold>();
         }
     }
     if (c->m_waitedMs >= c->m_busyTimeoutMs)
@@ -377,26 +324,26 @@ int Connection::busyWait(void* self, int count)
     else
         QThread::msleep(ms);
     c->m_waitedMs += ms;
-    serveWindowsDuringWait(c->m_inputGuard.get());
+    if (c->m_hold)
+        c->m_hold->serveWindows();
     return 1;
 }
 
-void Connection::endBusyWait()
+void Connection::endBusyWait(bool failed)
 {
-    if (!m_busyPointer)
+    if (!m_hold)
         return;
-    // What was typed during the last pause is refused too, before anything
-    // (a message box) could take it.
-    serveWindowsDuringWait(m_inputGuard.get());
-    m_inputGuard.reset();
-    m_busyPointer = false;
+    // The message that says why takes nothing typed before it appears.
+    if (failed)
+        m_hold->dropInputSoFar();
+    m_hold.reset();
     QGuiApplication::restoreOverrideCursor();
 }
 
 int Connection::stepOnce(sqlite3_stmt* stmt)
 {
     const int rc = sqlite3_step(stmt);
-    endBusyWait();
+    endBusyWait(rc != SQLITE_ROW && rc != SQLITE_DONE);
     return rc;
 }
 
@@ -437,12 +384,10 @@ sqlite3_stmt* Connection::prepareNew(const QString& sql)
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
                                 &stmt, &tail);
-    if (rc != SQLITE_OK) {
-        // A preparation may have waited for a lock too.
-        const AppError error = lastError(rc);
-        endBusyWait();
-        throw error;
-    }
+    // A preparation may have waited for a lock too.
+    endBusyWait(rc != SQLITE_OK);
+    if (rc != SQLITE_OK)
+        throw lastError(rc);
     if (!stmt)
         throw AppError(SQLITE_MISUSE, QStringLiteral("실행할 문장이 없습니다."));
 
@@ -517,7 +462,7 @@ void Connection::execScript(const QString& sql)
 {
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
-    endBusyWait();
+    endBusyWait(rc != SQLITE_OK);
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);

@@ -13,6 +13,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class InputHold;
 class StatementCache;
 
 // Values bound to the ? placeholders of a statement, in order.
@@ -132,7 +133,10 @@ public:
     AppError lastError(int rc) const;
 
     // How long a statement waits for a lock that another computer holds
-    // before it fails with Busy. While it waits the busy pointer shows.
+    // before it fails with Busy. While it waits the busy pointer shows and
+    // the windows repaint; the user's input waits and goes on once the
+    // statement is done, or, when it fails, what was typed until then is
+    // dropped with a beep (InputHold).
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
     // What a wait of ms milliseconds does between two looks at the lock
     // (null: sleep). Tests let the other connection act here instead.
@@ -155,14 +159,16 @@ private:
     // sqlite3_step, with the busy pointer of a lock wait put away after it.
     int stepOnce(sqlite3_stmt* stmt);
     static int busyWait(void* self, int count);
-    void endBusyWait();
+    // After a step that may have waited: the input held goes on, or, when
+    // the step failed, what was made until now is dropped.
+    void endBusyWait(bool failed);
 
     sqlite3* m_db = nullptr;
     QString m_file;
     std::unique_ptr<StatementCache> m_statements;
     int m_busyTimeoutMs = 30000;
     int m_waitedMs = 0;
-    bool m_busyPointer = false;
-    // Refuses the user's input while the busy pointer shows.
-    std::unique_ptr<QObject> m_inputGuard;
+    // While a statement waits: the user's input waits too, the busy
+    // pointer shows.
+    std::unique_ptr<InputHold> m_hold;
 };

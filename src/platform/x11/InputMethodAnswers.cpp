@@ -1,5 +1,7 @@
 #include "platform/x11/InputMethodAnswers.h"
 
+#include "platform/InputHold.h"
+
 #include <QChildEvent>
 #include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
@@ -165,6 +167,8 @@ bool InputMethodAnswers::handOnKeptKeys()
     // One at a time, in order. A key that opens a box runs the box's loop
     // while it is handed on: the keys kept behind it go on from within that
     // loop (a turn of it comes back here), so that the box takes its keys.
+    if (InputHold::active())
+        return false;
     bool handed = false;
     while (!m_kept.empty() && (m_silent || !answerDueBefore(m_kept.front().order))) {
         const Kept key = m_kept.front();
@@ -182,6 +186,12 @@ bool InputMethodAnswers::handOnKeptKeys()
         handed = true;
     }
     return handed;
+}
+
+void InputMethodAnswers::inputGoesOn()
+{
+    if (!m_kept.empty() && handOnKeptKeys())
+        emit answered();
 }
 
 void InputMethodAnswers::lookAgainWithin()

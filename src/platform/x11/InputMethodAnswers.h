@@ -54,6 +54,10 @@ public:
     // another box than `box`.
     bool pendingBeyond(QObject* box);
 
+    // The program's hold on input ended: the kept keys whose turn it is
+    // go on (while it holds, none does).
+    void inputGoesOn();
+
     // The longest the program waits for one answer: the time-out of Qt's
     // calls to the input method (D-Bus's own). Tests shorten it.
     static void setTimeout(std::chrono::milliseconds timeout);

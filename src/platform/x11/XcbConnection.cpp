@@ -1,6 +1,7 @@
 #include "platform/x11/XcbConnection.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <qpa/qplatformnativeinterface.h>
 #include <cstdlib>
 #include <cstring>
@@ -31,4 +32,13 @@ xcb_atom_t XcbAtom(xcb_connection_t* c, const char* name)
     const xcb_atom_t a = reply ? reply->atom : XCB_NONE;
     free(reply);
     return a;
+}
+
+xcb_timestamp_t XcbServerTimeNow()
+{
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!native || !screen || !XcbConnection())
+        return XCB_CURRENT_TIME;
+    return xcb_timestamp_t(reinterpret_cast<quintptr>(native->nativeResourceForScreen("gettimestamp", screen)));
 }

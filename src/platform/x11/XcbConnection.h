@@ -15,3 +15,8 @@ xcb_window_t XcbRootWindow();
 
 // The atom of that name, made if there is none yet.
 xcb_atom_t XcbAtom(xcb_connection_t* connection, const char* name);
+
+// The server's time now, XCB_CURRENT_TIME when it cannot be read. Qt asks
+// the server and waits for its answer, which comes after every event the
+// server sent before it: those are in Qt's hands by then.
+xcb_timestamp_t XcbServerTimeNow();

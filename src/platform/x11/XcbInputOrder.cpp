@@ -1,5 +1,6 @@
 #include "platform/x11/XcbInputOrder.h"
 
+#include "platform/InputHold.h"
 #include "platform/ModalBlocking.h"
 #include "platform/x11/XcbConnection.h"
 
@@ -145,8 +146,14 @@ bool XcbInputOrder::takeInput(const xcb_key_press_event_t& input)
         pumpSoon();
         return true;
     case XcbInputQueue::Came::First:
+        if (m_dropped.drops(sent)) {
+            pumpSoon();
+            return true;
+        }
         return !toQtNow(sent);
     case XcbInputQueue::Came::Late:
+        if (m_dropped.drops(sent))
+            return true;
         // Should it come back after all, it is Qt's.
         if (sent.isKey())
             m_answers.keyRead(sent.raw.time, sent.raw.detail, sent.type() == XCB_KEY_PRESS, nullptr);
@@ -155,6 +162,10 @@ bool XcbInputOrder::takeInput(const xcb_key_press_event_t& input)
         break;
     }
     const XcbInputEvent event{input, ++m_serial};
+    if (m_queue.empty())
+        m_dropped.seeNew(event);
+    if (m_dropped.drops(event))
+        return true;
     m_lastSeen = event.raw.time;
     if (event.isKey())
         m_keyboardClose.see(event);
@@ -307,6 +318,8 @@ bool XcbInputOrder::takeClose(const xcb_client_message_event_t& message)
     if (!window)
         return false;
     const xcb_timestamp_t at = message.data.data32[1];
+    if (m_dropped.dropsClose(at))
+        return true;
     if (const std::optional<uint64_t> alt = m_keyboardClose.chordOf(message);
         alt && closeInTheChordsPlace(*alt, window, at))
         return true;
@@ -421,9 +434,34 @@ void XcbInputOrder::pumpSoon()
     m_queue.trySoon();
 }
 
+void XcbInputOrder::inputGoesOn()
+{
+    // The time held was the program's: waits for a window or for events
+    // sent start anew.
+    windowWaitEnds();
+    m_queue.heldUp();
+    m_answers.inputGoesOn();
+    pumpSoon();
+}
+
+void XcbInputOrder::dropInputSoFar()
+{
+    const xcb_timestamp_t now = XcbServerTimeNow();
+    if (now == XCB_CURRENT_TIME)
+        return;
+    m_dropped.dropUpTo(now);
+    // Those sent again are dropped as they come back.
+    m_queue.dropWaiting([this](const Waiting& w) {
+        return w.isInput() ? m_dropped.drops(w.event)
+                           : w.kind == Waiting::Kind::Close && m_dropped.dropsClose(w.time());
+    });
+    pumpSoon();
+}
+
 void XcbInputOrder::pump()
 {
-    if (m_queue.empty() || m_queue.travelling())
+    // Nothing goes, and no close is done, half-way through a held step.
+    if (InputHold::active() || m_queue.empty() || m_queue.travelling())
         return;
     Waiting& first = m_queue.first();
     switch (first.kind) {

@@ -2,6 +2,7 @@
 
 #include "platform/x11/BlockedTimes.h"
 #include "platform/x11/CompositionEnd.h"
+#include "platform/x11/DroppedInput.h"
 #include "platform/x11/InputMethodAnswers.h"
 #include "platform/x11/KeyboardClose.h"
 #include "platform/x11/KeyboardMappingChange.h"
@@ -71,12 +72,24 @@
 // Once it has gone, input waits until the box's own loop has returned: what
 // its opener does next (where it leaves the focus, or the next box it
 // opens) comes first, as it came before the keys typed after.
+//
+// While the program holds its input (InputHold), Qt keeps the X server's
+// input events back and the order acts on nothing: no waiting event goes,
+// no close is done. Once the hold ends, what Qt kept comes here in order
+// and goes on as any input does. When the held step failed, the input made
+// until then is dropped (DroppedInput), what waits here and what Qt kept
+// alike; what comes after goes on to the message that says so.
 class XcbInputOrder : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit XcbInputOrder(xcb_connection_t* connection);
     ~XcbInputOrder() override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+    // The program's hold on input ended: what waits goes on.
+    void inputGoesOn();
+    // The input made up to now is dropped.
+    void dropInputSoFar();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -140,6 +153,7 @@ private:
     XcbInputQueue m_queue;
     NoWindowManager m_noWindowManager;
     WindowsToCome m_toCome;
+    DroppedInput m_dropped;
     uint64_t m_serial = 0;
     // The times of the last input event seen, and of the last one Qt took.
     xcb_timestamp_t m_lastSeen = XCB_CURRENT_TIME;

@@ -161,6 +161,21 @@ size_t XcbInputQueue::insertAfter(uint64_t serial, const Waiting& place)
     return before;
 }
 
+void XcbInputQueue::dropWaiting(const std::function<bool(const Waiting&)>& which)
+{
+    m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
+                                   [&](const Waiting& w) { return !w.travelling && which(w); }),
+                    m_waiting.end());
+}
+
+void XcbInputQueue::heldUp()
+{
+    if (m_travelling == 0)
+        return;
+    m_sentFor.start();
+    m_sentLost.start();
+}
+
 void XcbInputQueue::send(QWindow* target, const GoesWith& goesWith)
 {
     m_sentTo = target;

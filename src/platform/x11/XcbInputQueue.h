@@ -90,6 +90,11 @@ public:
     // none is waiting; how many places are before it.
     size_t insertAfter(uint64_t serial, const Waiting& place);
     size_t size() const { return m_waiting.size(); }
+    // Drops the places not travelling that `which` holds for, in order.
+    void dropWaiting(const std::function<bool(const Waiting&)>& which);
+    // The program held its input for a while: those sent are waited for
+    // anew from now, the time held being the program's, not the server's.
+    void heldUp();
 
     // The next event goes with `sent`, the last one sent, to the same
     // window.
