@@ -90,6 +90,9 @@ private:
     bool keyPress(QKeyEvent* e, bool inList);
     // Whether the focus is in the opened list.
     bool listHasFocus() const;
+    // Opens the list once the focus has settled and no mouse button is
+    // held any more.
+    void openListOnArrival();
     void currentChanged(int index);
     void layoutList();
 

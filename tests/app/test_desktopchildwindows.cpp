@@ -7,13 +7,16 @@
 #include "vouchers/TripWindowFixture.h"
 
 #include "app/mainwindow/frmMain.h"
+#include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "core/db/DataAccess.h"
 #include "masterdata/MasterDataForms.h"
 #include "masterdata/lists/MasterListWindow.h"
 #include "platform/grid/GridView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -64,6 +67,8 @@ private slots:
     void aVoucherMinimisedKeepsTheFareTypedAndGetsTheKeysBack();
     void theKeysGoToTheWindowBroughtForward_data();
     void theKeysGoToTheWindowBroughtForward();
+    void aDropDownThatHadTheKeyboardOpensItsList_data();
+    void aDropDownThatHadTheKeyboardOpensItsList();
 
 private:
     MasterListWindow* openList(const QString& name);
@@ -475,6 +480,47 @@ void TestDesktopChildWindows::theKeysGoToTheWindowBroughtForward()
     QCOMPARE(m_app->messages().count(), refusal.isEmpty() ? 0 : 1);
     if (!refusal.isEmpty())
         QCOMPARE(m_app->messages().last().text, refusal);
+}
+
+void TestDesktopChildWindows::aDropDownThatHadTheKeyboardOpensItsList_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("menu by keys") << "menu keys";
+    QTest::newRow("title bar") << "title bar";
+}
+
+// The stop list's search-key box had the keyboard, its list closed, when
+// the trip voucher was opened over it: the list brought forward again has
+// the keyboard in that box, whose list opens as it does whenever the box
+// gets the keyboard, and the keys typed at once choose in it.
+void TestDesktopChildWindows::aDropDownThatHadTheKeyboardOpensItsList()
+{
+    QFETCH(QString, way);
+    m_stops = openList(Stops);
+    QVERIFY(m_stops);
+    HCCombo* box = m_stops->cmbFindKey;
+    const auto listOpen = [box] { return box->cmbMain()->view()->isVisible(); };
+    QVERIFY(XDesktop::current()->type({"shift+F3"}));
+    QTRY_VERIFY(listOpen());
+    QVERIFY(XDesktop::current()->type({"Escape"}));
+    QTRY_VERIFY(!listOpen() && box->cmbMain()->hasFocus());
+    QCOMPARE(box->text2(), QString("code"));
+    QVERIFY(openChild(Trip));
+    frameOf(m_w)->move(120, 60);
+    QTRY_VERIFY(m_w->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(!listOpen());
+
+    QStringList switching{"alt+w", "1"};
+    if (way == "title bar") {
+        const QPoint at = titleBarPoint(frameOf(m_stops), QStyle::SC_TitleBarLabel);
+        QVERIFY(bringPointerBeside(at));
+        switching = {clickAt(at)};
+    }
+    QVERIFY(XDesktop::current()->type(switching, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(listOpen(), 10000);
+    QCOMPARE(m_main->mdiArea()->activeSubWindow(), frameOf(m_stops));
+    QVERIFY(XDesktop::current()->type({"Down", "Return"}));
+    QTRY_COMPARE_WITH_TIMEOUT(box->text2(), QString("stname"), 10000);
 }
 
 TESSARA_DESKTOP_TEST_MAIN(TestDesktopChildWindows)
