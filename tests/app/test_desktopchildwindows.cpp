@@ -373,6 +373,7 @@ void TestDesktopChildWindows::theKeysGoToTheWindowBroughtForward_data()
         {"four, toolbar, to a list", fourTripOnTop, "1500", "toolbar", Cars, atOnce, ""},
         {"four, title bar", four, "3500", "title bar", Trip, both, ""},
         {"four, title bar, from the trip voucher", fourTripOnTop, "1500", "title bar", Expense, atOnce, ""},
+        {"four, the title bar of the one on top", four, "3500", "title bar", Expense, both, ""},
         {"four, the one above closed by its box", four, "3500", "close box", Trip, both, ""},
         {"four, the one above closed by 닫기", fourTripOnTop, "1500", "alt+c", Expense, both, ""},
         {"four, the one above closed by Ctrl+F4", four, "3500", "ctrl+F4", Trip, both, ""},

@@ -97,15 +97,16 @@ QMdiSubWindow* childWindowOf(const QMdiArea* area, QWidget* w)
 
 // The keyboard of the area's child windows. Qt's child windows take the
 // activation from whichever control takes the keyboard, and the window
-// being left ends its edit as it loses the keyboard, with no control of
-// the application having it at that moment: a grid's edit ending then gives
-// its grid the keyboard back (after a picker or a box, that is where it
-// belongs), and the window left is the active one again, under the one the
-// clerk chose. Here a control of a child window takes the keyboard only
-// while its window is the one becoming or being the active one (or the
-// clerk clicked into it); any other is turned to the active one's control.
-// Each child window keeps the control that had its keyboard last: Qt's own
-// choice (the first button, after a press on the title bar; the control it
+// being left ends its edit as it loses the keyboard, with no control having
+// it at that moment: a grid's edit ending then gives its grid the keyboard
+// back (after a picker or a box, that is where it belongs), and the window
+// left becomes the active one again, under the one the clerk chose. Here a
+// control of a child window takes the keyboard only while its window is
+// becoming or is the active one, or the clerk clicked into it; any other is
+// turned to the active one's control, and so is the frame itself (pressed
+// on its title bar, Qt leaves the keyboard there, where no key does
+// anything). Each child window keeps the control that had its keyboard
+// last; Qt's own choice as the window is brought back (the control it
 // noted as the window was minimised) gives way to it.
 class ChildKeyboard : public QObject {
 public:
@@ -155,10 +156,7 @@ protected:
                 && (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized))
                 m_bringingBack.insert(sub);
         } else if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            const bool turned = focusIn(w, static_cast<QFocusEvent*>(event)->reason());
-            m_lastFocused = turned ? QApplication::focusWidget() : w;
-            return turned;
+            return focusIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
         }
         return false;
     }
@@ -172,26 +170,31 @@ private:
         QMdiSubWindow* sub = childWindowOf(m_area, w);
         if (!sub)
             return false;
-        if (reason == Qt::MouseFocusReason) {
-            // The clerk's click chooses the window, and the control clicked.
+        // The clerk's click chooses the window (and the control clicked).
+        if (reason == Qt::MouseFocusReason)
             m_pressed = sub;
-            if (w != sub)
-                remember(sub, w);
-            return false;
-        }
         QMdiSubWindow* target = targetWindow();
-        if (sub == target) {
-            // Not Qt's own choice as the window is pressed or changes state.
-            if (w != sub && m_lastFocused != sub && !m_bringingBack.contains(sub) && !sub->isMinimized())
-                remember(sub, w);
-            return false;
-        }
-        // Bounded: a control turned away that takes the keyboard again as
-        // it loses it is let be after a few turns.
+        // The frame (pressed on its title bar, or Qt's last resort when it
+        // finds no control) takes no keys: its control that had them does.
+        if (w == sub && !sub->isMinimized())
+            return turnTo(sub == target ? sub : target);
+        if (sub != target)
+            return turnTo(target);
+        // Qt's own choice as the window is brought back is not the clerk's.
+        if (w != sub && !m_bringingBack.contains(sub) && !sub->isMinimized())
+            remember(sub, w);
+        return false;
+    }
+
+    // Gives the window (none: the area) the keyboard in place of the
+    // control that was taking it. Bounded: a control turned away that takes
+    // the keyboard again as it loses it is let be after a few turns.
+    bool turnTo(QMdiSubWindow* sub)
+    {
         if (m_turning > 2)
             return false;
         ++m_turning;
-        if (!give(target))
+        if (!give(sub))
             m_area->setFocus(Qt::OtherFocusReason);
         --m_turning;
         return true;
@@ -260,7 +263,6 @@ private:
     QHash<QMdiSubWindow*, QList<QPointer<QWidget>>> m_keyboard;
     QSet<QMdiSubWindow*> m_bringingBack;
     QPointer<QMdiSubWindow> m_pressed;
-    QPointer<QWidget> m_lastFocused;
     int m_turning = 0;
 };
 
