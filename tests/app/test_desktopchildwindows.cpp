@@ -86,17 +86,17 @@ private:
     // What the keys typed into the window have done: a voucher's number
     // cell as stored, the codes a list shows.
     QString effect(const QString& form) const;
-    // Keys that store `value` into the window (a number into a voucher's
-    // number cell, a search word into a list).
-    static QStringList keysStoring(const QString& form, const QString& value);
+    // Keys that store the window's value into it (a number into a
+    // voucher's number cell, a search word into a list).
+    static QStringList keysStoring(const QString& form);
     static QString valueFor(const QString& form);
     // The child window a press on the toolbar brings up.
     QPoint toolbarButton(const QString& form) const;
     // The window menu opened (by keys or by a click on it) and up on
     // screen; the place of the entry of the form's window in it.
     bool openWindowMenu(bool byClick, const QString& form, QPoint& entry);
-    // The child windows, topmost last, that are shown and not minimised.
-    QList<QMdiSubWindow*> frontWindows() const;
+    // The topmost child window that is shown and not minimised.
+    QMdiSubWindow* topWindow() const;
 
     QPointer<frmMain> m_main;
     QPointer<MasterListWindow> m_stops;
@@ -293,10 +293,10 @@ QString TestDesktopChildWindows::valueFor(const QString& form)
     return form == Trip ? "61" : form == Expense ? "62" : form == Stops ? "S2" : "C2";
 }
 
-QStringList TestDesktopChildWindows::keysStoring(const QString& form, const QString& value)
+QStringList TestDesktopChildWindows::keysStoring(const QString& form)
 {
     // F3 takes a list's keyboard to its search word.
-    return (form == Trip || form == Expense ? QStringList() : QStringList{"F3"}) + keyNames(value + "\n");
+    return (form == Trip || form == Expense ? QStringList() : QStringList{"F3"}) + keyNames(valueFor(form) + "\n");
 }
 
 QPoint TestDesktopChildWindows::toolbarButton(const QString& form) const
@@ -332,13 +332,13 @@ bool TestDesktopChildWindows::openWindowMenu(bool byClick, const QString& form, 
     return false;
 }
 
-QList<QMdiSubWindow*> TestDesktopChildWindows::frontWindows() const
+QMdiSubWindow* TestDesktopChildWindows::topWindow() const
 {
-    QList<QMdiSubWindow*> front;
+    QMdiSubWindow* top = nullptr;
     for (QMdiSubWindow* sub : m_main->mdiArea()->subWindowList(QMdiArea::StackingOrder))
         if (sub->isVisible() && !sub->isMinimized())
-            front << sub;
-    return front;
+            top = sub;
+    return top;
 }
 
 void TestDesktopChildWindows::theKeysGoToTheWindowBroughtForward_data()
@@ -358,13 +358,16 @@ void TestDesktopChildWindows::theKeysGoToTheWindowBroughtForward_data()
     };
     const QStringList two{Trip, Expense}, four{Stops, Cars, Trip, Expense}, fourTripOnTop{Stops, Cars, Expense, Trip};
     const QList<int> both{0, 40}, atOnce{0};
+    const QString refused = "금액은 소수점 없이 정수로 입력하세요.";
     const Case cases[] = {
         // Two windows, the expense voucher's amount in edit.
         {"two, menu by keys", two, "3500", "menu keys", Trip, both, ""},
         {"two, menu by keys, entry clicked", two, "3500", "menu keys, entry clicked", Trip, atOnce, ""},
         {"two, menu clicked", two, "3500", "menu clicked", Trip, both, ""},
         {"two, Enter, menu by keys", two, "3500", "Enter, menu keys", Trip, atOnce, ""},
-        {"two, refused, menu by keys", two, "3500.5", "menu keys", Trip, atOnce, "금액은 소수점 없이 정수로 입력하세요."},
+        {"two, refused, menu by keys", two, "3500.5", "menu keys", Trip, atOnce, refused},
+        {"two, refused, title bar", two, "3500.5", "title bar", Trip, atOnce, refused},
+        {"two, refused, toolbar", two, "3500.5", "toolbar", Trip, atOnce, refused},
         // Four windows: every way forward.
         {"four, menu by keys, to the expense voucher", fourTripOnTop, "1500", "menu keys", Expense, both, ""},
         {"four, menu by keys, to a list", four, "3500", "menu keys", Stops, atOnce, ""},
@@ -464,7 +467,7 @@ void TestDesktopChildWindows::theKeysGoToTheWindowBroughtForward()
             switching = {clickAt(at)};
         }
     }
-    QVERIFY(XDesktop::current()->type(switching + keysStoring(to, valueFor(to)), delayMs));
+    QVERIFY(XDesktop::current()->type(switching + keysStoring(to), delayMs));
 
     if (refusal.isEmpty())
         expected[from] = typed;
@@ -476,7 +479,7 @@ void TestDesktopChildWindows::theKeysGoToTheWindowBroughtForward()
     QWidget* active = FormRegistry::instance().loadedInstance(keysInto);
     QVERIFY(active);
     QCOMPARE(m_main->mdiArea()->activeSubWindow(), frameOf(active));
-    QCOMPARE(frontWindows().last(), frameOf(active));
+    QCOMPARE(topWindow(), frameOf(active));
     QVERIFY(active->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(m_app->messages().count(), refusal.isEmpty() ? 0 : 1);
     if (!refusal.isEmpty())
