@@ -278,12 +278,17 @@ bool HCCombo::eventFilter(QObject* watched, QEvent* event)
             emit DblClick();
         return false;
     case QEvent::FocusIn:
-        if (!inList && m_focusMoves.arrived(static_cast<QFocusEvent*>(event))) {
+        if (inList)
+            return false;
+        if (m_focusMoves.arrived(static_cast<QFocusEvent*>(event))) {
             if (m_focusEffect)
                 setBackColor(m_focusEffectParam);
-            if (m_autoShowItem)
-                openListOnArrival();
+            m_listDue = m_autoShowItem;
         }
+        // Also when the window lost the activation and got it back before
+        // the list could open.
+        if (m_listDue)
+            openListOnArrival();
         return false;
     case QEvent::FocusOut:
         if (inList)
@@ -291,10 +296,14 @@ bool HCCombo::eventFilter(QObject* watched, QEvent* event)
         // The opened list takes the focus (under X11 as a plain move, not
         // as a pop-up's): the box keeps it, and the focus coming back from
         // the list, whatever closed it, is no arrival.
-        if (listHasFocus())
+        if (listHasFocus()) {
             m_focusMoves.intoOwnPopup();
-        else if (m_focusMoves.left(static_cast<QFocusEvent*>(event)) && m_focusEffect)
-            setBackColor(Qt::white);
+            m_listDue = false;
+        } else if (m_focusMoves.left(static_cast<QFocusEvent*>(event))) {
+            m_listDue = false;
+            if (m_focusEffect)
+                setBackColor(Qt::white);
+        }
         return false;
     default:
         return false;
@@ -304,10 +313,14 @@ bool HCCombo::eventFilter(QObject* watched, QEvent* event)
 void HCCombo::openListOnArrival()
 {
     // Opened once the focus has settled (a click on the box opens the list
-    // by itself).
+    // by itself). The box may have lost the focus meanwhile with its window
+    // (the window manager taking the activation a moment): the list is due
+    // until the box opens it or the focus really leaves it.
     const auto open = [this] {
-        if (m_list->hasFocus() && !m_list->view()->isVisible())
+        if (m_listDue && m_list->hasFocus() && !m_list->view()->isVisible()) {
+            m_listDue = false;
             m_list->showPopup();
+        }
     };
     if (QGuiApplication::mouseButtons() != Qt::NoButton)
         new AfterRelease(m_list, open);
