@@ -126,6 +126,7 @@ void TestDesktopChildWindows::cleanup()
     for (const QString& name : FormRegistry::instance().registeredNames())
         FormRegistry::instance().unregisterForm(name);
     m_app.reset();
+    QVERIFY(XDesktop::current()->setWindowManagerTakesClicks(true));
 }
 
 MasterListWindow* TestDesktopChildWindows::openList(const QString& name)
@@ -463,6 +464,10 @@ void TestDesktopChildWindows::theKeysGoToTheWindowBroughtForward()
         if (at.isNull()) {
             switching = {way};
         } else {
+            // openbox takes a click on a window for itself first, and when
+            // it is slow lets it go after the keys typed next: here the
+            // click goes to the window as the keys do, in the order typed.
+            QVERIFY(XDesktop::current()->setWindowManagerTakesClicks(false));
             QVERIFY(bringPointerBeside(at));
             switching = {clickAt(at)};
         }
