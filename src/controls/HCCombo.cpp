@@ -6,10 +6,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 
 // The visible list; sizes its opened list from the height it was given.
 class ComboList : public QComboBox {
@@ -29,6 +31,30 @@ public:
 };
 
 namespace {
+// Runs the step once the mouse button held now is let go: a press on the
+// title bar of the box's window gives the box the focus, and the release
+// that follows would close a list opened meanwhile.
+class AfterRelease : public QObject {
+public:
+    AfterRelease(QObject* owner, std::function<void()> step) : QObject(owner), m_step(std::move(step))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && QGuiApplication::mouseButtons() == Qt::NoButton) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), m_step);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
 }
 
 HCCombo::HCCombo(QWidget* parent) : QWidget(parent), m_list(new ComboList(this))
@@ -252,18 +278,17 @@ bool HCCombo::eventFilter(QObject* watched, QEvent* event)
             emit DblClick();
         return false;
     case QEvent::FocusIn:
-        if (!inList && m_focusMoves.arrived(static_cast<QFocusEvent*>(event))) {
+        if (inList)
+            return false;
+        if (m_focusMoves.arrived(static_cast<QFocusEvent*>(event))) {
             if (m_focusEffect)
                 setBackColor(m_focusEffectParam);
-            if (m_autoShowItem) {
-                // Opened once the focus has settled (a click that gave the
-                // focus opens the list by itself).
-                QTimer::singleShot(0, m_list, [this] {
-                    if (m_list->hasFocus() && !m_list->view()->isVisible())
-                        m_list->showPopup();
-                });
-            }
+            m_listDue = m_autoShowItem;
         }
+        // Also when the window lost the activation and got it back before
+        // the list could open.
+        if (m_listDue)
+            openListOnArrival();
         return false;
     case QEvent::FocusOut:
         if (inList)
@@ -271,14 +296,36 @@ bool HCCombo::eventFilter(QObject* watched, QEvent* event)
         // The opened list takes the focus (under X11 as a plain move, not
         // as a pop-up's): the box keeps it, and the focus coming back from
         // the list, whatever closed it, is no arrival.
-        if (listHasFocus())
+        if (listHasFocus()) {
             m_focusMoves.intoOwnPopup();
-        else if (m_focusMoves.left(static_cast<QFocusEvent*>(event)) && m_focusEffect)
-            setBackColor(Qt::white);
+            m_listDue = false;
+        } else if (m_focusMoves.left(static_cast<QFocusEvent*>(event))) {
+            m_listDue = false;
+            if (m_focusEffect)
+                setBackColor(Qt::white);
+        }
         return false;
     default:
         return false;
     }
+}
+
+void HCCombo::openListOnArrival()
+{
+    // Opened once the focus has settled (a click on the box opens the list
+    // by itself). The box may have lost the focus meanwhile with its window
+    // (the window manager taking the activation a moment): the list is due
+    // until the box opens it or the focus really leaves it.
+    const auto open = [this] {
+        if (m_listDue && m_list->hasFocus() && !m_list->view()->isVisible()) {
+            m_listDue = false;
+            m_list->showPopup();
+        }
+    };
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        new AfterRelease(m_list, open);
+    else
+        QTimer::singleShot(0, m_list, open);
 }
 
 bool HCCombo::listHasFocus() const

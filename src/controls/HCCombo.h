@@ -90,6 +90,9 @@ private:
     bool keyPress(QKeyEvent* e, bool inList);
     // Whether the focus is in the opened list.
     bool listHasFocus() const;
+    // Opens the list once the focus has settled and no mouse button is
+    // held any more.
+    void openListOnArrival();
     void currentChanged(int index);
     void layoutList();
 
@@ -102,6 +105,7 @@ private:
     int m_backStyle = 0;
     bool m_autoTab = true;
     bool m_autoShowItem = true;
+    bool m_listDue = false;   // the box got the focus, its list is to open
     bool m_focusEffect = false;
     QColor m_focusEffectParam = QColor(255, 224, 192);
     int m_droppedWidth = 0;

@@ -3,29 +3,57 @@
 #include "support/PointerClick.h"
 #include "support/TestApp.h"
 #include "support/XDesktop.h"
+#include "vouchers/ExpenseWindowFixture.h"
 #include "vouchers/TripWindowFixture.h"
 
 #include "app/mainwindow/frmMain.h"
+#include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "core/db/DataAccess.h"
 #include "masterdata/MasterDataForms.h"
 #include "masterdata/lists/MasterListWindow.h"
 #include "platform/grid/GridView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QWindow>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
 
-// The main window's child windows on a real desktop, handled with the mouse
-// through the X server: a child window minimised by its box hands the
-// keyboard on, so that the keys typed next act where the clerk sees them.
+// The main window's child windows on a real desktop, handled by keys and
+// with the mouse through the X server: whichever way a child window comes
+// forward (or the one above it goes), it has the keyboard, so that the keys
+// typed next act where the clerk sees them.
 namespace {
 // The stops of TripFixture.h, as the stop list shows them.
 const QStringList kAllStops{"터미널", "시청", "역전", "공항"};
+
+const QString Trip = QStringLiteral("FSSale_save"), Expense = QStringLiteral("FSExp_save"),
+              Stops = QStringLiteral("FBStop_admin"), Cars = QStringLiteral("FBCar_admin");
+
+// Where the child window's style draws that part of its title bar.
+QPoint titleBarPoint(QMdiSubWindow* sub, QStyle::SubControl part)
+{
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = sub->windowState();
+    opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+    return sub->mapToGlobal(sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub).center());
+}
+
+QMdiSubWindow* frameOf(const QWidget* form)
+{
+    return form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+}
 }
 
 class TestDesktopChildWindows : public QObject, private TripWindowFixture {
@@ -37,6 +65,10 @@ private slots:
     void minimisedByItsBoxHandsTheKeyboardOn();
     void theLastOneMinimisedLeavesTheKeysToTheMainWindow();
     void aVoucherMinimisedKeepsTheFareTypedAndGetsTheKeysBack();
+    void theKeysGoToTheWindowBroughtForward_data();
+    void theKeysGoToTheWindowBroughtForward();
+    void aDropDownThatHadTheKeyboardOpensItsList_data();
+    void aDropDownThatHadTheKeyboardOpensItsList();
 
 private:
     MasterListWindow* openList(const QString& name);
@@ -47,8 +79,28 @@ private:
     QStringList windowMenu();
     QStringList stopsShown() const { return columnTexts(m_stops->spList->store(), 2); }
 
+    // One of the four child windows the switching test uses, opened as the
+    // menu opens it: a voucher with one stored line and the keyboard on its
+    // number cell, a list with the keyboard in it.
+    bool openChild(const QString& form);
+    // What the keys typed into the window have done: a voucher's number
+    // cell as stored, the codes a list shows.
+    QString effect(const QString& form) const;
+    // Keys that store the window's value into it (a number into a
+    // voucher's number cell, a search word into a list).
+    static QStringList keysStoring(const QString& form);
+    static QString valueFor(const QString& form);
+    // The child window a press on the toolbar brings up.
+    QPoint toolbarButton(const QString& form) const;
+    // The window menu opened (by keys or by a click on it) and up on
+    // screen; the place of the entry of the form's window in it.
+    bool openWindowMenu(bool byClick, const QString& form, QPoint& entry);
+    // The topmost child window that is shown and not minimised.
+    QMdiSubWindow* topWindow() const;
+
     QPointer<frmMain> m_main;
     QPointer<MasterListWindow> m_stops;
+    QHash<QString, long> m_voucherNo;
 };
 
 void TestDesktopChildWindows::init()
@@ -64,9 +116,7 @@ void TestDesktopChildWindows::init()
     m_main->resize(1200, 900);
     m_main->show();
     QVERIFY(XDesktop::activate(m_main));
-    m_stops = openList(QStringLiteral("FBStop_admin"));
-    QVERIFY(m_stops);
-    QCOMPARE(stopsShown(), kAllStops);
+    m_voucherNo.clear();
 }
 
 void TestDesktopChildWindows::cleanup()
@@ -76,6 +126,7 @@ void TestDesktopChildWindows::cleanup()
     for (const QString& name : FormRegistry::instance().registeredNames())
         FormRegistry::instance().unregisterForm(name);
     m_app.reset();
+    QVERIFY(XDesktop::current()->setWindowManagerTakesClicks(true));
 }
 
 MasterListWindow* TestDesktopChildWindows::openList(const QString& name)
@@ -90,18 +141,10 @@ MasterListWindow* TestDesktopChildWindows::openList(const QString& name)
 
 bool TestDesktopChildWindows::minimiseByItsBox(QWidget* form)
 {
-    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    QMdiSubWindow* sub = frameOf(form);
     if (!sub)
         return false;
-    // Where the child window's style draws the box.
-    QStyleOptionTitleBar opt;
-    opt.initFrom(sub);
-    opt.subControls = QStyle::SC_All;
-    opt.titleBarFlags = sub->windowFlags();
-    opt.titleBarState = sub->windowState();
-    opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
-    const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarMinButton, sub);
-    const auto click = startPointerClick(sub->mapToGlobal(box.center()), 1);
+    const auto click = startPointerClick(titleBarPoint(sub, QStyle::SC_TitleBarMinButton), 1);
     if (!click || !XDesktop::processEventsWhile([&click] { return click->state() != QProcess::NotRunning; },
                                                 XDesktop::WindowUpMs))
         return false;
@@ -132,6 +175,8 @@ QStringList TestDesktopChildWindows::windowMenu()
 // once search it.
 void TestDesktopChildWindows::minimisedByItsBoxHandsTheKeyboardOn()
 {
+    m_stops = openList(Stops);
+    QVERIFY(m_stops);
     MasterListWindow* drivers = openList(QStringLiteral("FBDriv_admin"));
     QVERIFY(drivers);
     QCOMPARE(windowMenu(), (QStringList{"&1 FBStop_admin", "&2 FBDriv_admin*"}));
@@ -153,6 +198,8 @@ void TestDesktopChildWindows::minimisedByItsBoxHandsTheKeyboardOn()
 // has the keyboard where it was, the word still there.
 void TestDesktopChildWindows::theLastOneMinimisedLeavesTheKeysToTheMainWindow()
 {
+    m_stops = openList(Stops);
+    QVERIFY(m_stops);
     QVERIFY(XDesktop::current()->type(QStringList{"F3"} + keyNames("S9")));
     QTRY_COMPARE(m_stops->htName->text(), QString("S9"));
     QVERIFY(minimiseByItsBox(m_stops));
@@ -178,6 +225,8 @@ void TestDesktopChildWindows::theLastOneMinimisedLeavesTheKeysToTheMainWindow()
 // again.
 void TestDesktopChildWindows::aVoucherMinimisedKeepsTheFareTypedAndGetsTheKeysBack()
 {
+    m_stops = openList(Stops);
+    QVERIFY(m_stops);
     FormFocus(QStringLiteral("FSSale_save"));
     m_w = qobject_cast<FSSale_save*>(FormRegistry::instance().loadedInstance(QStringLiteral("FSSale_save")));
     QVERIFY(m_w);
@@ -202,6 +251,285 @@ void TestDesktopChildWindows::aVoucherMinimisedKeepsTheFareTypedAndGetsTheKeysBa
     QCOMPARE(windowMenu(), (QStringList{"&1 FBStop_admin", "&2 FSSale_save*"}));
     QCOMPARE(stopsShown(), kAllStops);
     QCOMPARE(m_app->messages().count(), 0);
+}
+
+bool TestDesktopChildWindows::openChild(const QString& form)
+{
+    if (form == Stops || form == Cars)
+        return openList(form);
+    FormFocus(form);
+    QWidget* w = FormRegistry::instance().loadedInstance(form);
+    GridView* grid = nullptr;
+    int col = 0;
+    if (auto* trip = qobject_cast<FSSale_save*>(w)) {
+        m_w = trip;
+        m_voucherNo[form] = typeFirstStop();
+        grid = trip->spList;
+        col = TripCol::Price;
+    } else if (auto* expense = qobject_cast<FSExp_save*>(w)) {
+        m_voucherNo[form] = ExpenseWindowFixture::typeLine(expense, "C1", "D1", "01-1");
+        grid = expense->spList;
+        col = ExpCol::Amount;
+    }
+    if (!grid || m_voucherNo.value(form) <= 0)
+        return false;
+    grid->store().setActiveCell(col, 1);
+    grid->setFocus();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+QString TestDesktopChildWindows::effect(const QString& form) const
+{
+    if (form == Trip)
+        return GetSQLValue(QString("SELECT price FROM sale_d WHERE mno = %1").arg(m_voucherNo.value(form))).toString();
+    if (form == Expense)
+        return GetSQLValue(QString("SELECT total FROM expense_d WHERE mno = %1").arg(m_voucherNo.value(form))).toString();
+    auto* list = qobject_cast<MasterListWindow*>(FormRegistry::instance().loadedInstance(form));
+    return list ? columnTexts(list->spList->store(), 1).join(',') : QString("closed");
+}
+
+QString TestDesktopChildWindows::valueFor(const QString& form)
+{
+    return form == Trip ? "61" : form == Expense ? "62" : form == Stops ? "S2" : "C2";
+}
+
+QStringList TestDesktopChildWindows::keysStoring(const QString& form)
+{
+    // F3 takes a list's keyboard to its search word.
+    return (form == Trip || form == Expense ? QStringList() : QStringList{"F3"}) + keyNames(valueFor(form) + "\n");
+}
+
+QPoint TestDesktopChildWindows::toolbarButton(const QString& form) const
+{
+    const QString key = form == Trip ? "운행전표" : form == Expense ? "여비지출" : form == Stops ? "정류장" : "차량관리";
+    QWidget* button = m_main->Toolbar1()->widgetForAction(m_main->action(key));
+    return button ? button->mapToGlobal(button->rect().center()) : QPoint();
+}
+
+bool TestDesktopChildWindows::openWindowMenu(bool byClick, const QString& form, QPoint& entry)
+{
+    auto* menu = m_main->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    QMenuBar* bar = m_main->menuBar();
+    const QPoint item = bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center());
+    if (byClick && !bringPointerBeside(item))
+        return false;
+    if (!XDesktop::current()->type({byClick ? clickAt(item) : QString("alt+w")}))
+        return false;
+    if (!QTest::qWaitFor([menu] { return QApplication::activePopupWidget() == menu && menu->windowHandle()
+                                         && menu->windowHandle()->isExposed(); },
+                         XDesktop::WindowUpMs)) {
+        qWarning("The window menu never came up");
+        return false;
+    }
+    const QString title = frameOf(FormRegistry::instance().loadedInstance(form))->windowTitle();
+    for (QAction* a : menu->actions()) {
+        if (a->isCheckable() && a->text().endsWith(" " + title)) {
+            entry = menu->mapToGlobal(menu->actionGeometry(a).center());
+            return true;
+        }
+    }
+    qWarning("The window menu has no entry for %s", qPrintable(form));
+    return false;
+}
+
+QMdiSubWindow* TestDesktopChildWindows::topWindow() const
+{
+    QMdiSubWindow* top = nullptr;
+    for (QMdiSubWindow* sub : m_main->mdiArea()->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible() && !sub->isMinimized())
+            top = sub;
+    return top;
+}
+
+void TestDesktopChildWindows::theKeysGoToTheWindowBroughtForward_data()
+{
+    QTest::addColumn<QStringList>("windows");   // opened in this order: the last on top, `to` under it
+    QTest::addColumn<QString>("typed");         // left in edit in the window on top
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("to");            // the window that comes forward
+    QTest::addColumn<int>("delayMs");           // between the keys (and after the click) that switch and those that store
+    QTest::addColumn<QString>("refusal");       // what the edit left says of the value typed; "" takes it
+    struct Case {
+        const char* name;
+        QStringList windows;
+        QString typed, way, to;
+        QList<int> delays;
+        QString refusal;
+    };
+    const QStringList two{Trip, Expense}, four{Stops, Cars, Trip, Expense}, fourTripOnTop{Stops, Cars, Expense, Trip};
+    const QList<int> both{0, 40}, atOnce{0};
+    const QString refused = "금액은 소수점 없이 정수로 입력하세요.";
+    const Case cases[] = {
+        // Two windows, the expense voucher's amount in edit.
+        {"two, menu by keys", two, "3500", "menu keys", Trip, both, ""},
+        {"two, menu by keys, entry clicked", two, "3500", "menu keys, entry clicked", Trip, atOnce, ""},
+        {"two, menu clicked", two, "3500", "menu clicked", Trip, both, ""},
+        {"two, Enter, menu by keys", two, "3500", "Enter, menu keys", Trip, atOnce, ""},
+        {"two, refused, menu by keys", two, "3500.5", "menu keys", Trip, atOnce, refused},
+        {"two, refused, title bar", two, "3500.5", "title bar", Trip, atOnce, refused},
+        {"two, refused, toolbar", two, "3500.5", "toolbar", Trip, atOnce, refused},
+        // Four windows: every way forward.
+        {"four, menu by keys, to the expense voucher", fourTripOnTop, "1500", "menu keys", Expense, both, ""},
+        {"four, menu by keys, to a list", four, "3500", "menu keys", Stops, atOnce, ""},
+        {"four, toolbar, to the trip voucher", four, "3500", "toolbar", Trip, both, ""},
+        {"four, toolbar, to the expense voucher", fourTripOnTop, "1500", "toolbar", Expense, atOnce, ""},
+        {"four, toolbar, to a list", fourTripOnTop, "1500", "toolbar", Cars, atOnce, ""},
+        {"four, title bar", four, "3500", "title bar", Trip, both, ""},
+        {"four, title bar, from the trip voucher", fourTripOnTop, "1500", "title bar", Expense, atOnce, ""},
+        {"four, the title bar of the one on top", four, "3500", "title bar", Expense, both, ""},
+        {"four, the one above closed by its box", four, "3500", "close box", Trip, both, ""},
+        {"four, the one above closed by 닫기", fourTripOnTop, "1500", "alt+c", Expense, both, ""},
+        {"four, the one above closed by Ctrl+F4", four, "3500", "ctrl+F4", Trip, both, ""},
+        {"four, the one above minimised by its box", four, "3500", "minimise box", Trip, both, ""},
+        {"four, restored by its box", four, "3500", "restore box", Cars, both, ""},
+        {"four, restored by its box, a voucher", fourTripOnTop, "1500", "restore box", Expense, atOnce, ""},
+        {"four, restored from the menu", four, "3500", "restore, menu keys", Trip, both, ""},
+        {"four, a new window over an edit", QStringList{Stops, Trip, Expense}, "3500", "new, toolbar", Cars, both, ""},
+    };
+    for (const Case& c : cases)
+        for (int delay : c.delays)
+            QTest::addRow("%s, %d ms", c.name, delay) << c.windows << c.typed << c.way << c.to << delay << c.refusal;
+}
+
+// Several child windows open, the one on top with a number left in edit:
+// another comes forward (the window menu by keys or clicks, the toolbar,
+// its title bar, the one above it closed or minimised, restored, a new one
+// opened), and the keys typed at once (or 40 ms a key) after it store into
+// that window, where its keyboard was last. The number left is stored
+// first; one the cell refuses keeps the clerk there and nothing switches.
+void TestDesktopChildWindows::theKeysGoToTheWindowBroughtForward()
+{
+    QFETCH(QStringList, windows);
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    QFETCH(QString, to);
+    QFETCH(int, delayMs);
+    QFETCH(QString, refusal);
+    const bool restore = way.startsWith("restore");
+    for (const QString& form : windows) {
+        QVERIFY2(openChild(form), qPrintable(form));
+        if (restore && form == to)
+            frameOf(FormRegistry::instance().loadedInstance(form))->showMinimized();
+    }
+    // Cascaded, so that every title bar shows.
+    int shown = 0;
+    for (QMdiSubWindow* sub : m_main->mdiArea()->subWindowList()) {
+        if (!sub->isMinimized()) {
+            sub->move(60 * shown, 30 * shown);
+            ++shown;
+        }
+    }
+    const QString from = windows.last();
+    QWidget* top = FormRegistry::instance().loadedInstance(from);
+    QTRY_VERIFY(top->isAncestorOf(QApplication::focusWidget()));
+    QHash<QString, QString> expected;
+    for (const QString& form : {Trip, Expense, Stops, Cars})
+        expected[form] = effect(form);
+    QVERIFY(XDesktop::current()->type(keyNames(typed)));
+    QTRY_COMPARE(editor() ? editor()->text() : QString(), typed);
+    m_app->messages().clear();
+
+    // A value the cell refuses keeps the keys where they were typed.
+    const QString keysInto = refusal.isEmpty() ? to : from;
+    QStringList switching;
+    if (way.startsWith("Enter, ")) {
+        QVERIFY(XDesktop::current()->type({"Return"}));
+        QTRY_COMPARE(effect(from), typed);
+        way = way.mid(7);
+    }
+    if (way == "menu keys" || way == "restore, menu keys") {
+        const QStringList entries = windowMenu();
+        qsizetype n = 0;
+        while (n < entries.size() && entries.at(n).mid(3).remove('*') != to)
+            ++n;
+        QVERIFY2(n < entries.size(), qPrintable(entries.join(", ")));
+        switching = {"alt+w", QString::number(n + 1)};
+    } else {
+        // A click: the pointer is brought beside its place first.
+        QPoint at;
+        QMdiSubWindow* toFrame = frameOf(FormRegistry::instance().loadedInstance(to));
+        if (way == "menu keys, entry clicked" || way == "menu clicked")
+            QVERIFY(openWindowMenu(way == "menu clicked", to, at));
+        else if (way == "toolbar" || way == "new, toolbar")
+            at = toolbarButton(to);
+        else if (way == "title bar")
+            at = titleBarPoint(toFrame, QStyle::SC_TitleBarLabel);
+        else if (way == "restore box")
+            at = titleBarPoint(toFrame, QStyle::SC_TitleBarNormalButton);
+        else if (way == "close box")
+            at = titleBarPoint(frameOf(top), QStyle::SC_TitleBarCloseButton);
+        else if (way == "minimise box")
+            at = titleBarPoint(frameOf(top), QStyle::SC_TitleBarMinButton);
+        if (at.isNull()) {
+            switching = {way};
+        } else {
+            // openbox takes a click on a window for itself first, and when
+            // it is slow lets it go after the keys typed next: here the
+            // click goes to the window as the keys do, in the order typed.
+            QVERIFY(XDesktop::current()->setWindowManagerTakesClicks(false));
+            QVERIFY(bringPointerBeside(at));
+            switching = {clickAt(at)};
+        }
+    }
+    QVERIFY(XDesktop::current()->type(switching + keysStoring(to), delayMs));
+
+    if (refusal.isEmpty())
+        expected[from] = typed;
+    expected[keysInto] = valueFor(to);
+    QTRY_COMPARE_WITH_TIMEOUT(effect(keysInto), expected[keysInto], 10000);
+    for (const QString& form : {Trip, Expense, Stops, Cars})
+        if (form != keysInto)
+            QCOMPARE(effect(form), expected[form]);
+    QWidget* active = FormRegistry::instance().loadedInstance(keysInto);
+    QVERIFY(active);
+    QCOMPARE(m_main->mdiArea()->activeSubWindow(), frameOf(active));
+    QCOMPARE(topWindow(), frameOf(active));
+    QVERIFY(active->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(m_app->messages().count(), refusal.isEmpty() ? 0 : 1);
+    if (!refusal.isEmpty())
+        QCOMPARE(m_app->messages().last().text, refusal);
+}
+
+void TestDesktopChildWindows::aDropDownThatHadTheKeyboardOpensItsList_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("menu by keys") << "menu keys";
+    QTest::newRow("title bar") << "title bar";
+}
+
+// The stop list's search-key box had the keyboard, its list closed, when
+// the trip voucher was opened over it: the list brought forward again has
+// the keyboard in that box, whose list opens as it does whenever the box
+// gets the keyboard, and the keys typed at once choose in it.
+void TestDesktopChildWindows::aDropDownThatHadTheKeyboardOpensItsList()
+{
+    QFETCH(QString, way);
+    m_stops = openList(Stops);
+    QVERIFY(m_stops);
+    HCCombo* box = m_stops->cmbFindKey;
+    const auto listOpen = [box] { return box->cmbMain()->view()->isVisible(); };
+    QVERIFY(XDesktop::current()->type({"shift+F3"}));
+    QTRY_VERIFY(listOpen());
+    QVERIFY(XDesktop::current()->type({"Escape"}));
+    QTRY_VERIFY(!listOpen() && box->cmbMain()->hasFocus());
+    QCOMPARE(box->text2(), QString("code"));
+    QVERIFY(openChild(Trip));
+    frameOf(m_w)->move(120, 60);
+    QTRY_VERIFY(m_w->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(!listOpen());
+
+    QStringList switching{"alt+w", "1"};
+    if (way == "title bar") {
+        const QPoint at = titleBarPoint(frameOf(m_stops), QStyle::SC_TitleBarLabel);
+        QVERIFY(bringPointerBeside(at));
+        switching = {clickAt(at)};
+    }
+    QVERIFY(XDesktop::current()->type(switching, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(listOpen(), 10000);
+    QCOMPARE(m_main->mdiArea()->activeSubWindow(), frameOf(m_stops));
+    QVERIFY(XDesktop::current()->type({"Down", "Return"}));
+    QTRY_COMPARE_WITH_TIMEOUT(box->text2(), QString("stname"), 10000);
 }
 
 TESSARA_DESKTOP_TEST_MAIN(TestDesktopChildWindows)

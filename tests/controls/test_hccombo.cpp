@@ -53,6 +53,7 @@ private slots:
     void keyDownSeenFirstCanKeepTheFocus();
     void upAndDownChangeTheItem();
     void listOpensOnFocusAndEnterTakesTheHighlightedItem();
+    void listOpensOnceTheWindowIsActiveAgain();
     void listSizeInTwips();
     void focusColour();
 
@@ -239,6 +240,21 @@ void TestHCCombo::listOpensOnFocusAndEnterTakesTheHighlightedItem()
     f.list()->hidePopup();
     QCoreApplication::processEvents();
     QVERIFY(!view->isVisible());
+}
+
+// The window loses the activation a moment as the box gets the focus (the
+// window manager taking it, under load): the list opens once the window is
+// active again, and only then.
+void TestHCCombo::listOpensOnceTheWindowIsActiveAgain()
+{
+    Form f(true);
+    QVERIFY(f.show());
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    QAbstractItemView* view = f.list()->view();
+    QVERIFY(!view->isVisible());
+    QApplication::setActiveWindow(&f.window);
+    QTRY_VERIFY(view->isVisible());
 }
 
 void TestHCCombo::listSizeInTwips()

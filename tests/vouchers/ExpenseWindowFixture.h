@@ -60,14 +60,14 @@ struct ExpenseWindowFixture {
         FormFocus(QStringLiteral("FSExp_save"));
         return window<FSExp_save>(QStringLiteral("FSExp_save"));
     }
-    // Driver D01, route 05-3 and the vehicle typed into the entry row's
+    // The driver (D01), route (05-3) and vehicle typed into the entry row's
     // cells, each by keys and Enter: the voucher's number (0: not stored).
-    static long typeLine(FSExp_save* w, const QString& car = QStringLiteral("C01"))
+    static long typeLine(FSExp_save* w, const QString& car = QStringLiteral("C01"),
+                         const QString& driver = QStringLiteral("D01"), const QString& route = QStringLiteral("05-3"))
     {
         GridStore& s = w->spList->store();
         const int row = s.maxRows();
-        const std::pair<int, QString> cells[] = {
-            {ExpCol::Driver, QStringLiteral("D01")}, {ExpCol::Route, QStringLiteral("05-3")}, {ExpCol::Car, car}};
+        const std::pair<int, QString> cells[] = {{ExpCol::Driver, driver}, {ExpCol::Route, route}, {ExpCol::Car, car}};
         for (const auto& [col, text] : cells) {
             s.setActiveCell(col, row);
             w->spList->setFocus();

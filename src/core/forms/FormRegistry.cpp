@@ -133,7 +133,7 @@ void SetMainForm(QMainWindow* main, QMdiArea* area, QWidget* toolbar)
     g_main = main;
     g_area = area;
     g_toolbar = toolbar;
-    SetChildActivationOrder(area);
+    ManageChildActivation(area);
     if (main)
         AddLoadedForm(main);
 }
@@ -206,7 +206,7 @@ QMdiSubWindow* MakeChildForm(QWidget* form)
         return nullptr;
     const bool wasHidden = form->isHidden();
     QMdiSubWindow* sub = area->addSubWindow(form);
-    HandOnWhenMinimised(sub);
+    WatchChildWindow(sub);
     if (wasHidden)
         sub->hide();
     return sub;
@@ -248,10 +248,13 @@ bool FormFocus(QWidget* form)
         if (sub) {
             form->show();
             sub->mdiArea()->setActiveSubWindow(sub);
-        } else {
-            form->raise();
-            form->activateWindow();
+            // A window just loaded shows its controls after its frame has
+            // become the active one.
+            GiveChildKeyboard(sub);
+            return true;
         }
+        form->raise();
+        form->activateWindow();
         // The window's own active control keeps (or gets back) the focus;
         // a window without one takes it itself.
         QWidget* active = form->focusWidget();
