@@ -13,14 +13,7 @@ class TripVoucherDesktop : protected TripWindowFixture {
 protected:
     void openOnTheDesktop()
     {
-        m_app = std::make_unique<TestApp>();
-        QVERIFY(m_app->openMainDb());
-        addTripMasters();
-        app().gUserCode = QStringLiteral("01");
-        app().gUserName = QStringLiteral("김직원");
-        QVERIFY(writeFile(m_app->path(QStringLiteral("Nimbrel.exe"))));
-        RegisterMasterDataForms();
-        RegisterVoucherForms();
+        signIn();
         m_main = std::make_unique<MainWindowHost>(QSize(1280, 960));
         QVERIFY(XDesktop::activate(&m_main->window()));
         m_w = openForm<FSSale_save>(QStringLiteral("FSSale_save"));

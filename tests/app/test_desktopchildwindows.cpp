@@ -105,13 +105,7 @@ private:
 
 void TestDesktopChildWindows::init()
 {
-    m_app = std::make_unique<TestApp>();
-    QVERIFY(m_app->openMainDb());
-    QVERIFY(writeFile(m_app->path(QStringLiteral("Nimbrel.exe"))));
-    app().gUserCode = QStringLiteral("01");
-    addTripMasters();
-    RegisterMasterDataForms();
-    RegisterVoucherForms();
+    signIn();
     m_main = new frmMain;
     m_main->resize(1200, 900);
     m_main->show();

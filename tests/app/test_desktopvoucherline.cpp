@@ -27,14 +27,7 @@ private:
 
 void TestDesktopVoucherLine::init()
 {
-    m_app = std::make_unique<TestApp>();
-    QVERIFY(m_app->openMainDb());
-    addTripMasters();
-    app().gUserCode = QStringLiteral("01");
-    app().gUserName = QStringLiteral("김직원");
-    QVERIFY(writeFile(m_app->path(QStringLiteral("Nimbrel.exe"))));
-    RegisterMasterDataForms();
-    RegisterVoucherForms();
+    signIn();
     m_frmMain = new frmMain;
     m_frmMain->resize(1200, 900);
     m_frmMain->show();

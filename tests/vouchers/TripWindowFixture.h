@@ -29,15 +29,22 @@ class TripWindowFixture {
 protected:
     void openTripWindow()
     {
+        signIn();
+        open();
+    }
+    // The program as the clerk has it after the login: a database of its
+    // own with the masters of TripFixture.h, clerk 01 signed in, the
+    // windows registered by name.
+    void signIn()
+    {
         m_app = std::make_unique<TestApp>();
         QVERIFY(m_app->openMainDb());
         addTripMasters();
         app().gUserCode = QStringLiteral("01");
         app().gUserName = QStringLiteral("김직원");
-        writeFile(m_app->path(QStringLiteral("Nimbrel.exe")));
+        QVERIFY(writeFile(m_app->path(QStringLiteral("Nimbrel.exe"))));
         RegisterMasterDataForms();
         RegisterVoucherForms();
-        open();
     }
     void closeTripWindow()
     {
