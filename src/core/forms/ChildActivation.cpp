@@ -48,41 +48,6 @@ private:
     bool m_wasActive = false;
 };
 
-// Watches one child window as it is minimised: the area keeps it active
-// with its controls hidden, and the keys would go nowhere. The activation
-// goes on to another child window, which takes the keyboard as it becomes
-// the active one.
-class MinimiseLink : public QObject {
-public:
-    explicit MinimiseLink(QMdiSubWindow* sub) : QObject(sub), m_sub(sub)
-    {
-        // Emitted once the area has handled the change.
-        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
-            if (!(oldState & Qt::WindowMinimized) && (newState & Qt::WindowMinimized))
-                handOn();
-        });
-    }
-
-private:
-    void handOn()
-    {
-        QMdiArea* area = m_sub->mdiArea();
-        if (!area || area->currentSubWindow() != m_sub)
-            return;
-        const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
-        for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
-            if (*it != m_sub && (*it)->isVisible() && !(*it)->isMinimized()) {
-                area->setActiveSubWindow(*it);
-                return;
-            }
-        }
-        area->setActiveSubWindow(nullptr);
-        area->setFocus(Qt::OtherFocusReason);
-    }
-
-    QMdiSubWindow* m_sub;
-};
-
 // The child window that holds the widget (or is it), in that area.
 QMdiSubWindow* childWindowOf(const QMdiArea* area, QWidget* w)
 {
@@ -217,6 +182,10 @@ private:
 
     void stateChanged(QMdiSubWindow* sub, Qt::WindowStates oldState, Qt::WindowStates newState)
     {
+        if (!(oldState & Qt::WindowMinimized) && (newState & Qt::WindowMinimized)) {
+            handOn(sub);
+            return;
+        }
         const bool activated = !(oldState & Qt::WindowActive) && (newState & Qt::WindowActive);
         const bool broughtBack = (oldState & Qt::WindowMinimized) && !(newState & Qt::WindowMinimized);
         // Brought back, the window is activated before Qt gives its noted
@@ -227,6 +196,25 @@ private:
             m_pressed = nullptr;
         if ((activated || broughtBack) && (newState & Qt::WindowActive))
             give(sub);
+    }
+
+    // Minimised, the area keeps the window active with its controls hidden,
+    // and the keys would go nowhere: the activation goes on to the topmost
+    // child window that is not minimised, which takes the keyboard as it
+    // becomes the active one; with none, to the area.
+    void handOn(QMdiSubWindow* sub)
+    {
+        if (m_area->currentSubWindow() != sub)
+            return;
+        const QList<QMdiSubWindow*> stack = m_area->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+            if (*it != sub && (*it)->isVisible() && !(*it)->isMinimized()) {
+                m_area->setActiveSubWindow(*it);
+                return;
+            }
+        }
+        m_area->setActiveSubWindow(nullptr);
+        m_area->setFocus(Qt::OtherFocusReason);
     }
 
     // The control and those holding it: an edit that ends as the window
@@ -278,10 +266,7 @@ void ManageChildActivation(QMdiArea* area)
 
 void WatchChildWindow(QMdiSubWindow* sub)
 {
-    if (!sub)
-        return;
-    new MinimiseLink(sub);
-    if (ChildKeyboard* keyboard = ChildKeyboard::of(sub->mdiArea()))
+    if (ChildKeyboard* keyboard = sub ? ChildKeyboard::of(sub->mdiArea()) : nullptr)
         keyboard->watch(sub);
 }
 

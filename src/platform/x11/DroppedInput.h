@@ -8,10 +8,9 @@
 
 // The input made up to a time, dropped: each key or button pressed by
 // then with a beep (the wheel's steps without), its release whenever it
-// comes, the pointer's moves and
-// a window manager's close made by then; what was made later goes on. For
-// the input made while a step that held it failed: the message that says
-// so takes none of it.
+// comes, the pointer's moves and a window manager's close made by then;
+// what was made later goes on. For the input made while a step that held
+// it failed: the message that says so takes none of it.
 class DroppedInput {
 public:
     // Input made up to `time`, by the server's clock, is dropped from now on.
