@@ -1,5 +1,7 @@
 #include "controls/FocusValidation.h"
 
+#include "platform/WidgetAt.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
@@ -203,7 +205,7 @@ private:
             // check here and swallow it when the move is refused.
             if (QApplication::activePopupWidget())
                 return false;
-            QWidget* w = widgetAt(static_cast<QWindow*>(obj), e->position().toPoint());
+            QWidget* w = WidgetAt(static_cast<QWindow*>(obj), e->position().toPoint());
             m_passed = nullptr;
             if (w && !allowMove(w, false)) {
                 m_swallowWindowRelease = true;
@@ -285,17 +287,6 @@ private:
         }
         putBack(from);
         return true;
-    }
-
-    static QWidget* widgetAt(QWindow* window, const QPoint& pos)
-    {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->windowHandle() == window) {
-                QWidget* child = top->childAt(pos);
-                return child ? child : top;
-            }
-        }
-        return nullptr;
     }
 
     QHash<QWidget*, std::function<bool()>> m_checks;

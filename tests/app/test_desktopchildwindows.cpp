@@ -1,62 +1,25 @@
-#include "support/GridFill.h"
-#include "support/MainWindowHost.h"
+#include "app/ChildWindowsDesktop.h"
 #include "support/PointerClick.h"
-#include "support/TestApp.h"
 #include "support/XDesktop.h"
-#include "vouchers/ExpenseWindowFixture.h"
-#include "vouchers/TripWindowFixture.h"
 
-#include "app/mainwindow/frmMain.h"
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
-#include "core/db/DataAccess.h"
-#include "masterdata/MasterDataForms.h"
-#include "masterdata/lists/MasterListWindow.h"
-#include "platform/grid/GridView.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QWindow>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
-#include <QTest>
 
 // The main window's child windows on a real desktop, handled by keys and
 // with the mouse through the X server: whichever way a child window comes
 // forward (or the one above it goes), it has the keyboard, so that the keys
 // typed next act where the clerk sees them.
-namespace {
-// The stops of TripFixture.h, as the stop list shows them.
-const QStringList kAllStops{"터미널", "시청", "역전", "공항"};
+using namespace ChildWindows;
 
-const QString Trip = QStringLiteral("FSSale_save"), Expense = QStringLiteral("FSExp_save"),
-              Stops = QStringLiteral("FBStop_admin"), Cars = QStringLiteral("FBCar_admin");
-
-// Where the child window's style draws that part of its title bar.
-QPoint titleBarPoint(QMdiSubWindow* sub, QStyle::SubControl part)
-{
-    QStyleOptionTitleBar opt;
-    opt.initFrom(sub);
-    opt.subControls = QStyle::SC_All;
-    opt.titleBarFlags = sub->windowFlags();
-    opt.titleBarState = sub->windowState();
-    opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
-    return sub->mapToGlobal(sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub).center());
-}
-
-QMdiSubWindow* frameOf(const QWidget* form)
-{
-    return form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
-}
-}
-
-class TestDesktopChildWindows : public QObject, private TripWindowFixture {
+class TestDesktopChildWindows : public QObject, private ChildWindowsDesktop {
     Q_OBJECT
 private slots:
     void init();
@@ -71,18 +34,11 @@ private slots:
     void aDropDownThatHadTheKeyboardOpensItsList();
 
 private:
-    MasterListWindow* openList(const QString& name);
     // The child window minimised by a click on its title bar's box.
     static bool minimiseByItsBox(QWidget* form);
     // The window menu as it would open now: its child-window entries by
     // form name, the ticked one marked "*".
     QStringList windowMenu();
-    QStringList stopsShown() const { return columnTexts(m_stops->spList->store(), 2); }
-
-    // One of the four child windows the switching test uses, opened as the
-    // menu opens it: a voucher with one stored line and the keyboard on its
-    // number cell, a list with the keyboard in it.
-    bool openChild(const QString& form);
     // What the keys typed into the window have done: a voucher's number
     // cell as stored, the codes a list shows.
     QString effect(const QString& form) const;
@@ -95,42 +51,16 @@ private:
     // The window menu opened (by keys or by a click on it) and up on
     // screen; the place of the entry of the form's window in it.
     bool openWindowMenu(bool byClick, const QString& form, QPoint& entry);
-    // The topmost child window that is shown and not minimised.
-    QMdiSubWindow* topWindow() const;
-
-    QPointer<frmMain> m_main;
-    QPointer<MasterListWindow> m_stops;
-    QHash<QString, long> m_voucherNo;
 };
 
 void TestDesktopChildWindows::init()
 {
-    signIn();
-    m_main = new frmMain;
-    m_main->resize(1200, 900);
-    m_main->show();
-    QVERIFY(XDesktop::activate(m_main));
-    m_voucherNo.clear();
+    openMain();
 }
 
 void TestDesktopChildWindows::cleanup()
 {
-    XDesktop::current()->releaseWindowManager();
-    delete m_main;
-    for (const QString& name : FormRegistry::instance().registeredNames())
-        FormRegistry::instance().unregisterForm(name);
-    m_app.reset();
-    QVERIFY(XDesktop::current()->setWindowManagerTakesClicks(true));
-}
-
-MasterListWindow* TestDesktopChildWindows::openList(const QString& name)
-{
-    auto* w = openForm<MasterListWindow>(name);
-    if (w && !QTest::qWaitFor([w] { return w->isAncestorOf(QApplication::focusWidget()); }, XDesktop::WindowUpMs)) {
-        qWarning("The list %s never got the keyboard", qPrintable(name));
-        return nullptr;
-    }
-    return w;
+    closeMain();
 }
 
 bool TestDesktopChildWindows::minimiseByItsBox(QWidget* form)
@@ -204,7 +134,7 @@ void TestDesktopChildWindows::theLastOneMinimisedLeavesTheKeysToTheMainWindow()
     QVERIFY(XDesktop::current()->type(QStringList{"F3"} + keyNames("S2\n") + QStringList{"alt+w"}));
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), menu, 10000);
     QCOMPARE(m_stops->htName->text(), QString("S9"));
-    QCOMPARE(stopsShown(), kAllStops);
+    QCOMPARE(stopsShown(), AllStops);
 
     QVERIFY(XDesktop::current()->type(keyNames("1\n")));
     QTRY_COMPARE_WITH_TIMEOUT(stopsShown(), QStringList{"공항"}, 10000);
@@ -222,7 +152,7 @@ void TestDesktopChildWindows::aVoucherMinimisedKeepsTheFareTypedAndGetsTheKeysBa
     m_stops = openList(Stops);
     QVERIFY(m_stops);
     FormFocus(QStringLiteral("FSSale_save"));
-    m_w = qobject_cast<FSSale_save*>(FormRegistry::instance().loadedInstance(QStringLiteral("FSSale_save")));
+    m_w = qobject_cast<FSSale_save*>(loaded(QStringLiteral("FSSale_save")));
     QVERIFY(m_w);
     const long sno = typeFirstStop();
     QVERIFY(sno > 0);
@@ -243,34 +173,8 @@ void TestDesktopChildWindows::aVoucherMinimisedKeepsTheFareTypedAndGetsTheKeysBa
     QVERIFY(XDesktop::current()->type(keyNames("2000\n")));
     QTRY_COMPARE_WITH_TIMEOUT(storedLines(sno), QStringList{"1 S1 08:00 2000 0 0 0 0"}, 10000);
     QCOMPARE(windowMenu(), (QStringList{"&1 FBStop_admin", "&2 FSSale_save*"}));
-    QCOMPARE(stopsShown(), kAllStops);
+    QCOMPARE(stopsShown(), AllStops);
     QCOMPARE(m_app->messages().count(), 0);
-}
-
-bool TestDesktopChildWindows::openChild(const QString& form)
-{
-    if (form == Stops || form == Cars)
-        return openList(form);
-    FormFocus(form);
-    QWidget* w = FormRegistry::instance().loadedInstance(form);
-    GridView* grid = nullptr;
-    int col = 0;
-    if (auto* trip = qobject_cast<FSSale_save*>(w)) {
-        m_w = trip;
-        m_voucherNo[form] = typeFirstStop();
-        grid = trip->spList;
-        col = TripCol::Price;
-    } else if (auto* expense = qobject_cast<FSExp_save*>(w)) {
-        m_voucherNo[form] = ExpenseWindowFixture::typeLine(expense, "C1", "D1", "01-1");
-        grid = expense->spList;
-        col = ExpCol::Amount;
-    }
-    if (!grid || m_voucherNo.value(form) <= 0)
-        return false;
-    grid->store().setActiveCell(col, 1);
-    grid->setFocus();
-    QCoreApplication::processEvents();
-    return true;
 }
 
 QString TestDesktopChildWindows::effect(const QString& form) const
@@ -279,7 +183,7 @@ QString TestDesktopChildWindows::effect(const QString& form) const
         return GetSQLValue(QString("SELECT price FROM sale_d WHERE mno = %1").arg(m_voucherNo.value(form))).toString();
     if (form == Expense)
         return GetSQLValue(QString("SELECT total FROM expense_d WHERE mno = %1").arg(m_voucherNo.value(form))).toString();
-    auto* list = qobject_cast<MasterListWindow*>(FormRegistry::instance().loadedInstance(form));
+    auto* list = qobject_cast<MasterListWindow*>(loaded(form));
     return list ? columnTexts(list->spList->store(), 1).join(',') : QString("closed");
 }
 
@@ -316,7 +220,7 @@ bool TestDesktopChildWindows::openWindowMenu(bool byClick, const QString& form, 
         qWarning("The window menu never came up");
         return false;
     }
-    const QString title = frameOf(FormRegistry::instance().loadedInstance(form))->windowTitle();
+    const QString title = frameOf(loaded(form))->windowTitle();
     for (QAction* a : menu->actions()) {
         if (a->isCheckable() && a->text().endsWith(" " + title)) {
             entry = menu->mapToGlobal(menu->actionGeometry(a).center());
@@ -325,15 +229,6 @@ bool TestDesktopChildWindows::openWindowMenu(bool byClick, const QString& form, 
     }
     qWarning("The window menu has no entry for %s", qPrintable(form));
     return false;
-}
-
-QMdiSubWindow* TestDesktopChildWindows::topWindow() const
-{
-    QMdiSubWindow* top = nullptr;
-    for (QMdiSubWindow* sub : m_main->mdiArea()->subWindowList(QMdiArea::StackingOrder))
-        if (sub->isVisible() && !sub->isMinimized())
-            top = sub;
-    return top;
 }
 
 void TestDesktopChildWindows::theKeysGoToTheWindowBroughtForward_data()
@@ -404,7 +299,7 @@ void TestDesktopChildWindows::theKeysGoToTheWindowBroughtForward()
     for (const QString& form : windows) {
         QVERIFY2(openChild(form), qPrintable(form));
         if (restore && form == to)
-            frameOf(FormRegistry::instance().loadedInstance(form))->showMinimized();
+            frameOf(loaded(form))->showMinimized();
     }
     // Cascaded, so that every title bar shows.
     int shown = 0;
@@ -415,7 +310,7 @@ void TestDesktopChildWindows::theKeysGoToTheWindowBroughtForward()
         }
     }
     const QString from = windows.last();
-    QWidget* top = FormRegistry::instance().loadedInstance(from);
+    QWidget* top = loaded(from);
     QTRY_VERIFY(top->isAncestorOf(QApplication::focusWidget()));
     QHash<QString, QString> expected;
     for (const QString& form : {Trip, Expense, Stops, Cars})
@@ -442,7 +337,7 @@ void TestDesktopChildWindows::theKeysGoToTheWindowBroughtForward()
     } else {
         // A click: the pointer is brought beside its place first.
         QPoint at;
-        QMdiSubWindow* toFrame = frameOf(FormRegistry::instance().loadedInstance(to));
+        QMdiSubWindow* toFrame = frameOf(loaded(to));
         if (way == "menu keys, entry clicked" || way == "menu clicked")
             QVERIFY(openWindowMenu(way == "menu clicked", to, at));
         else if (way == "toolbar" || way == "new, toolbar")
@@ -475,7 +370,7 @@ void TestDesktopChildWindows::theKeysGoToTheWindowBroughtForward()
     for (const QString& form : {Trip, Expense, Stops, Cars})
         if (form != keysInto)
             QCOMPARE(effect(form), expected[form]);
-    QWidget* active = FormRegistry::instance().loadedInstance(keysInto);
+    QWidget* active = loaded(keysInto);
     QVERIFY(active);
     QCOMPARE(m_main->mdiArea()->activeSubWindow(), frameOf(active));
     QCOMPARE(topWindow(), frameOf(active));

@@ -1,6 +1,7 @@
 #include "core/forms/OpenEdit.h"
 
 #include "platform/MenuKeyboard.h"
+#include "platform/WidgetAt.h"
 #include "platform/WindowCloseKey.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include <QSet>
 #include <QShortcut>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -145,8 +147,15 @@ protected:
         case QEvent::Shortcut:
             return shortcut(obj, static_cast<QShortcutEvent*>(event));
         case QEvent::MouseButtonPress:
+            if (obj->isWindowType())
+                return childWindowPress(static_cast<QWindow*>(obj), static_cast<QMouseEvent*>(event));
+            return buttonPress(obj, static_cast<QMouseEvent*>(event));
         case QEvent::MouseButtonDblClick:
             return buttonPress(obj, static_cast<QMouseEvent*>(event));
+        case QEvent::Show:
+            if (obj->isWidgetType() && static_cast<QWidget*>(obj)->isModal())
+                ++m_modalsShown;
+            return false;
         case QEvent::MouseButtonRelease:
             if (obj == m_swallowRelease) {
                 m_swallowRelease = nullptr;
@@ -279,11 +288,38 @@ private:
         return true;
     }
 
+    // A press into another child window than the one whose control is being
+    // edited: a command of the child-window area. The edit ends first, as
+    // before any command, before the press moves the focus and while its
+    // own window is still the active one, so that where its end takes the
+    // keyboard (a stop on to its fare) stays within that window and the
+    // click then brings its own window forward as it would have. Refused,
+    // or answered in a box or a picker that its end opened, the click does
+    // nothing: the clerk is where the refusal or the answer left him.
+    bool childWindowPress(QWindow* window, QMouseEvent* e)
+    {
+        if (m_ending || QApplication::activePopupWidget())
+            return false;
+        const auto* pressed = qobject_cast<const QMdiSubWindow*>(windowOf(WidgetAt(window, e->position().toPoint())));
+        QWidget* focus = keyboardControl();
+        const auto* edited = focus ? qobject_cast<const QMdiSubWindow*>(windowOf(focus)) : nullptr;
+        if (!pressed || !edited || pressed == edited || pressed->mdiArea() != edited->mdiArea() || !enderOf(focus))
+            return false;
+        const int modals = m_modalsShown;
+        if (end(edited, true) && m_modalsShown == modals)
+            return false;
+        // A button let go within the box's loop has been let go already.
+        if (QGuiApplication::mouseButtons() & e->button())
+            m_swallowRelease = window;
+        return true;
+    }
+
     QHash<QWidget*, OpenEdit::Ender> m_enders;
     QSet<QObject*> m_parts;
     QPointer<QObject> m_swallowRelease;
     QPointer<QWidget> m_lentToMenu;   // the control a menu has the keyboard from
     bool m_ending = false;
+    int m_modalsShown = 0;
 };
 
 }
