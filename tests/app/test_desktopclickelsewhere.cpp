@@ -5,7 +5,6 @@
 
 #include "controls/HCDate.h"
 #include "controls/HCText.h"
-#include "masterdata/kinds/MasterPicker.h"
 #include "masterdata/lookupboxes/ucFindBox.h"
 #include "masterdata/lookupboxes/ucRuteBox.h"
 
@@ -242,8 +241,7 @@ void TestDesktopClickElsewhere::theWindowClickedTakesTheKeys_data()
         const QString other = c.form == Trip ? Expense : Trip;
         for (const QString& to : {Stops, other})
             for (const auto& click : clicks)
-                // A picker takes keys at a typist's pace.
-                for (int delay : c.then == Then::Picker ? QList<int>{40} : QList<int>{0, 40})
+                for (int delay : {0, 40})
                     QTest::addRow("%s, %s of %s, %d ms", c.name, click.name, to == Stops ? "the stop list" : "the other voucher",
                                   delay)
                         << i << to << int(click.click) << delay;
@@ -279,6 +277,9 @@ void TestDesktopClickElsewhere::theWindowClickedTakesTheKeys()
     m_app->messages().clear();
     m_app->messages().queueAnswer(MsgNo);
 
+    // openbox takes a click on a window for itself first, and when it is
+    // slow lets it go after the keys typed next: here the click goes to the
+    // window as the keys do, in the order typed.
     const QPoint at = clickPoint(to, where);
     QVERIFY(XDesktop::current()->setWindowManagerTakesClicks(false));
     QVERIFY(bringPointerBeside(at));
