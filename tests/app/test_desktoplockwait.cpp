@@ -7,6 +7,8 @@
 #include "platform/UserNotice.h"
 #include "platform/widgets/PictureButton.h"
 
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
@@ -71,6 +73,22 @@ private:
     bool m_ok = false;
 };
 
+// The keys that reach a message box's window, by name.
+class KeysToMessageBoxes : public QObject {
+public:
+    KeysToMessageBoxes() { qApp->installEventFilter(this); }
+    QStringList keys;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (e->type() == QEvent::KeyPress && box && watched == box->windowHandle())
+            keys << QKeySequence(static_cast<QKeyEvent*>(e)->key()).toString();
+        return false;
+    }
+};
+
 // Counts the close events a window takes.
 class Closes : public QObject {
 public:
@@ -127,6 +145,7 @@ void TestDesktopLockWait::aWaitThatFailsDropsWhatWasTypedBeforeItsMessage()
     CloseLeftOpen leftOpen(10000);
     int beeps = 0;
     setRefusedKeyBeepHook([&] { ++beeps; });
+    const KeysToMessageBoxes toTheBox;
     LockAtEachWrite other(m_app->mainDbPath(), -1);
     app().conn()->setBusyTimeout(600);
     QVERIFY(MasterDataDesktop::typeIntoTheDialog<QMessageBox>(
@@ -141,6 +160,7 @@ void TestDesktopLockWait::aWaitThatFailsDropsWhatWasTypedBeforeItsMessage()
     QTRY_COMPARE_WITH_TIMEOUT(activeCell(), QPoint(TripCol::Stop, 2), 10000);
     QCOMPARE(boxes.shown(), 1);
     QVERIFY(boxes.texts().value(0).startsWith("다른 컴퓨터가 데이터베이스를 사용하고 있어 입력한 값을 저장하지 못했습니다."));
+    QCOMPARE(toTheBox.keys, QStringList{"Return"});
     QCOMPARE(beeps, 1);
 }
 
