@@ -24,7 +24,8 @@ bool g_holding = false;
 
 QThreadData* threadData()
 {
-    return QThreadData::get2(QThread::currentThread());
+    // Through the thread's object, whose private part Qt exports.
+    return QObjectPrivate::get(QThread::currentThread())->threadData.loadRelaxed();
 }
 
 // Takes the queued calls that Qt has not handed out yet out of its list. A
