@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
@@ -207,11 +208,12 @@ void TestDesktopLockWait::aCloseMadeDuringAWaitActsAfterItOnce()
     QFETCH(QString, close);
     QFETCH(bool, mainWindow);
     LockAtEachWrite other(m_app->mainDbPath(), 500);
-    QWidget* window = mainWindow ? static_cast<QWidget*>(&m_main->window()) : m_w.data();
+    // The voucher window goes once closed.
+    const QPointer<QWidget> window = mainWindow ? static_cast<QWidget*>(&m_main->window()) : m_w.data();
     Closes closes(window);
     const CloseRequests requests;
     QVERIFY(XDesktop::current()->type(keyNames("s1\n1200") + QStringList{close.isEmpty() ? clickAt(m_w->btnClose) : close}, 0));
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isVisible(), 10000);
     QCOMPARE(closes.count, 1);
     QCOMPARE(requests.count(), mainWindow ? 1 : 0);
     QTRY_COMPARE_WITH_TIMEOUT(lastVoucherLines(), QStringList{"1 S1 08:00 1200 0 0 0 0"}, 5000);
