@@ -44,8 +44,9 @@ void InputHold::serveWindows()
     } served;
 #ifdef TESSARA_X11_INPUT_ORDER
     // A repaint runs Qt's posted events; the queued calls among them would
-    // run program code in the middle of the held step. Elsewhere they run
-    // (a statement they start on the waiting connection is refused).
+    // run program code in the middle of the held step. Built with another
+    // Qt they run (a statement they start on the waiting connection is
+    // refused).
     HeldCalls::holdBack();
 #endif
     // Qt keeps back the window system's input events while it is told to

@@ -19,9 +19,9 @@ public:
     InputHold& operator=(const InputHold&) = delete;
 
     // Repaints the windows and serves the window system, the user's input
-    // and the queued work left waiting (under X11 only, where the input
-    // order runs: elsewhere the queued work runs here). Never within
-    // itself: what it serves may hold again.
+    // and the queued work left waiting (built with another Qt than the one
+    // the input order's X11 part was written for, the queued work runs
+    // here). Never within itself: what it serves may hold again.
     void serveWindows();
     // What the user did up to now is dropped, with one beep when a key was
     // pressed or a button clicked, and so are its releases: the step failed,
