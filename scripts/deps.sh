@@ -15,8 +15,10 @@ case "${1:-run}" in
   run)   PACKAGES=("${BUILD[@]}" gvfs gvfs-backends libglib2.0-bin xdg-utils) ;;
   # The keyboard tests run on a desktop of their own: an X server, a window
   # manager and keys typed through the server.
-  test)  PACKAGES=("${BUILD[@]}" unzip poppler-utils xvfb openbox xdotool x11-xkb-utils ibus ibus-hangul dbus-x11) ;;
-  bench) PACKAGES=("${BUILD[@]}" unzip poppler-utils xvfb openbox xdotool x11-xkb-utils ibus ibus-hangul dbus-x11 libbenchmark-dev libxcb-xtest0-dev) ;;
+  test)  PACKAGES=("${BUILD[@]}" unzip poppler-utils xvfb openbox xdotool x11-xkb-utils ibus ibus-hangul dbus-x11
+                   libxcb-xfixes0-dev) ;;
+  bench) PACKAGES=("${BUILD[@]}" unzip poppler-utils xvfb openbox xdotool x11-xkb-utils ibus ibus-hangul dbus-x11
+                   libxcb-xfixes0-dev libbenchmark-dev libxcb-xtest0-dev) ;;
   *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 

@@ -7,10 +7,16 @@
 #include "platform/UserNotice.h"
 #include "platform/widgets/PictureButton.h"
 
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
+#include <cstdlib>
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 // Trip-voucher lines typed through the X server while another computer
 // holds the database's write lock, as a clerk types them: the keys, clicks
@@ -26,6 +32,7 @@ private slots:
     void keysTypedThroughWaitsLandAsTyped_data();
     void keysTypedThroughWaitsLandAsTyped();
     void aWaitThatFailsDropsWhatWasTypedBeforeItsMessage();
+    void theBusyPointerShowsThroughTheWait();
     void aCloseMadeDuringAWaitActsAfterItOnce_data();
     void aCloseMadeDuringAWaitActsAfterItOnce();
     void linesTypedWhileAnotherProgramWrites();
@@ -33,6 +40,55 @@ private slots:
 
 namespace {
 const QStringList twoLines{"1 S1 08:00 1200 3 3600 100 3700", "2 S2 08:30 900 2 1800 50 1850"};
+
+// The pointer's shape as the X server shows it, read over a connection of
+// the test's own (XFixes): each shape has a number of its own, and so has
+// each frame of an animated one (the busy pointer's theme animates it).
+class ServerPointer {
+public:
+    ServerPointer() : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        auto* version = xcb_xfixes_query_version_reply(m_connection, xcb_xfixes_query_version(m_connection, 4, 0),
+                                                       nullptr);
+        m_ok = version != nullptr;
+        free(version);
+    }
+    ~ServerPointer() { xcb_disconnect(m_connection); }
+    ServerPointer(const ServerPointer&) = delete;
+    ServerPointer& operator=(const ServerPointer&) = delete;
+
+    bool ok() const { return m_ok; }
+    uint32_t shape() const
+    {
+        auto* image = xcb_xfixes_get_cursor_image_reply(m_connection, xcb_xfixes_get_cursor_image(m_connection),
+                                                        nullptr);
+        const uint32_t serial = image ? image->cursor_serial : 0;
+        free(image);
+        return serial;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    bool m_ok = false;
+};
+
+// The keys that reach a message box's window, by name.
+class KeysToMessageBoxes : public QObject {
+public:
+    KeysToMessageBoxes() { qApp->installEventFilter(this); }
+    QStringList keys;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (e->type() == QEvent::KeyPress && box && watched == box->windowHandle())
+            keys << QKeySequence(static_cast<QKeyEvent*>(e)->key()).toString();
+        return false;
+    }
+};
 
 // Counts the close events a window takes.
 class Closes : public QObject {
@@ -79,20 +135,22 @@ void TestDesktopLockWait::keysTypedThroughWaitsLandAsTyped()
     QCOMPARE(m_app->messages().count(), 0);
 }
 
-// The stop's write waits past its time-out: the fare and tickets typed
-// while it waits are dropped, one beep a key, and the stop cell is empty
-// again. Once the box that says so is up, Enter answers it, and the line
-// typed again, its writes now waiting 200 ms each, lands as typed.
+// The stop's write waits past its time-out: the fare, the tickets and an
+// Enter typed while it waits are dropped, one beep saying so (the Enter
+// would have answered the box that says why), and the stop cell is empty
+// again. Once the box is up, Enter answers it, and the line typed again,
+// its writes now waiting 200 ms each, lands as typed.
 void TestDesktopLockWait::aWaitThatFailsDropsWhatWasTypedBeforeItsMessage()
 {
     RealMessageBoxes boxes;
     CloseLeftOpen leftOpen(10000);
     int beeps = 0;
     setRefusedKeyBeepHook([&] { ++beeps; });
+    const KeysToMessageBoxes toTheBox;
     LockAtEachWrite other(m_app->mainDbPath(), -1);
     app().conn()->setBusyTimeout(600);
     QVERIFY(MasterDataDesktop::typeIntoTheDialog<QMessageBox>(
-        keyNames("s1\n1200\t3"),
+        keyNames("s1\n1200\t3\n"),
         [&](QMessageBox*) {
             other.setHoldMs(200);
             other.letGo();
@@ -103,7 +161,35 @@ void TestDesktopLockWait::aWaitThatFailsDropsWhatWasTypedBeforeItsMessage()
     QTRY_COMPARE_WITH_TIMEOUT(activeCell(), QPoint(TripCol::Stop, 2), 10000);
     QCOMPARE(boxes.shown(), 1);
     QVERIFY(boxes.texts().value(0).startsWith("다른 컴퓨터가 데이터베이스를 사용하고 있어 입력한 값을 저장하지 못했습니다."));
-    QCOMPARE(beeps, 6);   // 1, 2, 0, 0, Tab, 3
+    QCOMPARE(toTheBox.keys, QStringList{"Return"});
+    QCOMPARE(beeps, 1);
+}
+
+// The pointer over the grid while the stop's write waits 2 s, as the X
+// server shows it at each pause of the wait (every 50 ms): another than the
+// grid's own from the first pause to the last, the grid's own again once
+// the write is done.
+void TestDesktopLockWait::theBusyPointerShowsThroughTheWait()
+{
+    const ServerPointer pointer;
+    QVERIFY(pointer.ok());
+    const QPoint overGrid = m_w->spList->mapToGlobal(m_w->spList->rect().center());
+    QCOMPARE(QProcess::execute("xdotool", {"mousemove", QString::number(overGrid.x()), QString::number(overGrid.y())}),
+             0);
+    const auto back = qScopeGuard([] { QProcess::execute("xdotool", {"mousemove", "1279", "1023"}); });
+    QTRY_VERIFY_WITH_TIMEOUT(m_w->spList->underMouse(), 5000);
+    const uint32_t before = pointer.shape();
+    LockAtEachWrite other(m_app->mainDbPath(), 2000);
+    QList<uint32_t> inWait;
+    other.setOnPause([&] { inWait << pointer.shape(); });
+    QVERIFY(XDesktop::current()->type(keyNames("s1\n"), 0));
+    QTRY_COMPARE_WITH_TIMEOUT(activeCell(), QPoint(TripCol::Price, 1), 10000);
+    const uint32_t after = pointer.shape();
+    QCOMPARE(other.writesHeld(), 1);
+    // Fewer on a busy machine, each pause taking longer.
+    QVERIFY2(inWait.size() >= 10, qPrintable(QString::number(inWait.size())));
+    QVERIFY2(!inWait.contains(before), qPrintable(QString::number(inWait.indexOf(before))));
+    QCOMPARE(after, before);
 }
 
 void TestDesktopLockWait::aCloseMadeDuringAWaitActsAfterItOnce_data()
@@ -123,11 +209,12 @@ void TestDesktopLockWait::aCloseMadeDuringAWaitActsAfterItOnce()
     QFETCH(QString, close);
     QFETCH(bool, mainWindow);
     LockAtEachWrite other(m_app->mainDbPath(), 500);
-    QWidget* window = mainWindow ? static_cast<QWidget*>(&m_main->window()) : m_w.data();
+    // The voucher window goes once closed.
+    const QPointer<QWidget> window = mainWindow ? static_cast<QWidget*>(&m_main->window()) : m_w.data();
     Closes closes(window);
     const CloseRequests requests;
     QVERIFY(XDesktop::current()->type(keyNames("s1\n1200") + QStringList{close.isEmpty() ? clickAt(m_w->btnClose) : close}, 0));
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isVisible(), 10000);
     QCOMPARE(closes.count, 1);
     QCOMPARE(requests.count(), mainWindow ? 1 : 0);
     QTRY_COMPARE_WITH_TIMEOUT(lastVoucherLines(), QStringList{"1 S1 08:00 1200 0 0 0 0"}, 5000);

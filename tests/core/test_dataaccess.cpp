@@ -1,6 +1,7 @@
 #include "core/db/DataAccess.h"
 #include "core/db/DatabaseCreator.h"
 #include "core/UserPassword.h"
+#include "platform/InputHold.h"
 #include "platform/Launcher.h"
 #include "platform/PasswordHash.h"
 #include "platform/UserNotice.h"
@@ -255,6 +256,112 @@ private slots:
         QTRY_COMPARE(first->text() + '|' + second->text(), QString("stale600|7"));
         QCOMPARE(beeps, 0);
         QCOMPARE(t->messages().count(), 0);
+    }
+
+    // Work queued before a write that waits (a queued call, a zero-time
+    // single shot) runs once the write is done, not within its wait: the
+    // write waits its time, holding the input and showing the busy pointer
+    // throughout, and is stored; the work then finds it stored.
+    void queuedWorkRunsAfterTheWaitingStatement_data()
+    {
+        QTest::addColumn<QString>("queued");
+        QTest::newRow("a read") << "SELECT name FROM driver WHERE code = 'D7'";
+        QTest::newRow("a write, which would wait too") << "UPDATE driver SET name = '팔' WHERE code = 'D7'";
+    }
+    void queuedWorkRunsAfterTheWaitingStatement()
+    {
+        QFETCH(QString, queued);
+        auto other = Connection::open(t->mainDbPath());
+        other->exec("BEGIN IMMEDIATE");
+        app().conn()->setBusyTimeout(2000);
+        int pauses = 0;
+        bool heldThroughout = true;
+        Connection::setBusyPause([&](int) {
+            const QCursor* c = QGuiApplication::overrideCursor();
+            heldThroughout = heldThroughout && InputHold::active() && c && c->shape() == Qt::WaitCursor;
+            if (++pauses == 5)
+                other->exec("ROLLBACK");   // the other computer is done
+        });
+        long queuedRows = -2;
+        QMetaObject::invokeMethod(qApp, [&] {
+            Recordset rs;
+            queuedRows = queued.startsWith("SELECT") ? OpenRecordset(rs, queued) : ExecSQL(queued);
+        }, Qt::QueuedConnection);
+        QCOMPARE(ExecSQL("INSERT INTO driver (code, name) VALUES ('D7', '칠')"), 1L);
+        QCOMPARE(queuedRows, -2L);
+        QCOMPARE(pauses, 5);
+        QVERIFY(heldThroughout);
+        QVERIFY(!InputHold::active());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QTRY_COMPARE(queuedRows, 1L);
+        QCOMPARE(pauses, 5);
+        QCOMPARE(t->messages().count(), 0);
+    }
+
+    // Within the wait (SQLite's busy handler) the waiting connection takes
+    // no statement: refused with Busy, the wait going on. A wait of another
+    // connection within it ends neither the hold nor the busy pointer nor
+    // restarts the time the first waits; and what is thrown within a wait
+    // comes out of the statement that waited, its wait ended.
+    void withinTheWaitTheConnectionTakesNoStatement()
+    {
+        auto other = Connection::open(t->mainDbPath());
+        other->exec("BEGIN IMMEDIATE");
+        auto third = Connection::open(t->mainDbPath());
+        third->setBusyTimeout(100);
+        app().conn()->setBusyTimeout(2000);
+        int pauses = 0;
+        int thirdsPauses = 0;
+        bool inThirdsWait = false;
+        long refused = 0;
+        long thirdFailed = 0;
+        bool heldAfterThirdsWait = false;
+        Connection::setBusyPause([&](int) {
+            if (inThirdsWait) {
+                ++thirdsPauses;
+                return;
+            }
+            if (++pauses == 2) {
+                try {
+                    app().conn()->query("SELECT count(*) FROM driver");
+                } catch (const AppError& e) {
+                    refused = e.number();
+                }
+                inThirdsWait = true;
+                try {
+                    third->exec("INSERT INTO driver (code, name) VALUES ('D8', '팔')");
+                } catch (const AppError& e) {
+                    thirdFailed = e.number();
+                }
+                inThirdsWait = false;
+                const QCursor* c = QGuiApplication::overrideCursor();
+                heldAfterThirdsWait = InputHold::active() && c && c->shape() == Qt::WaitCursor;
+            }
+            if (pauses == 5)
+                other->exec("ROLLBACK");
+        });
+        QCOMPARE(ExecSQL("INSERT INTO driver (code, name) VALUES ('D7', '칠')"), 1L);
+        QCOMPARE(refused, DbErrorNumber::Busy);
+        QCOMPARE(thirdFailed, DbErrorNumber::Busy);
+        QCOMPARE(thirdsPauses, 2);
+        QVERIFY(heldAfterThirdsWait);
+        QCOMPARE(pauses, 5);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(t->messages().count(), 0);
+
+        other->exec("BEGIN IMMEDIATE");
+        Connection::setBusyPause([](int) { throw AppError(1, "thrown within the wait"); });
+        long thrown = 0;
+        try {
+            app().conn()->exec("DELETE FROM driver");
+        } catch (const AppError& e) {
+            thrown = e.number();
+        }
+        QCOMPARE(thrown, 1L);
+        QVERIFY(!InputHold::active());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        other->exec("ROLLBACK");
+        QCOMPARE(app().conn()->exec("DELETE FROM driver"), 1L);
     }
 
     void recordsetNavigation()

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QThread>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 
@@ -23,6 +24,8 @@ public:
         sqlite3_busy_timeout(m_conn->handle(), 0);
         sqlite3_trace_v2(app().conn()->handle(), SQLITE_TRACE_STMT, &LockAtEachWrite::trace, this);
         Connection::setBusyPause([this](int ms) {
+            if (m_onPause)
+                m_onPause();
             QThread::msleep(ulong(ms));
             if (m_held && m_holdMs >= 0 && m_heldFor.elapsed() >= m_holdMs)
                 letGo();
@@ -40,6 +43,8 @@ public:
 
     // How long each write from now on waits (-1: until letGo).
     void setHoldMs(int ms) { m_holdMs = ms; }
+    // Runs as each pause of a wait begins.
+    void setOnPause(std::function<void()> onPause) { m_onPause = std::move(onPause); }
     // The lock let go now, if held.
     void letGo()
     {
@@ -74,4 +79,5 @@ private:
     bool m_held = false;
     QElapsedTimer m_heldFor;
     int m_writesHeld = 0;
+    std::function<void()> m_onPause;
 };

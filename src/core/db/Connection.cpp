@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <cstring>
+#include <utility>
 #include <sqlite3.h>
 
 namespace {
@@ -21,6 +22,9 @@ std::function<void(int)>& busyPause()
     static std::function<void(int)> pause;
     return pause;
 }
+
+// The connection whose wait holds the input and shows the busy pointer.
+const Connection* g_holdingWait = nullptr;
 
 int bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
 {
@@ -61,6 +65,9 @@ public:
     {
         if (!c.m_db)
             throw AppError(DbErrorNumber::NoConnection, QStringLiteral("연결이 열려 있지 않습니다."));
+        // SQLite's busy handler may not use its own connection.
+        if (c.m_waiting)
+            throw busyError();
         stmt = c.m_statements->take(sql);
         if (!stmt)
             stmt = c.prepareNew(sql);
@@ -295,8 +302,13 @@ AppError Connection::lastError(int rc) const
     const char* msg = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
     const long number = errorNumber(code ? code : rc);
     if (number == DbErrorNumber::Busy)
-        return AppError(number, QStringLiteral("다른 컴퓨터가 데이터베이스를 사용하고 있습니다. 잠시 후 다시 시도하세요."));
+        return busyError();
     return AppError(number, QString::fromUtf8(msg));
+}
+
+AppError Connection::busyError()
+{
+    return AppError(DbErrorNumber::Busy, QStringLiteral("다른 컴퓨터가 데이터베이스를 사용하고 있습니다. 잠시 후 다시 시도하세요."));
 }
 
 void Connection::setBusyPause(std::function<void(int ms)> pause)
@@ -311,7 +323,8 @@ int Connection::busyWait(void* self, int count)
         c->m_waitedMs = 0;
         // The clerk sees that the program waits, not that it hangs; what he
         // types meanwhile waits too, and goes on once the statement is done.
-        if (!c->m_hold && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (!g_holdingWait && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            g_holdingWait = c;
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             c->m_hold = std::make_unique<InputHold>();
         }
@@ -319,25 +332,38 @@ int Connection::busyWait(void* self, int count)
     if (c->m_waitedMs >= c->m_busyTimeoutMs)
         return 0;
     const int ms = std::min(BusyPauseMs, c->m_busyTimeoutMs - c->m_waitedMs);
-    if (busyPause())
-        busyPause()(ms);
-    else
-        QThread::msleep(ms);
+    c->m_waiting = true;
+    try {
+        if (busyPause())
+            busyPause()(ms);
+        else
+            QThread::msleep(ms);
+        if (c->m_hold)
+            c->m_hold->serveWindows();
+    } catch (...) {
+        // Nothing may be thrown through SQLite: the statement gives up and
+        // throws it on.
+        c->m_thrownInWait = std::current_exception();
+    }
+    c->m_waiting = false;
+    if (c->m_thrownInWait)
+        return 0;
     c->m_waitedMs += ms;
-    if (c->m_hold)
-        c->m_hold->serveWindows();
     return 1;
 }
 
 void Connection::endBusyWait(bool failed)
 {
-    if (!m_hold)
-        return;
-    // The message that says why takes nothing typed before it appears.
-    if (failed)
-        m_hold->dropInputSoFar();
-    m_hold.reset();
-    QGuiApplication::restoreOverrideCursor();
+    if (m_hold) {
+        // The message that says why takes nothing typed before it appears.
+        if (failed)
+            m_hold->dropInputSoFar();
+        m_hold.reset();
+        g_holdingWait = nullptr;
+        QGuiApplication::restoreOverrideCursor();
+    }
+    if (m_thrownInWait)
+        std::rethrow_exception(std::exchange(m_thrownInWait, nullptr));
 }
 
 int Connection::stepOnce(sqlite3_stmt* stmt)
@@ -460,14 +486,17 @@ long Connection::exec(const QString& sql, const SqlParams& params)
 
 void Connection::execScript(const QString& sql)
 {
+    if (m_waiting)
+        throw busyError();
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const QString msg = rc == SQLITE_OK ? QString()
+                        : err       ? QString::fromUtf8(err)
+                                    : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_free(err);
     endBusyWait(rc != SQLITE_OK);
-    if (rc != SQLITE_OK) {
-        const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_free(err);
+    if (rc != SQLITE_OK)
         throw AppError(errorNumber(sqlite3_extended_errcode(m_db)), msg);
-    }
 }
 
 qint64 Connection::lastInsertRowId() const

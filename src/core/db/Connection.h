@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -136,7 +137,11 @@ public:
     // before it fails with Busy. While it waits the busy pointer shows and
     // the windows repaint; the user's input waits and goes on once the
     // statement is done, or, when it fails, what was typed until then is
-    // dropped with a beep (InputHold).
+    // dropped with a beep (InputHold). The work queued meanwhile runs after
+    // it too; a statement started on the connection while it waits (from
+    // within the wait) is refused with Busy. The hold and the pointer are
+    // the outermost wait's: a wait within it, on another connection, ends
+    // neither.
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
     // What a wait of ms milliseconds does between two looks at the lock
     // (null: sleep). Tests let the other connection act here instead.
@@ -160,15 +165,21 @@ private:
     int stepOnce(sqlite3_stmt* stmt);
     static int busyWait(void* self, int count);
     // After a step that may have waited: the input held goes on, or, when
-    // the step failed, what was made until now is dropped.
+    // the step failed, what was made until now is dropped. What was thrown
+    // within the wait (which SQLite cannot pass on) is thrown on from here.
     void endBusyWait(bool failed);
+    // The error of a statement refused while the connection waits.
+    static AppError busyError();
 
     sqlite3* m_db = nullptr;
     QString m_file;
     std::unique_ptr<StatementCache> m_statements;
     int m_busyTimeoutMs = 30000;
     int m_waitedMs = 0;
-    // While a statement waits: the user's input waits too, the busy
-    // pointer shows.
+    // Within SQLite's busy handler: the connection may not be used.
+    bool m_waiting = false;
+    std::exception_ptr m_thrownInWait;
+    // While the outermost wait's statement waits: the user's input waits
+    // too, the busy pointer shows.
     std::unique_ptr<InputHold> m_hold;
 };

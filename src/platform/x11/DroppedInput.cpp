@@ -6,6 +6,16 @@
 void DroppedInput::dropUpTo(xcb_timestamp_t time)
 {
     m_upTo = time;
+    m_beeped = false;
+}
+
+void DroppedInput::pressDropped()
+{
+    // One says it: a beep for each key of a burst is a noise.
+    if (!m_beeped) {
+        m_beeped = true;
+        refusedKeyBeep();
+    }
 }
 
 bool DroppedInput::madeBy(xcb_timestamp_t time) const
@@ -28,7 +38,7 @@ bool DroppedInput::drops(const XcbInputEvent& event)
         // The wheel's steps (buttons 4 to 7) go without a sound, as they
         // click nothing.
         if (event.isKey() || code < 4 || code > 7)
-            refusedKeyBeep();
+            pressDropped();
         return true;
     }
     case XCB_KEY_RELEASE:

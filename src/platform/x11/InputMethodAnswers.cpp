@@ -190,8 +190,18 @@ bool InputMethodAnswers::handOnKeptKeys()
 
 void InputMethodAnswers::inputGoesOn()
 {
-    if (!m_kept.empty() && handOnKeptKeys())
-        emit answered();
+    // Not within the step that held the input (a kept Enter would end an
+    // edit in the middle of a write): once it is done, behind the work
+    // queued meanwhile and ahead of the input that waited.
+    if (!m_kept.empty())
+        lookAgainWithin();
+}
+
+int InputMethodAnswers::dropKeptKeys()
+{
+    const auto presses = std::count_if(m_kept.begin(), m_kept.end(), [](const Kept& k) { return k.press; });
+    m_kept.clear();
+    return int(presses);
 }
 
 void InputMethodAnswers::lookAgainWithin()

@@ -55,8 +55,11 @@ public:
     bool pendingBeyond(QObject* box);
 
     // The program's hold on input ended: the kept keys whose turn it is
-    // go on (while it holds, none does).
+    // go on, once what runs now is done (while it holds, none does).
     void inputGoesOn();
+    // The held step failed: the kept keys are dropped with the rest of the
+    // input made until now. Returns how many were presses.
+    int dropKeptKeys();
 
     // The longest the program waits for one answer: the time-out of Qt's
     // calls to the input method (D-Bus's own). Tests shorten it.

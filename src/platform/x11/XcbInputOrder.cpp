@@ -1,6 +1,5 @@
 #include "platform/x11/XcbInputOrder.h"
 
-#include "platform/InputHold.h"
 #include "platform/ModalBlocking.h"
 #include "platform/x11/XcbConnection.h"
 
@@ -450,6 +449,8 @@ void XcbInputOrder::dropInputSoFar()
     if (now == XCB_CURRENT_TIME)
         return;
     m_dropped.dropUpTo(now);
+    if (m_answers.dropKeptKeys() > 0)
+        m_dropped.pressDropped();
     // Those sent again are dropped as they come back.
     m_queue.dropWaiting([this](const Waiting& w) {
         return w.isInput() ? m_dropped.drops(w.event)
@@ -460,8 +461,7 @@ void XcbInputOrder::dropInputSoFar()
 
 void XcbInputOrder::pump()
 {
-    // Nothing goes, and no close is done, half-way through a held step.
-    if (InputHold::active() || m_queue.empty() || m_queue.travelling())
+    if (m_queue.empty() || m_queue.travelling())
         return;
     Waiting& first = m_queue.first();
     switch (first.kind) {

@@ -74,11 +74,13 @@
 // opens) comes first, as it came before the keys typed after.
 //
 // While the program holds its input (InputHold), Qt keeps the X server's
-// input events back and the order acts on nothing: no waiting event goes,
-// no close is done. Once the hold ends, what Qt kept comes here in order
-// and goes on as any input does. When the held step failed, the input made
-// until then is dropped (DroppedInput), what waits here and what Qt kept
-// alike; what comes after goes on to the message that says so.
+// input events back and the order acts on nothing: it acts from timers and
+// queued calls only, which the hold keeps back too, so no waiting event
+// goes and no close is done. Once the hold ends, what Qt kept comes here in
+// order and goes on as any input does. When the held step failed, the
+// input made until then is dropped (DroppedInput), what waits here, what
+// the input method's answers kept and what Qt kept alike; what comes after
+// goes on to the message that says so.
 class XcbInputOrder : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit XcbInputOrder(xcb_connection_t* connection);

@@ -42,7 +42,7 @@ XcbInputEvent inputOf(const Step& s)
 }
 }
 
-// The input made up to a failure is dropped, a beep for each press, and so
+// The input made up to a failure is dropped, one beep saying so, and so
 // are the releases of what was dropped whenever they come; what was made
 // later goes on, also as the server's clock wraps.
 class TestDroppedInput : public QObject {
@@ -57,7 +57,10 @@ private slots:
         QTest::addColumn<int>("beeps");
         QTest::newRow("keys typed before, let go after; a key typed after")
             << QStringList{"drop@1000", "kp1@900", "kp2@950", "kr1@1100", "kp3@1100", "kr2@1120", "kr3@1150"}
-            << QStringList{"kp3@1100", "kr3@1150"} << 2;
+            << QStringList{"kp3@1100", "kr3@1150"} << 1;
+        QTest::newRow("two failures, each said once")
+            << QStringList{"drop@1000", "kp1@900", "bp1@950", "drop@2000", "kp2@1900", "kp3@1950"}
+            << QStringList{} << 2;
         QTest::newRow("a key pressed and taken before the failure, let go after it")
             << QStringList{"kp1@900", "drop@1000", "kr1@1100"} << QStringList{"kp1@900", "kr1@1100"} << 0;
         QTest::newRow("a click and a drag before, the release after; the next click")

@@ -1,3 +1,4 @@
+#include "platform/InputHold.h"
 #include "platform/x11/InputMethodAnswers.h"
 #include "support/DBusPeer.h"
 
@@ -212,6 +213,38 @@ private slots:
         }
         QTRY_COMPARE(typing.log.keys, keys);
         QTRY_VERIFY(!typing.answered->pending());
+    }
+
+    // A key kept for an answer when the program's hold on input ends goes
+    // on once the held step (a write that waited) is done, not within it
+    // (a kept Enter would end an edit in the middle of the write), and
+    // ahead of a key Qt hands on after it.
+    void keysKeptWhenTheHoldEndsGoOnAfterTheStep()
+    {
+        Typing typing;
+        QVERIFY(typing.start());
+        bool inStep = false;
+        QString reachedWithinTheStep;
+        typing.log.onKey = [&] {
+            if (inStep)
+                reachedWithinTheStep += typing.log.keys.right(1);
+        };
+        const QPointer<QDBusPendingCallWatcher> call = typing.read('a', 'w');
+        typing.read('b', '-');
+        {
+            InputHold hold;
+            typing.inputMethod.answer(0);
+            QTRY_VERIFY(!call);
+            QCOMPARE(typing.log.keys, QString("a"));
+            inStep = true;
+        }
+        // As the input order does once the hold has ended.
+        typing.answered->inputGoesOn();
+        inStep = false;
+        QCOMPARE(reachedWithinTheStep, QString());
+        typing.read('c', '-');
+        QTRY_COMPARE(typing.log.keys, QString("abc"));
+        QVERIFY(!typing.answered->pending());
     }
 
     // A key that opens a box: its box's loop runs while Qt acts on the
