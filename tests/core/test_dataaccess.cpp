@@ -229,7 +229,7 @@ private slots:
         Connection::setBusyPause([&](int) {
             if (++pauses == 1) {
                 first->setText("stale");   // a change made before the wait is shown during it
-                for (const QString& key : {"6", "0", "0"}) {
+                for (const QString& key : {QStringLiteral("6"), QStringLiteral("0"), QStringLiteral("0")}) {
                     QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, key[0].unicode(), {}, key);
                     QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, key[0].unicode(), {}, key);
                 }
