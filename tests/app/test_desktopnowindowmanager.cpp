@@ -374,6 +374,17 @@ bool TestDesktopNoWindowManager::actWithTheKeyboardIn(bool dialog, const std::fu
 }
 
 namespace {
+// Whether Qt lets the program's windows go inactive within
+// XDesktop::WindowUpMs, the keyboard moved elsewhere; a warning when not.
+bool programGoesInactive()
+{
+    if (XDesktop::processEventsWhile([] { return QGuiApplication::focusWindow() != nullptr; },
+                                     XDesktop::WindowUpMs))
+        return true;
+    qWarning("Qt kept a window active %d s after the keyboard left the program", XDesktop::WindowUpMs / 1000);
+    return false;
+}
+
 // The window manager ended as the case says; false, with a warning, when a
 // step failed.
 bool endWindowManager(WindowManagerEnd ending, StandInWindowManager& standIn)
@@ -382,11 +393,8 @@ bool endWindowManager(WindowManagerEnd ending, StandInWindowManager& standIn)
         return XDesktop::current()->stopWindowManager();
     standIn.moveKeyboard(ending == WindowManagerEnd::KeyboardToNone ? xcb_window_t(XCB_NONE)
                                                                     : xcb_window_t(XCB_INPUT_FOCUS_POINTER_ROOT));
-    if (!XDesktop::processEventsWhile([] { return QGuiApplication::focusWindow() != nullptr; },
-                                      XDesktop::WindowUpMs)) {
-        qWarning("Qt kept a window active %d s after the keyboard left the program", XDesktop::WindowUpMs / 1000);
+    if (!programGoesInactive())
         return false;
-    }
     standIn.end();
     return true;
 }
@@ -539,8 +547,7 @@ void TestDesktopNoWindowManager::theKeyboardLeftToAnotherProgramStaysThereAsTheW
     QVERIFY(actWithTheKeyboardIn(dialog, [&](QWidget*) {
         other.show();
         standIn.moveKeyboard(other.id());
-        if (!XDesktop::processEventsWhile([] { return QGuiApplication::focusWindow() != nullptr; },
-                                          XDesktop::WindowUpMs))
+        if (!programGoesInactive())
             return;
         standIn.end();
         // The program has handled the end once it has read what the server
