@@ -55,6 +55,9 @@ void StandInWindowManager::moveKeyboard(xcb_window_t to)
 {
     if (!m_connection)
         return;
+    // After what it was told before, as a window manager reads its events in
+    // order: a window that came on screen takes the keyboard first, not after.
+    sync();
     xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, to, XCB_CURRENT_TIME);
     sync();
 }
