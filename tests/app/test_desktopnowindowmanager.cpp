@@ -544,6 +544,7 @@ void TestDesktopNoWindowManager::theKeyboardLeftToAnotherProgramStaysThereAsTheW
     QVERIFY(other.id() != XCB_NONE);
     bool stayed = false;
     bool reached = false;
+    bool stayedInactive = false;
     QVERIFY(actWithTheKeyboardIn(dialog, [&](QWidget*) {
         other.show();
         standIn.moveKeyboard(other.id());
@@ -557,12 +558,13 @@ void TestDesktopNoWindowManager::theKeyboardLeftToAnotherProgramStaysThereAsTheW
         XcbServerTimeNow();
         stayed = other.hasTheKeyboard();
         reached = XDesktop::current()->type({"x"}) && other.keyReaches(XDesktop::WindowUpMs);
+        stayedInactive = !QGuiApplication::focusWindow();
         if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             box->reject();
     }));
     QVERIFY(stayed);
     QVERIFY(reached);
-    QVERIFY(!QGuiApplication::focusWindow());
+    QVERIFY(stayedInactive);
 }
 
 TESSARA_DESKTOP_TEST_MAIN_WITHOUT_WINDOW_MANAGER(TestDesktopNoWindowManager)
