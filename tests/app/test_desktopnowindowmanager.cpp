@@ -1,5 +1,6 @@
 #include "support/CloseLeftOpen.h"
 #include "support/MainWindowHost.h"
+#include "support/StandInWindowManager.h"
 #include "support/TestApp.h"
 #include "support/XDesktop.h"
 
@@ -28,8 +29,23 @@
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
+#include <poll.h>
 #include <xcb/xcb.h>
+
+namespace {
+// How the window manager ends.
+enum class WindowManagerEnd {
+    // openbox, the keyboard left where it was.
+    Openbox,
+    // One that moves it away first, as xfwm4 does: under the pointer, or to
+    // no window; it ends once Qt has let the program's windows go inactive.
+    KeyboardToPointerRoot,
+    KeyboardToNone,
+};
+}
+Q_DECLARE_METATYPE(WindowManagerEnd)
 
 // The program on an X server with no window manager: nobody but the
 // program gives a window the keyboard as it comes up, and input never
@@ -48,6 +64,8 @@ private slots:
     void keysForAWindowThatClosedReachTheOneThatTookTheKeyboard();
     void keysTypedAsTheWindowManagerEndsLandInTheWindowThatHadTheKeyboard_data();
     void keysTypedAsTheWindowManagerEndsLandInTheWindowThatHadTheKeyboard();
+    void theKeyboardLeftToAnotherProgramStaysThereAsTheWindowManagerEnds_data();
+    void theKeyboardLeftToAnotherProgramStaysThereAsTheWindowManagerEnds();
 
 private:
     // The test's application and database, the system user with a
@@ -58,12 +76,24 @@ private:
     // Whether the X server's keyboard comes to the window within
     // XDesktop::WindowUpMs; a warning when not.
     static bool serverKeyboardIn(const QWidget* window);
+    // The stop list open in a main window of the test's, with the stop
+    // Alpha, the pointer over the main window below the list (where no
+    // dialog comes) or off every window; false when a step failed.
+    bool openTheStopList(bool pointerOverTheMainWindow);
+    // `act` run with the window that has the keyboard: with `dialog` the
+    // stop dialog that F2 opens in the list, from the dialog's loop once it
+    // is active and F2 was let go; else the main window, the list active.
+    // Returns once the keys it started were typed, a dialog left open
+    // closed after XDesktop::WindowUpMs; false when no dialog came up or a
+    // typing failed.
+    static bool actWithTheKeyboardIn(bool dialog, const std::function<void(QWidget*)>& act);
     QToolButton* toolbarButton(const QString& key) const
     {
         return qobject_cast<QToolButton*>(m_main->Toolbar1()->widgetForAction(m_main->action(key)));
     }
 
     std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<MainWindowHost> m_host;
     QPointer<FrmLogin> m_login;
     QPointer<frmMain> m_main;
 };
@@ -112,6 +142,7 @@ bool TestDesktopNoWindowManager::openApp()
 void TestDesktopNoWindowManager::cleanup()
 {
     setMainWindowOpener({});
+    m_host.reset();
     delete m_login;
     if (m_main) {
         m_app->context().gBackUpStarted = true;
@@ -300,68 +331,240 @@ void TestDesktopNoWindowManager::keysForAWindowThatClosedReachTheOneThatTookTheK
     QTRY_COMPARE(taking.text(), QString("xyz"));
 }
 
+bool TestDesktopNoWindowManager::openTheStopList(bool pointerOverTheMainWindow)
+{
+    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
+    m_host = std::make_unique<MainWindowHost>(QSize(1000, 800));
+    if (!XDesktop::activate(&m_host->window()))
+        return false;
+    auto* list = openForm<MasterListWindow>(QStringLiteral("FBStop_admin"));
+    if (!list || !XDesktop::processEventsWhile([&] { return !list->isAncestorOf(QApplication::focusWidget()); },
+                                               XDesktop::WindowUpMs)) {
+        qWarning("The stop list did not open with the keyboard");
+        return false;
+    }
+    QMainWindow& main = m_host->window();
+    QCursor::setPos(pointerOverTheMainWindow ? main.mapToGlobal(QPoint(20, main.height() - 20))
+                                             : QPoint(1279, 1023));
+    return true;
+}
+
+bool TestDesktopNoWindowManager::actWithTheKeyboardIn(bool dialog, const std::function<void(QWidget*)>& act)
+{
+    XDesktop* desktop = XDesktop::current();
+    CloseLeftOpen leftOpen(XDesktop::WindowUpMs);
+    if (!dialog) {
+        act(QApplication::activeWindow());
+        return desktop->waitForTyping();
+    }
+    QTimer up;
+    connect(&up, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<MasterRecordDialog*>(QApplication::activeModalWidget());
+        if (box && box->isActiveWindow() && !desktop->typing()) {
+            up.stop();
+            act(box);
+        }
+    });
+    up.start(10);
+    if (!desktop->type({"F2"}))
+        return false;
+    if (up.isActive())
+        qWarning("F2 did not open the stop dialog");
+    return !up.isActive();
+}
+
+namespace {
+// Whether Qt lets the program's windows go inactive within
+// XDesktop::WindowUpMs, the keyboard moved elsewhere; a warning when not.
+bool programGoesInactive()
+{
+    if (XDesktop::processEventsWhile([] { return QGuiApplication::focusWindow() != nullptr; },
+                                     XDesktop::WindowUpMs))
+        return true;
+    qWarning("Qt kept a window active %d s after the keyboard left the program", XDesktop::WindowUpMs / 1000);
+    return false;
+}
+
+// The window manager ended as the case says; false, with a warning, when a
+// step failed.
+bool endWindowManager(WindowManagerEnd ending, StandInWindowManager& standIn)
+{
+    if (ending == WindowManagerEnd::Openbox)
+        return XDesktop::current()->stopWindowManager();
+    standIn.moveKeyboard(ending == WindowManagerEnd::KeyboardToNone ? xcb_window_t(XCB_NONE)
+                                                                    : xcb_window_t(XCB_INPUT_FOCUS_POINTER_ROOT));
+    if (!programGoesInactive())
+        return false;
+    standIn.end();
+    return true;
+}
+}
+
 void TestDesktopNoWindowManager::keysTypedAsTheWindowManagerEndsLandInTheWindowThatHadTheKeyboard_data()
 {
+    QTest::addColumn<WindowManagerEnd>("ending");
     QTest::addColumn<bool>("dialog");
     QTest::addColumn<bool>("pointerOverTheMainWindow");
-    QTest::addRow("the stop dialog open, the pointer over the main window") << true << true;
-    QTest::addRow("the stop dialog open, the pointer off every window") << true << false;
-    QTest::addRow("the stop list active, the pointer off every window") << false << false;
+    QTest::addColumn<int>("delayMs");
+    for (const auto& [ending, name] : {std::pair{WindowManagerEnd::Openbox, "openbox"},
+                                       std::pair{WindowManagerEnd::KeyboardToPointerRoot, "under the pointer"}}) {
+        QTest::addRow("%s, the stop dialog open, the pointer over the main window", name) << ending << true << true << 0;
+        QTest::addRow("%s, the stop dialog open, the pointer off every window", name) << ending << true << false << 0;
+        QTest::addRow("%s, the stop list active, the pointer off every window", name) << ending << false << false << 0;
+    }
+    const auto toPointerRoot = WindowManagerEnd::KeyboardToPointerRoot;
+    QTest::addRow("under the pointer, the stop dialog open, the pointer over the main window, 40 ms a key")
+        << toPointerRoot << true << true << 40;
+    QTest::addRow("under the pointer, the stop dialog open, the pointer off every window, 40 ms a key")
+        << toPointerRoot << true << false << 40;
+    QTest::addRow("under the pointer, the stop list active, the pointer off every window, 40 ms a key")
+        << toPointerRoot << false << false << 40;
+    QTest::addRow("to no window, the stop dialog open, the pointer over the main window")
+        << WindowManagerEnd::KeyboardToNone << true << true << 0;
+    QTest::addRow("to no window, the stop list active, the pointer off every window, 40 ms a key")
+        << WindowManagerEnd::KeyboardToNone << false << false << 40;
 }
 
 // The stop list open in the main window, with a window manager, and the
 // stop dialog opened by F2 (or not); the window manager ends, and a name is
-// typed at once with F2 and Alt+C (in the list: F2 first): the stop is
-// stored, wherever the pointer is. With the pointer over the main window
-// the keys are typed while the program is busy, all before it hears of the
-// end: the server sends them to the main window. Off every window they are
-// typed at once after the program has given the keyboard back: the server
-// sends those typed before to no window.
+// typed with F2 and Alt+C (in the list: F2 first): the stop is stored,
+// wherever the pointer is. A window manager that moves the keyboard away
+// before it ends has Qt let the dialog or the main window go first.
+// Wherever the server sends the keys to the window under the pointer,
+// the main window, until the program has the keyboard back, they are typed
+// at once as it ends, all before it hears of the end (or 40 ms apart from
+// then); where it sends them to no window, they are typed once the program
+// has given the keyboard back.
 void TestDesktopNoWindowManager::keysTypedAsTheWindowManagerEndsLandInTheWindowThatHadTheKeyboard()
 {
+    QFETCH(WindowManagerEnd, ending);
     QFETCH(bool, dialog);
     QFETCH(bool, pointerOverTheMainWindow);
-    QVERIFY(XDesktop::current()->startWindowManager());
-    ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
-    MainWindowHost host(QSize(1000, 800));
-    QVERIFY(XDesktop::activate(&host.window()));
-    auto* list = openForm<MasterListWindow>(QStringLiteral("FBStop_admin"));
-    QVERIFY(list);
-    QTRY_VERIFY_WITH_TIMEOUT(list->isAncestorOf(QApplication::focusWidget()), XDesktop::WindowUpMs);
-    // Below the list, where no dialog comes.
-    QCursor::setPos(pointerOverTheMainWindow ? host.window().mapToGlobal(QPoint(20, host.window().height() - 20))
-                                             : QPoint(1279, 1023));
-    CloseLeftOpen leftOpen(XDesktop::WindowUpMs);
+    QFETCH(int, delayMs);
+    StandInWindowManager standIn;
+    QVERIFY(ending == WindowManagerEnd::Openbox ? XDesktop::current()->startWindowManager() : standIn.start());
+    QVERIFY(openTheStopList(pointerOverTheMainWindow));
     XDesktop* desktop = XDesktop::current();
+    const bool toTheMainWindow = pointerOverTheMainWindow && ending != WindowManagerEnd::KeyboardToNone;
+    const QStringList keys
+        = (dialog ? QStringList{} : QStringList{"F2"}) + keyNames("Nova") + QStringList{"F2", "alt+c"};
     bool typed = false;
-    const auto endAndType = [&](QWidget* hadTheKeyboard, const QStringList& keys) {
-        if (!desktop->stopWindowManager())
+    QVERIFY(actWithTheKeyboardIn(dialog, [&](QWidget* hasTheKeyboard) {
+        if (!endWindowManager(ending, standIn))
             return;
-        typed = pointerOverTheMainWindow
-                    ? desktop->typeWhileBusy(keys)
-                    : serverKeyboardIn(hadTheKeyboard) && desktop->startTyping(keys, 0);
-    };
-    const QStringList name = keyNames("Nova") + QStringList{"F2", "alt+c"};
-    if (dialog) {
-        QTimer up;
-        connect(&up, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<MasterRecordDialog*>(QApplication::activeModalWidget());
-            if (box && box->isActiveWindow() && !desktop->typing()) {
-                up.stop();
-                endAndType(box, name);
-            }
-        });
-        up.start(10);
-        QVERIFY(desktop->type({"F2"}));
-        QVERIFY2(!up.isActive(), "F2 opened the stop dialog");
-    } else {
-        endAndType(&host.window(), QStringList{"F2"} + name);
-        QVERIFY(desktop->waitForTyping());
-    }
+        if (toTheMainWindow)
+            typed = delayMs == 0 ? desktop->typeWhileBusy(keys) : desktop->startTyping(keys, delayMs);
+        else
+            typed = serverKeyboardIn(hasTheKeyboard) && desktop->startTyping(keys, delayMs);
+    }));
     QVERIFY(typed);
     QTRY_COMPARE_WITH_TIMEOUT(GetSQLValue("SELECT group_concat(stname) FROM station").toString(),
                               QString("Alpha,Nova"), XDesktop::WindowUpMs);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), XDesktop::WindowUpMs);
+}
+
+namespace {
+// A window of another program's, as the X server sees it: one made on an X
+// connection of the test's own, on screen at the top right.
+class AnotherProgramsWindow {
+public:
+    AnotherProgramsWindow() : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_window = xcb_generate_id(m_connection);
+        const uint32_t events = XCB_EVENT_MASK_KEY_PRESS;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 1000, 20, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    }
+    ~AnotherProgramsWindow() { xcb_disconnect(m_connection); }
+    AnotherProgramsWindow(const AnotherProgramsWindow&) = delete;
+    AnotherProgramsWindow& operator=(const AnotherProgramsWindow&) = delete;
+
+    xcb_window_t id() const { return m_window; }
+    // On screen once the server has put it there.
+    void show()
+    {
+        xcb_map_window(m_connection, m_window);
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+    // Whether the X server's keyboard is in it.
+    bool hasTheKeyboard()
+    {
+        auto* reply = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const bool has = reply && reply->focus == m_window;
+        free(reply);
+        return has;
+    }
+    // Whether a key reaches it within the time.
+    bool keyReaches(int boundMs)
+    {
+        const QDeadlineTimer bound(boundMs);
+        pollfd p{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        while (!xcb_connection_has_error(m_connection)) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(m_connection)) {
+                const bool key = (e->response_type & 0x7f) == XCB_KEY_PRESS;
+                free(e);
+                if (key)
+                    return true;
+            }
+            if (bound.hasExpired())
+                return false;
+            poll(&p, 1, int(bound.remainingTime()));
+        }
+        return false;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_window = XCB_NONE;
+};
+}
+
+void TestDesktopNoWindowManager::theKeyboardLeftToAnotherProgramStaysThereAsTheWindowManagerEnds_data()
+{
+    QTest::addColumn<bool>("dialog");
+    QTest::addRow("the stop dialog open") << true;
+    QTest::addRow("the stop list active") << false;
+}
+
+// The stop list open in the main window, with a window manager, and the
+// stop dialog opened by F2 (or not); another program's window comes up and
+// takes the keyboard, the program's windows go inactive, and the window
+// manager ends: the keyboard stays in the other program's window, and a key
+// typed reaches it.
+void TestDesktopNoWindowManager::theKeyboardLeftToAnotherProgramStaysThereAsTheWindowManagerEnds()
+{
+    QFETCH(bool, dialog);
+    StandInWindowManager standIn;
+    QVERIFY(standIn.start());
+    QVERIFY(openTheStopList(false));
+    AnotherProgramsWindow other;
+    QVERIFY(other.id() != XCB_NONE);
+    bool stayed = false;
+    bool reached = false;
+    bool stayedInactive = false;
+    QVERIFY(actWithTheKeyboardIn(dialog, [&](QWidget*) {
+        other.show();
+        standIn.moveKeyboard(other.id());
+        if (!programGoesInactive())
+            return;
+        standIn.end();
+        // The program has handled the end once it has read what the server
+        // sent before its question, and the server has done what it asked.
+        XcbServerTimeNow();
+        QCoreApplication::processEvents();
+        XcbServerTimeNow();
+        stayed = other.hasTheKeyboard();
+        reached = XDesktop::current()->type({"x"}) && other.keyReaches(XDesktop::WindowUpMs);
+        stayedInactive = !QGuiApplication::focusWindow();
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            box->reject();
+    }));
+    QVERIFY(stayed);
+    QVERIFY(reached);
+    QVERIFY(stayedInactive);
 }
 
 TESSARA_DESKTOP_TEST_MAIN_WITHOUT_WINDOW_MANAGER(TestDesktopNoWindowManager)

@@ -36,6 +36,16 @@ NoWindowManager::NoWindowManager(xcb_connection_t* c, xcb_window_t root)
     // Qt watches its screen's root window's properties already.
     m_root = root;
     read();
+    m_hadKeyboard = QGuiApplication::focusWindow();
+    m_keyboardWatch = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [this](QWindow* window) {
+        if (window)
+            m_hadKeyboard = window;
+    });
+}
+
+NoWindowManager::~NoWindowManager()
+{
+    QObject::disconnect(m_keyboardWatch);
 }
 
 void NoWindowManager::read()
@@ -66,11 +76,28 @@ void NoWindowManager::readAgain()
 void NoWindowManager::ended()
 {
     // By now it has given the program's windows back to the screen, mapped.
-    QWindow* active = QGuiApplication::focusWindow();
-    if (!active)
+    // The clerk who had gone to another program stays there.
+    if (keyboardWithAnotherProgram())
         return;
     QWindow* modal = QGuiApplication::modalWindow();
-    giveKeyboard(modal && modal->isVisible() ? modal : active);
+    QWindow* window = modal && modal->isVisible() ? modal : m_hadKeyboard.data();
+    if (window && window->isVisible())
+        giveKeyboard(window);
+}
+
+bool NoWindowManager::keyboardWithAnotherProgram() const
+{
+    xcb_get_input_focus_reply_t* reply
+        = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+    if (!reply)
+        return false;
+    const xcb_window_t focus = reply->focus;
+    free(reply);
+    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == m_root)
+        return false;
+    // The ids of the windows a connection makes lie in a range of its own.
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    return (focus & ~setup->resource_id_mask) != setup->resource_id_base;
 }
 
 void NoWindowManager::giveKeyboard(QWindow* window)
