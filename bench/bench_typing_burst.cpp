@@ -37,6 +37,7 @@
 // stored, what was stored checked after the run. It is one part, as the
 // program runs (no Qt alone).
 //
+// --only=NAME keeps the runs whose name begins so (--only=Windows4).
 // --compare[=N] takes the two in turns, N times each (default 9), and
 // prints their medians and ratios (a round whose text Qt alone got wrong,
 // as it may under load, is counted and left out; a wrong text with the
@@ -71,6 +72,7 @@
 #include "vouchers/trip/TripVoucherData.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -565,8 +567,9 @@ public:
             if (!click.isNull())
                 keyboard.click(click);
             keyboard.type(number, keys);
-            if (!XDesktop::processEventsWhile([this, &s] { return !done(s); }, XDesktop::WindowUpMs))
-                return wrong(n, "its window never had the keyboard with the number typed where it belongs");
+            QString box;
+            if (!waitForSwitch(s, box))
+                return wrong(n, "its window never had the keyboard with the number typed where it belongs", box);
         }
         return Burst{nowMs(CLOCK_MONOTONIC) - firstKey, 0, true, {}};
     }
@@ -600,10 +603,20 @@ private:
         std::fprintf(stderr, "The child windows: %s\n", what);
         std::exit(1);
     }
-    static Burst wrong(int n, const char* what)
+    // What went wrong at the n-th switch, and where the keyboard is.
+    Burst wrong(int n, const char* what, const QString& box = QString()) const
     {
-        return Burst{0, 0, false,
-                     QStringLiteral("switch %1 of %2: %3").arg(n).arg(std::size(kRun)).arg(QLatin1String(what))};
+        QString at = QStringLiteral("no child window active");
+        for (int c = 0; c < Children; ++c)
+            if (m_main->mdiArea()->activeSubWindow() == frame(Child(c)))
+                at = QStringLiteral("%1 active").arg(QLatin1String(kForm[c]));
+        const QWidget* focus = QApplication::focusWidget();
+        at += QStringLiteral(", the keyboard in %1").arg(focus ? QLatin1String(focus->metaObject()->className())
+                                                              : QLatin1String("none"));
+        if (!box.isEmpty())
+            at += QStringLiteral(", a box came up: ") + box;
+        const QString where = QStringLiteral("switch %1 of %2: ").arg(n).arg(std::size(kRun));
+        return Burst{0, 0, false, where + QLatin1String(what) + QStringLiteral(" (") + at + QLatin1Char(')')};
     }
 
     QWidget* form(Child c) const { return FormRegistry::instance().loadedInstance(QString::fromUtf8(kForm[c])); }
@@ -622,6 +635,22 @@ private:
     bool waitForKeyboard(Child c) const
     {
         return XDesktop::processEventsWhile([this, c] { return !holdsKeyboard(c); }, XDesktop::WindowUpMs);
+    }
+    // Whether the switch did what it should within the bound. A box its keys
+    // opened (Enter on a list opens its record) would hold the run in its
+    // loop: it goes once the bound has passed, its title in `box`.
+    bool waitForSwitch(const Switch& s, QString& box) const
+    {
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, [&box] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                box = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        bound.start(XDesktop::WindowUpMs);
+        return XDesktop::processEventsWhile([this, &s] { return !done(s); }, XDesktop::WindowUpMs);
     }
     // The switch's window active, holding the keyboard, and its number
     // stored in its line, or in edit there.
@@ -974,6 +1003,7 @@ int main(int argc, char** argv)
 {
     int rounds = 0;
     bool inputMethod = false;
+    QByteArray only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--compare") == 0)
             rounds = 9;
@@ -983,6 +1013,8 @@ int main(int argc, char** argv)
             setCallgrindOutFile(QByteArray(argv[i] + 16));
         else if (std::strcmp(argv[i], "--input-method") == 0)
             inputMethod = true;
+        else if (std::strncmp(argv[i], "--only=", 7) == 0)
+            only = QByteArray(argv[i] + 7);
     }
     XDesktop desktop;
     const QString error = desktop.start(inputMethod ? XDesktop::Input::Hangul : XDesktop::Input::Keyboard);
@@ -1005,6 +1037,8 @@ int main(int argc, char** argv)
     modes.push_back({letters("F2Latin30", 30), Ahead::Add});
     modes.push_back({letters("AltF4F2Latin30", 30), Ahead::CloseAndAdd});
     modes.push_back({{"Windows4Switch40Edit20", {}, {}}, Ahead::Nothing, true});
+    if (!only.isEmpty())
+        std::erase_if(modes, [&only](const Mode& mode) { return !mode.label(1).startsWith(only); });
     if (rounds > 0) {
         for (const Mode& mode : modes)
             compare(mode, rounds);
