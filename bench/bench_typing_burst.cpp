@@ -24,17 +24,34 @@
 // .../up is the same letters typed at once into the dialog already up, from
 // the last key.
 //
+// Window-heavy, with and without --input-method: Windows4Switch40Edit20/run
+// is the program's main window with four child windows open, cascaded (the
+// stop and vehicle lists, a trip voucher and an expense voucher), and 40
+// switches among them by every way: the window menu by Alt+W and a digit,
+// Ctrl+Tab, a click on a toolbar button, on a title bar, into a list's
+// search box, into a grid cell; at once after 20 of them a number typed
+// into the voucher's fare (amount) cell of a line and Enter, or left in
+// edit for the next switch (mostly a click) to end. Each switch's click
+// and keys go at once, the next once its window has the keyboard and the
+// number is where it belongs; the time from the first key to the last edit
+// stored, what was stored checked after the run. It is one part, as the
+// program runs (no Qt alone).
+//
+// --only=NAME keeps the runs whose name begins so (--only=Windows4).
 // --compare[=N] takes the two in turns, N times each (default 9), and
 // prints their medians and ratios (a round whose text Qt alone got wrong,
 // as it may under load, is counted and left out; a wrong text with the
-// input order ends the run): instructions under
+// input order, or a window-heavy run gone wrong, ends the run):
+// instructions under
 //   valgrind --tool=callgrind --instr-atstart=no bench_typing_burst --compare=5
 // (each run is one dump; give --callgrind-out=FILE when valgrind is given
 // --callgrind-out-file=FILE), times otherwise. Needs xvfb, openbox, xdotool,
 // and for --input-method ibus, ibus-hangul and dbus-x11 (scripts/deps.sh
 // bench).
+#include "BenchChecks.h"
 #include "BenchWorld.h"
 #include "Measured.h"
+#include "app/mainwindow/frmMain.h"
 #include "controls/HCText.h"
 #include "core/db/DataAccess.h"
 #include "core/db/DatabaseCreator.h"
@@ -45,17 +62,30 @@
 #include "platform/ImmediateAccessKeys.h"
 #include "platform/InputOrder.h"
 #include "platform/Launcher.h"
+#include "platform/grid/GridView.h"
 #include "support/MainWindowHost.h"
 #include "support/XDesktop.h"
+#include "vouchers/TripFixture.h"
+#include "vouchers/VoucherEntry.h"
+#include "vouchers/VoucherForms.h"
+#include "vouchers/expense/ExpenseVoucher.h"
+#include "vouchers/trip/TripVoucherData.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QRegion>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <benchmark/benchmark.h>
 #include <xcb/xtest.h>
 
@@ -68,7 +98,7 @@
 #include <vector>
 
 namespace {
-// The keyboard of a client of its own, typing through XTest.
+// The keyboard and the pointer of a client of its own, through XTest.
 class Keyboard {
 public:
     Keyboard()
@@ -89,15 +119,18 @@ public:
                     key.code = code;
         }
         free(map);
+        m_root = xcb_setup_roots_iterator(setup).data->root;
     }
     ~Keyboard() { xcb_disconnect(m_c); }
 
-    // Keys that are no letter.
-    enum Key { Return, Shift, Alt, F2, F4 };
-    // A key, with Alt held when `alt`.
+    // Keys that are no letter; Letter stands for a chord's letter, None
+    // for no key held.
+    enum Key { Return, Shift, Alt, Control, Tab, Down, F2, F4, Letter, None };
+    // A key, with another (Alt, Control) held unless None.
     struct Chord {
         Key key;
-        bool alt = false;
+        Key held = None;
+        char letter = 0;
     };
 
     // The chords, then the keys of the letters (and spaces, and Enter for a
@@ -106,11 +139,11 @@ public:
     void type(const QByteArray& letters, const std::vector<Chord>& before = {})
     {
         for (const Chord& chord : before) {
-            if (chord.alt)
-                fake(XCB_KEY_PRESS, code(Alt));
-            tap(code(chord.key));
-            if (chord.alt)
-                fake(XCB_KEY_RELEASE, code(Alt));
+            if (chord.held != None)
+                fake(XCB_KEY_PRESS, code(chord.held));
+            tap(chord.key == Letter ? m_code[chord.letter - ' '] : code(chord.key));
+            if (chord.held != None)
+                fake(XCB_KEY_RELEASE, code(chord.held));
         }
         for (char ch : letters)
             tap(ch == '\n' ? code(Return) : m_code[ch - ' ']);
@@ -124,6 +157,17 @@ public:
         fake(XCB_KEY_RELEASE, code(Shift));
         sync();
     }
+    // A click of the left button at that place of the screen; the pointer
+    // then goes back to its corner, off every window, as the desktop left
+    // it (no hover of its own, no double click with the next).
+    void click(QPoint onScreen)
+    {
+        move(onScreen);
+        fake(XCB_BUTTON_PRESS, 1);
+        fake(XCB_BUTTON_RELEASE, 1);
+        move(Corner);
+        sync();
+    }
 
 private:
     struct Named {
@@ -132,9 +176,15 @@ private:
     };
 
     xcb_keycode_t code(Key key) const { return m_named[key].code; }
-    void fake(uint8_t type, xcb_keycode_t k)
+    static constexpr QPoint Corner{1279, 1023};
+    void fake(uint8_t type, uint8_t detail)
     {
-        xcb_test_fake_input(m_c, type, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_c, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    void move(QPoint to)
+    {
+        xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(to.x()), int16_t(to.y()),
+                            0);
     }
     void tap(xcb_keycode_t k)
     {
@@ -144,9 +194,10 @@ private:
     void sync() { free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
 
     xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_root = XCB_NONE;
     xcb_keycode_t m_code['z' - ' ' + 1] = {};
-    // By Key: Return, Shift_L, Alt_L, F2, F4.
-    Named m_named[5] = {{0xff0d}, {0xffe1}, {0xffe9}, {0xffbf}, {0xffc1}};
+    // By Key: Return, Shift_L, Alt_L, Control_L, Tab, Down, F2, F4.
+    Named m_named[Letter] = {{0xff0d}, {0xffe1}, {0xffe9}, {0xffe3}, {0xff09}, {0xff54}, {0xffbf}, {0xffc1}};
 };
 
 // The program's text box in a window of its own, active.
@@ -243,15 +294,21 @@ enum class Ahead {
 
 // A burst and where it goes. Its two parts, taken in turns: typed ahead of
 // the dialog and into the dialog up; or, typed into the box, with the input
-// order and with Qt alone.
+// order and with Qt alone. Or, in its place, the window-heavy run among the
+// program's child windows: one part, with the input order.
 struct Mode {
     Typing typing;
     Ahead ahead = Ahead::Nothing;
+    bool windows = false;
 
     bool intoDialog() const { return ahead != Ahead::Nothing; }
+    // The parts are firstPart() to 1.
+    int firstPart() const { return windows ? 1 : 0; }
     // 1: typed ahead, or with the input order.
     const char* part(int which) const
     {
+        if (windows)
+            return "run";
         if (intoDialog())
             return which ? "ahead" : "up";
         return which ? "order" : "qt";
@@ -266,33 +323,54 @@ struct Mode {
     const char* from(int which) const { return intoDialog() && which ? "dialog up, active, painted" : "last key"; }
     QByteArray label(int which) const { return QByteArray(typing.name) + '/' + part(which); }
     bool withInputOrder(int which) const { return intoDialog() || which; }
+    const char* wrongResult() const
+    {
+        return windows ? "a switch or an edit went wrong" : "the text typed is not the text in the box";
+    }
 };
 
 struct Burst {
     // ms, from when the box could take the keys, all typed, to its text
-    // painted whole.
+    // painted whole (for the window-heavy run, from its first key to its
+    // last edit stored).
     double latency = 0;
     int paints = 0;
     bool whole = false;
-    QString text;   // what the box showed
+    QString text;   // what the box showed (what went wrong in the run)
 };
 
-// The stop list in the program's main window, over a database of its own,
-// with the program's input habits (access keys, the activation given back
-// after a dialog); F2 on it opens the stop's add dialog.
-class StopList {
+// The program with its input habits (access keys, the activation given
+// back after a dialog) over a database of its own, made from the schema in
+// a folder of the benchmark's (in the benchmark's own folder when the name
+// is empty), the clerk signed in. One at a time.
+class Program {
 public:
-    explicit StopList(BenchWorld& base)
+    Program(BenchWorld& base, const QString& folder, const QString& userCode)
     {
-        QDir(base.dir.path()).mkpath(QStringLiteral("DBS"));
-        const QString db = base.dir.filePath(QStringLiteral("DBS/dbMain.db"));
+        const QString dbs = QDir(base.dir.filePath(folder)).filePath(QStringLiteral("DBS"));
+        QDir().mkpath(dbs);
+        const QString db = dbs + QStringLiteral("/dbMain.db");
         DatabaseCreator::create(db, QStringLiteral(TESSARA_SCHEMA_DIR_DEFAULT "/schema.sql"));
         OpenDB(db, QString());
         app().gDBFile = db;
-        app().gUserCode = QStringLiteral("00");
+        app().gUserCode = userCode;
         app().setLauncher(m_launcher);
         // The notices' program, never started (the launcher records it).
         QFile(base.dir.filePath(QStringLiteral("Nimbrel.exe"))).open(QIODevice::WriteOnly);
+    }
+
+private:
+    ImmediateAccessKeys m_accessKeys;
+    ActivationAfterModal m_afterModal;
+    RecordingLauncher m_launcher;
+};
+
+// The stop list in the program's main window; F2 on it opens the stop's add
+// dialog.
+class StopList {
+public:
+    explicit StopList(BenchWorld& base) : m_program(base, QString(), QStringLiteral("00"))
+    {
         // An empty list would open the add dialog itself.
         ExecSQL("INSERT INTO station (code, stname) VALUES ('01', 'Alpha')");
         RegisterMasterDataForms();
@@ -309,11 +387,339 @@ public:
     }
 
 private:
-    ImmediateAccessKeys m_accessKeys;
-    ActivationAfterModal m_afterModal;
-    RecordingLauncher m_launcher;
+    Program m_program;
     std::unique_ptr<MainWindowHost> m_host;
     MasterListWindow* m_list = nullptr;
+};
+
+// The child windows of the window-heavy run, in the order they open (the
+// window menu numbers them so).
+enum Child { Stops, Cars, Trip, Expense, Children };
+
+// How a child window is brought forward: by the window menu (Alt+W and its
+// number), by Ctrl+Tab (Qt's own key for the window active before; the
+// program has no Ctrl+F6), or by a click on its toolbar button, its title
+// bar, a list's search box, or a grid cell (a voucher's on the line typed
+// into).
+enum class Way { MenuKeys, PreviousKey, Toolbar, TitleBar, Box, Cell };
+
+// One switch, and a number typed at once into the voucher brought forward:
+// into the fare (amount) cell of that line, Down first from the line
+// before, and Enter; or left in edit for the next switch to end.
+struct Switch {
+    Child to;
+    Way way;
+    int line = 0;   // 0: nothing typed
+    bool enter = true;
+};
+
+// The run: every way to every window, each title bar, box and cell clicked
+// where it shows under the windows above it (every title bar shows, the
+// stop list's box and cells and the expense voucher's amounts always, the
+// vehicle list's box and cells with the stop list under it, the trip
+// voucher's lines never), each line of both vouchers typed into once.
+constexpr Switch kRun[] = {
+    {Trip, Way::PreviousKey, 1},     {Expense, Way::Cell, 1},
+    {Stops, Way::TitleBar},          {Trip, Way::Toolbar, 2, false},
+    {Cars, Way::TitleBar},           {Expense, Way::Cell, 2},
+    {Stops, Way::Box},               {Cars, Way::MenuKeys},
+    {Trip, Way::TitleBar, 3},        {Expense, Way::MenuKeys, 3, false},
+    {Stops, Way::Cell},              {Trip, Way::MenuKeys, 4},
+    {Cars, Way::Toolbar},            {Expense, Way::Toolbar, 4},
+    {Cars, Way::Box},                {Trip, Way::TitleBar, 5, false},
+    {Stops, Way::Box},               {Expense, Way::TitleBar, 5},
+    {Trip, Way::Toolbar, 6},         {Cars, Way::MenuKeys},
+    {Stops, Way::Toolbar},           {Expense, Way::Cell, 6, false},
+    {Cars, Way::TitleBar},           {Trip, Way::MenuKeys, 7},
+    {Cars, Way::Cell},               {Expense, Way::MenuKeys, 7},
+    {Stops, Way::Cell},              {Trip, Way::TitleBar, 8, false},
+    {Expense, Way::Cell, 8},         {Stops, Way::MenuKeys},
+    {Cars, Way::TitleBar},           {Trip, Way::Toolbar, 9},
+    {Stops, Way::TitleBar},          {Expense, Way::Toolbar, 9, false},
+    {Stops, Way::PreviousKey},       {Trip, Way::MenuKeys, 10, false},
+    {Cars, Way::Toolbar},            {Stops, Way::TitleBar},
+    {Trip, Way::TitleBar},           {Expense, Way::Cell, 10},
+};
+constexpr int kEdits =
+    int(std::count_if(std::begin(kRun), std::end(kRun), [](const Switch& s) { return s.line > 0; }));
+
+// The program's main window, maximised, over a database of its own with the
+// masters of the trip-voucher tests, and its four child windows open,
+// cascaded over its whole area so that every title bar shows: the stop and
+// vehicle lists, a trip voucher and an expense voucher of Lines lines each.
+// Clicks go to the program in the order made, as keys do: the window
+// manager takes none for itself first (it would let one go after the keys
+// typed next).
+class ChildWindows {
+public:
+    static constexpr int Lines = 10;
+    static constexpr long VoucherNo = 1;
+
+    explicit ChildWindows(BenchWorld& base) : m_program(base, QStringLiteral("windows"), QStringLiteral("01"))
+    {
+        app().gUserName = QStringLiteral("김직원");
+        addTripMasters();
+        ExecSQL("INSERT INTO sale_m (sno, writer, dealdate, csno, cacode, dvcode, totkm, regdate)"
+                " VALUES (1, '01', '2026-12-14', 1, 'C1', 'D1', 12.5, '2026-12-14')");
+        ExecSQL("INSERT INTO expense_m (sno, writer, dealdate, regdate)"
+                " VALUES (1, '01', '2026-12-14', '2026-12-14')");
+        for (int seq = 1; seq <= Lines; ++seq) {
+            // The stops of route 1 in turn.
+            ExecSQL(QStringLiteral("INSERT INTO sale_d (mno, seq, stcode, stime, price, qnt, subtot, cash, total)"
+                                   " SELECT 1, %1, stcode, stime, 1000, 1, 1000, 0, 1000 FROM course_d"
+                                   " WHERE mno = 1 AND seq = %2")
+                        .arg(seq)
+                        .arg((seq - 1) % 3 + 1));
+            ExecSQL(QStringLiteral("INSERT INTO expense_d (mno, seq, cacode, dvcode, csno, total)"
+                                   " VALUES (1, %1, 'C1', 'D1', 1, 1000)")
+                        .arg(seq));
+        }
+        TripVoucherData::RecalcMasterSum(VoucherNo);
+        BenchCheck::summaryMatchesLines("the trip voucher's lines");
+        RegisterMasterDataForms();
+        RegisterVoucherForms();
+        if (!XDesktop::current()->setWindowManagerTakesClicks(false))
+            fail("the window manager would take the clicks");
+        m_main = std::make_unique<frmMain>();
+        m_main->showMaximized();
+        if (!XDesktop::activate(m_main.get()))
+            fail("the main window did not become active");
+        QSize largest;
+        for (int c = 0; c < Children; ++c) {
+            FormFocus(QString::fromUtf8(kForm[c]));
+            if (auto* voucher = dynamic_cast<VoucherEntry*>(form(Child(c))))
+                voucher->DispData(VoucherNo);
+            if (!waitForKeyboard(Child(c)))
+                fail("a child window did not get the keyboard as it opened");
+            largest = largest.expandedTo(frame(Child(c))->size());
+        }
+        const QSize step = (m_main->mdiArea()->viewport()->size() - largest) / (Children - 1);
+        for (int c = 0; c < Children; ++c)
+            frame(Child(c))->move(step.width() * c, step.height() * c);
+    }
+    ~ChildWindows()
+    {
+        m_main.reset();
+        XDesktop::current()->setWindowManagerTakesClicks(true);
+    }
+
+    // As each run begins: the windows brought forward in the order they
+    // opened (the expense voucher active), the lists with the keyboard in
+    // their grids, the vouchers on the fare (amount) cell of their first
+    // line.
+    void begin()
+    {
+        for (int c = 0; c < Children; ++c) {
+            m_main->mdiArea()->setActiveSubWindow(frame(Child(c)));
+            GridView* g = grid(Child(c));
+            if (c == Trip || c == Expense)
+                g->store().setActiveCell(numberCol(Child(c)), 1);
+            g->setFocus();
+            if (!waitForKeyboard(Child(c)))
+                fail("a child window did not get the keyboard back");
+        }
+    }
+
+    // One run, the keys and clicks of each switch sent at once and the next
+    // once they have done what they should: from the first key to the last
+    // edit stored; a switch that went wrong ends it.
+    Burst run(Keyboard& keyboard)
+    {
+        ++m_runs;
+        // The line each voucher's keyboard is on.
+        int line[Children] = {0, 0, 1, 1};
+        const double firstKey = nowMs(CLOCK_MONOTONIC);
+        for (const Switch& s : kRun) {
+            std::vector<Keyboard::Chord> keys;
+            QPoint click;
+            switch (s.way) {
+            case Way::MenuKeys:
+                keys = {{Keyboard::Letter, Keyboard::Alt, 'w'},
+                        {Keyboard::Letter, Keyboard::None, char('0' + menuNumber(s.to))}};
+                break;
+            case Way::PreviousKey:
+                keys = {{Keyboard::Tab, Keyboard::Control}};
+                break;
+            case Way::Toolbar:
+                click = toolbarButton(s.to);
+                break;
+            case Way::TitleBar:
+                click = titleBar(s.to);
+                break;
+            case Way::Box:
+                click = shown(s.to, qobject_cast<MasterListWindow*>(form(s.to))->htName);
+                break;
+            case Way::Cell:
+                click = s.line ? cell(s.to, numberCol(s.to), s.line) : cell(s.to, 1, 1);
+                if (s.line)
+                    line[s.to] = s.line;
+                break;
+            }
+            const int n = int(&s - kRun) + 1;
+            if (click.isNull() && s.way != Way::MenuKeys && s.way != Way::PreviousKey)
+                return wrong(n, "nothing of what it clicks shows");
+            QByteArray number;
+            if (s.line) {
+                for (; line[s.to] < s.line; ++line[s.to])
+                    keys.push_back({Keyboard::Down});
+                number = QByteArray::number(fare(s.to, s.line)) + (s.enter ? "\n" : "");
+            }
+            if (!click.isNull())
+                keyboard.click(click);
+            keyboard.type(number, keys);
+            QString box;
+            if (!waitForSwitch(s, box))
+                return wrong(n, "its window never had the keyboard with the number typed where it belongs", box);
+        }
+        return Burst{nowMs(CLOCK_MONOTONIC) - firstKey, 0, true, {}};
+    }
+
+    // What the run left, outside its measured part: each number typed
+    // stored in its line, the day summary equal to the lines, no message
+    // shown, and the window of the last switch active with the keyboard. A
+    // wrong result ends the benchmark.
+    void check(const ScriptedMessageService& messages) const
+    {
+        for (int line = 1; line <= Lines; ++line) {
+            const SqlParams at{qint64(VoucherNo), line};
+            BenchCheck::value("a fare typed", QStringLiteral("SELECT price FROM sale_d WHERE mno = ? AND seq = ?"),
+                              fare(Trip, line), at);
+            BenchCheck::value("an amount typed",
+                              QStringLiteral("SELECT total FROM expense_d WHERE mno = ? AND seq = ?"),
+                              fare(Expense, line), at);
+        }
+        BenchCheck::summaryMatchesLines("the run among the child windows");
+        BenchCheck::noMessageShown("the run among the child windows", messages);
+        if (!holdsKeyboard(std::end(kRun)[-1].to))
+            fail("the window of the last switch is not the active one");
+    }
+
+private:
+    static constexpr const char* kForm[Children] = {"FBStop_admin", "FBCar_admin", "FSSale_save", "FSExp_save"};
+    static constexpr const char* kButton[Children] = {"정류장", "차량관리", "운행전표", "여비지출"};
+
+    [[noreturn]] static void fail(const char* what)
+    {
+        std::fprintf(stderr, "The child windows: %s\n", what);
+        std::exit(1);
+    }
+    // What went wrong at the n-th switch, and where the keyboard is.
+    Burst wrong(int n, const char* what, const QString& box = QString()) const
+    {
+        QString at = QStringLiteral("no child window active");
+        for (int c = 0; c < Children; ++c)
+            if (m_main->mdiArea()->activeSubWindow() == frame(Child(c)))
+                at = QStringLiteral("%1 active").arg(QLatin1String(kForm[c]));
+        const QWidget* focus = QApplication::focusWidget();
+        at += QStringLiteral(", the keyboard in %1").arg(focus ? QLatin1String(focus->metaObject()->className())
+                                                              : QLatin1String("none"));
+        if (!box.isEmpty())
+            at += QStringLiteral(", a box came up: ") + box;
+        const QString where = QStringLiteral("switch %1 of %2: ").arg(n).arg(std::size(kRun));
+        return Burst{0, 0, false, where + QLatin1String(what) + QStringLiteral(" (") + at + QLatin1Char(')')};
+    }
+
+    QWidget* form(Child c) const { return FormRegistry::instance().loadedInstance(QString::fromUtf8(kForm[c])); }
+    QMdiSubWindow* frame(Child c) const { return qobject_cast<QMdiSubWindow*>(form(c)->parentWidget()); }
+    GridView* grid(Child c) const { return form(c)->findChild<GridView*>(QStringLiteral("spList")); }
+    static int numberCol(Child c) { return c == Trip ? int(TripCol::Price) : int(ExpCol::Amount); }
+    // The number typed into the line in this run: another than the run
+    // before left there.
+    int fare(Child c, int line) const { return 1000 + 100 * (m_runs % 80) + (c == Trip ? 0 : Lines) + line; }
+
+    bool holdsKeyboard(Child c) const
+    {
+        return m_main->mdiArea()->activeSubWindow() == frame(c)
+               && form(c)->isAncestorOf(QApplication::focusWidget());
+    }
+    bool waitForKeyboard(Child c) const
+    {
+        return XDesktop::processEventsWhile([this, c] { return !holdsKeyboard(c); }, XDesktop::WindowUpMs);
+    }
+    // Whether the switch did what it should within the bound. A box its keys
+    // opened (Enter on a list opens its record) would hold the run in its
+    // loop: it goes once the bound has passed, its title in `box`.
+    bool waitForSwitch(const Switch& s, QString& box) const
+    {
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, [&box] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                box = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        bound.start(XDesktop::WindowUpMs);
+        return XDesktop::processEventsWhile([this, &s] { return !done(s); }, XDesktop::WindowUpMs);
+    }
+    // The switch's window active, holding the keyboard, and its number
+    // stored in its line, or in edit there.
+    bool done(const Switch& s) const
+    {
+        if (!holdsKeyboard(s.to))
+            return false;
+        if (!s.line)
+            return true;
+        GridStore& store = grid(s.to)->store();
+        if (s.enter)
+            return store.number(numberCol(s.to), s.line) == fare(s.to, s.line);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return editor && grid(s.to)->isAncestorOf(editor) && store.activeRow() == s.line
+               && editor->text() == QString::number(fare(s.to, s.line));
+    }
+
+    QPoint toolbarButton(Child c) const
+    {
+        QWidget* button = m_main->Toolbar1()->widgetForAction(m_main->action(QString::fromUtf8(kButton[c])));
+        return button->mapToGlobal(button->rect().center());
+    }
+    // The window's number in the window menu.
+    int menuNumber(Child c) const { return int(m_main->mdiArea()->subWindowList().indexOf(frame(c))) + 1; }
+    // The middle of what shows of the title bar's caption, of the widget, of
+    // the grid's cell, under the child windows above: where a click on it
+    // goes; null when none of it shows.
+    QPoint titleBar(Child c) const
+    {
+        QMdiSubWindow* sub = frame(c);
+        QStyleOptionTitleBar opt;
+        opt.initFrom(sub);
+        opt.subControls = QStyle::SC_All;
+        opt.titleBarFlags = sub->windowFlags();
+        opt.titleBarState = sub->windowState();
+        opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+        return shown(c, sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, sub));
+    }
+    QPoint shown(Child c, const QWidget* w) const
+    {
+        return shown(c, QRect(w->mapTo(frame(c), QPoint()), w->size()));
+    }
+    QPoint cell(Child c, int col, int row) const
+    {
+        GridView* g = grid(c);
+        const QRect r = g->visualRect(g->model()->index(row - 1, col - 1));
+        return shown(c, QRect(g->viewport()->mapTo(frame(c), r.topLeft()), r.size()));
+    }
+    QPoint shown(Child c, const QRect& inFrame) const
+    {
+        QMdiSubWindow* sub = frame(c);
+        QWidget* area = sub->parentWidget();
+        QRegion region = QRegion(inFrame.translated(sub->pos())) & area->rect();
+        bool above = false;
+        for (QMdiSubWindow* other : m_main->mdiArea()->subWindowList(QMdiArea::StackingOrder)) {
+            if (above && other->isVisible())
+                region -= other->geometry();
+            above = above || other == sub;
+        }
+        QRect largest;
+        for (const QRect& r : region)
+            if (r.width() * r.height() > largest.width() * largest.height())
+                largest = r;
+        return largest.isEmpty() ? QPoint() : area->mapToGlobal(largest.center());
+    }
+
+    Program m_program;
+    std::unique_ptr<frmMain> m_main;
+    int m_runs = 0;
 };
 
 // The stop's add dialog as the keys reach it: when it last got the
@@ -377,7 +783,9 @@ struct World {
     BenchWorld base;
     Keyboard keyboard;
     std::unique_ptr<TextBoxWindow> window;
+    // One program at a time: the stop list's, or the child windows'.
     std::unique_ptr<StopList> stops;
+    std::unique_ptr<ChildWindows> children;
 
     static constexpr int SettleMs = 200;
     static void settle()
@@ -388,12 +796,18 @@ struct World {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
-    // The box emptied and shown so, or the stop list holding the keyboard,
-    // nothing left to do; for a Hangul burst the input method in Hangul
-    // mode.
+    // The box emptied and shown so, the stop list holding the keyboard, or
+    // the child windows as a run begins, nothing left to do; for a Hangul
+    // burst the input method in Hangul mode.
     void empty(const Mode& mode)
     {
-        if (mode.intoDialog()) {
+        if (mode.windows) {
+            stops.reset();
+            if (!children)
+                children = std::make_unique<ChildWindows>(base);
+            children->begin();
+        } else if (mode.intoDialog()) {
+            children.reset();
             if (!stops)
                 stops = std::make_unique<StopList>(base);
             if (!stops->ready()) {
@@ -411,18 +825,23 @@ struct World {
             keyboard.switchHangul();
         settle();
     }
-    // The input method back in Latin mode after a Hangul burst.
+    // The input method back in Latin mode after a Hangul burst; what the
+    // window-heavy run stored checked.
     void done(const Mode& mode)
     {
         if (mode.typing.hangul) {
             keyboard.switchHangul();
             settle();
         }
+        if (mode.windows)
+            children->check(base.messages);
     }
     // One burst: into the empty box, the program handling it from when the
     // last key is in; or into the add dialog.
     Burst typeOnce(const Mode& mode, int which)
     {
+        if (mode.windows)
+            return children->run(keyboard);
         if (mode.intoDialog())
             return typeIntoDialog(mode, which);
         TextBoxWindow& w = *window;
@@ -465,7 +884,7 @@ struct World {
             watch.onActive = [&](int activations) {
                 if (activations > 1)
                     return;
-                keyboard.type(typing.keys, {{Keyboard::F4, true}, {Keyboard::F2}});
+                keyboard.type(typing.keys, {{Keyboard::F4, Keyboard::Alt}, {Keyboard::F2}});
                 lastKey = nowMs(CLOCK_MONOTONIC);
             };
             keyboard.type({}, {{Keyboard::F2}});
@@ -507,7 +926,7 @@ void runBursts(benchmark::State& state, const Mode& mode, int which)
         g_world->done(mode);
         state.ResumeTiming();
         if (!b.whole) {
-            state.SkipWithError("the text typed is not the text in the box");
+            state.SkipWithError(mode.wrongResult());
             break;
         }
         state.SetIterationTime(b.latency / 1e3);
@@ -526,7 +945,7 @@ void compare(const Mode& mode, int rounds)
     // round is counted and left out of its medians.
     int qtWrong = 0;
     for (int i = 0; i < rounds; ++i) {
-        for (int which = 0; which < 2; ++which) {
+        for (int which = mode.firstPart(); which < 2; ++which) {
             std::optional<InputOrder> kept;
             if (mode.withInputOrder(which))
                 kept.emplace();
@@ -536,8 +955,7 @@ void compare(const Mode& mode, int rounds)
             const Times t = timed(label.constData(), [&] { b = g_world->typeOnce(mode, which); });
             g_world->done(mode);
             if (!b.whole) {
-                std::fprintf(stderr, "%s: the text typed is not the text in the box: %s\n", label.constData(),
-                             qPrintable(b.text));
+                std::fprintf(stderr, "%s: %s: %s\n", label.constData(), mode.wrongResult(), qPrintable(b.text));
                 if (mode.withInputOrder(which))
                     std::exit(1);
                 ++qtWrong;
@@ -548,6 +966,16 @@ void compare(const Mode& mode, int rounds)
             instructions[which].push_back(t.instructions);
             paints[which].push_back(b.paints);
         }
+    }
+    if (mode.windows) {
+        std::printf("%s: %d switches among four child windows and %d cell edits, %d rounds (medians)\n",
+                    mode.typing.name, int(std::size(kRun)), kEdits, rounds);
+        std::printf("  first key to the last edit stored %.2f ms, cpu %.2f ms\n", median(latency[1]),
+                    median(cpu[1]));
+        if (median(instructions[1]) > 0)
+            std::printf("  instructions: %lld\n", median(instructions[1]));
+        std::fflush(stdout);
+        return;
     }
     std::printf("%s: %d keys at once into %s, %d rounds (medians)\n", mode.typing.name,
                 int(mode.typing.keys.size()), mode.intoDialog() ? "the stop's add dialog" : "a text box", rounds);
@@ -575,6 +1003,7 @@ int main(int argc, char** argv)
 {
     int rounds = 0;
     bool inputMethod = false;
+    QByteArray only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--compare") == 0)
             rounds = 9;
@@ -584,6 +1013,8 @@ int main(int argc, char** argv)
             setCallgrindOutFile(QByteArray(argv[i] + 16));
         else if (std::strcmp(argv[i], "--input-method") == 0)
             inputMethod = true;
+        else if (std::strncmp(argv[i], "--only=", 7) == 0)
+            only = QByteArray(argv[i] + 7);
     }
     XDesktop desktop;
     const QString error = desktop.start(inputMethod ? XDesktop::Input::Hangul : XDesktop::Input::Keyboard);
@@ -605,13 +1036,16 @@ int main(int argc, char** argv)
     // mode when it runs.
     modes.push_back({letters("F2Latin30", 30), Ahead::Add});
     modes.push_back({letters("AltF4F2Latin30", 30), Ahead::CloseAndAdd});
+    modes.push_back({{"Windows4Switch40Edit20", {}, {}}, Ahead::Nothing, true});
+    if (!only.isEmpty())
+        std::erase_if(modes, [&only](const Mode& mode) { return !mode.label(1).startsWith(only); });
     if (rounds > 0) {
         for (const Mode& mode : modes)
             compare(mode, rounds);
         return 0;
     }
     for (const Mode& mode : modes) {
-        for (const int which : {1, 0})
+        for (int which = 1; which >= mode.firstPart(); --which)
             benchmark::RegisterBenchmark(mode.label(which).constData(),
                                          [&mode, which](benchmark::State& s) { runBursts(s, mode, which); })
                 ->UseManualTime()
