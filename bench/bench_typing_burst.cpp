@@ -64,6 +64,7 @@
 #include "platform/Launcher.h"
 #include "platform/grid/GridView.h"
 #include "support/MainWindowHost.h"
+#include "support/TitleBarPart.h"
 #include "support/XDesktop.h"
 #include "vouchers/TripFixture.h"
 #include "vouchers/VoucherEntry.h"
@@ -82,7 +83,6 @@
 #include <QPointer>
 #include <QRegion>
 #include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -680,14 +680,7 @@ private:
     // goes; null when none of it shows.
     QPoint titleBar(Child c) const
     {
-        QMdiSubWindow* sub = frame(c);
-        QStyleOptionTitleBar opt;
-        opt.initFrom(sub);
-        opt.subControls = QStyle::SC_All;
-        opt.titleBarFlags = sub->windowFlags();
-        opt.titleBarState = sub->windowState();
-        opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
-        return shown(c, sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, sub));
+        return shown(c, titleBarPart(frame(c), QStyle::SC_TitleBarLabel));
     }
     QPoint shown(Child c, const QWidget* w) const
     {

@@ -2,6 +2,7 @@
 
 #include "support/GridFill.h"
 #include "support/TestApp.h"
+#include "support/TitleBarPart.h"
 #include "support/XDesktop.h"
 #include "vouchers/ExpenseWindowFixture.h"
 #include "vouchers/TripWindowFixture.h"
@@ -17,7 +18,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTest>
 
 // The program's main window on the test's own desktop with several of its
@@ -33,13 +33,7 @@ const QStringList AllStops{"터미널", "시청", "역전", "공항"};
 // Where the child window's style draws that part of its title bar.
 inline QPoint titleBarPoint(QMdiSubWindow* sub, QStyle::SubControl part)
 {
-    QStyleOptionTitleBar opt;
-    opt.initFrom(sub);
-    opt.subControls = QStyle::SC_All;
-    opt.titleBarFlags = sub->windowFlags();
-    opt.titleBarState = sub->windowState();
-    opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
-    return sub->mapToGlobal(sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub).center());
+    return sub->mapToGlobal(titleBarPart(sub, part).center());
 }
 
 inline QMdiSubWindow* frameOf(const QWidget* form)
