@@ -975,13 +975,20 @@ void compare(const Mode& mode, int rounds)
     if (qtWrong > 0)
         std::printf("  %s: the text in the box was not the text typed in %d rounds, left out\n", mode.title(0),
                     qtWrong);
+    // A part with no round left (Qt alone wrong in each) is not shown, nor
+    // are the ratios.
+    for (int which = 1; which >= 0; --which) {
+        if (latency[which].empty())
+            continue;
+        std::printf("  %-12s %s to its text on screen %.2f ms, cpu %.2f ms, paints %d\n", mode.title(which),
+                    mode.from(which), median(latency[which]), median(cpu[which]), median(paints[which]));
+        if (latency[1 - which].empty() && median(instructions[which]) > 0)
+            std::printf("  instructions: %s %lld\n", mode.title(which), median(instructions[which]));
+    }
     if (latency[0].empty() || latency[1].empty()) {
         std::fflush(stdout);
         return;
     }
-    for (int which = 1; which >= 0; --which)
-        std::printf("  %-12s %s to its text on screen %.2f ms, cpu %.2f ms, paints %d\n", mode.title(which),
-                    mode.from(which), median(latency[which]), median(cpu[which]), median(paints[which]));
     std::printf("  latency %+.2f ms (%.2fx), cpu ratio %.2f\n", median(latency[1]) - median(latency[0]),
                 median(latency[1]) / median(latency[0]), median(cpu[1]) / median(cpu[0]));
     const long long i1 = median(instructions[1]), i0 = median(instructions[0]);
