@@ -27,7 +27,7 @@ public:
     QDBusConnection programSide()
     {
         QDBusConnection program = QDBusConnection::connectToPeer(m_server.address(), m_name);
-        if (!QTest::qWaitFor([&] { return m_side && program.isConnected(); }, 5000))
+        if (!QTest::qWaitFor([&] { return m_side && program.isConnected(); }, 15000))
             qFatal("The stand-in never got the program's connection");
         return program;
     }

@@ -21,6 +21,10 @@
 namespace {
 // Every key of a burst is read in the same millisecond.
 constexpr quint32 Time = 1000;
+// How long a call or its reply may take to cross D-Bus (through Qt's D-Bus
+// thread and back): on a busy machine, the whole suite running beside busy
+// loops, one has taken more than five seconds.
+constexpr int RoundTripMs = 15000;
 
 quint32 code(QChar key)
 {
@@ -48,7 +52,7 @@ public:
     // Hands the key back, once it has it.
     void answer(size_t key)
     {
-        if (!QTest::qWaitFor([&] { return m_keys.size() > key; }, 5000))
+        if (!QTest::qWaitFor([&] { return m_keys.size() > key; }, RoundTripMs))
             qFatal("The input method never got key %zu", key);
         m_peer.side().send(m_keys.at(key).createReply(false));
     }
@@ -204,15 +208,15 @@ private slots:
                 call[i]->waitForFinished();
             } else {
                 typing.inputMethod.answer(i);
-                QTRY_VERIFY(!call[i]);
+                QTRY_VERIFY_WITH_TIMEOUT(!call[i], RoundTripMs);
             }
         }
         for (int i = 0; i < keys.size(); ++i) {
             if (calls[i] == 'w' && call[i] && !answers.contains(QChar('0' + i)))
                 typing.inputMethod.answer(i);
         }
-        QTRY_COMPARE(typing.log.keys, keys);
-        QTRY_VERIFY(!typing.answered->pending());
+        QTRY_COMPARE_WITH_TIMEOUT(typing.log.keys, keys, RoundTripMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!typing.answered->pending(), RoundTripMs);
     }
 
     // A key kept for an answer when the program's hold on input ends goes
@@ -234,7 +238,7 @@ private slots:
         {
             InputHold hold;
             typing.inputMethod.answer(0);
-            QTRY_VERIFY(!call);
+            QTRY_VERIFY_WITH_TIMEOUT(!call, RoundTripMs);
             QCOMPARE(typing.log.keys, QString("a"));
             inStep = true;
         }
@@ -243,7 +247,7 @@ private slots:
         inStep = false;
         QCOMPARE(reachedWithinTheStep, QString());
         typing.read('c', '-');
-        QTRY_COMPARE(typing.log.keys, QString("abc"));
+        QTRY_COMPARE_WITH_TIMEOUT(typing.log.keys, QString("abc"), RoundTripMs);
         QVERIFY(!typing.answered->pending());
     }
 
@@ -262,7 +266,7 @@ private slots:
         const QPointer<QDBusPendingCallWatcher> call = typing.read('a', 'w');
         QVERIFY(typing.answered->pending());
         typing.inputMethod.answer(0);
-        QTRY_VERIFY(!call);
+        QTRY_VERIFY_WITH_TIMEOUT(!call, RoundTripMs);
         QVERIFY(answeredWithin);
     }
 
@@ -312,10 +316,10 @@ private slots:
         for (const QChar key : answers) {
             const int i = key.digitValue();
             typing.inputMethod.answer(i);
-            QTRY_VERIFY(!call[i]);
+            QTRY_VERIFY_WITH_TIMEOUT(!call[i], RoundTripMs);
         }
-        QTRY_VERIFY(opened);
-        QTRY_COMPARE(typing.log.keys, keys);
+        QTRY_VERIFY_WITH_TIMEOUT(opened, RoundTripMs);
+        QTRY_COMPARE_WITH_TIMEOUT(typing.log.keys, keys, RoundTripMs);
         QVERIFY2(allWithin, "the keys after the one that opened the box reached it within its loop");
         QVERIFY2(!pendingWithin, "no key was held within the box's loop");
     }
