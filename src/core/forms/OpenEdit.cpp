@@ -300,10 +300,14 @@ private:
     {
         if (m_ending || QApplication::activePopupWidget())
             return false;
-        const auto* pressed = qobject_cast<const QMdiSubWindow*>(windowOf(WidgetAt(window, e->position().toPoint())));
+        // Most presses come with no edit open in a child window: looked at
+        // first, before the widget pressed is looked for.
         QWidget* focus = keyboardControl();
         const auto* edited = focus ? qobject_cast<const QMdiSubWindow*>(windowOf(focus)) : nullptr;
-        if (!pressed || !edited || pressed == edited || pressed->mdiArea() != edited->mdiArea() || !enderOf(focus))
+        if (!edited || !enderOf(focus))
+            return false;
+        const auto* pressed = qobject_cast<const QMdiSubWindow*>(windowOf(WidgetAt(window, e->position().toPoint())));
+        if (!pressed || pressed == edited || pressed->mdiArea() != edited->mdiArea())
             return false;
         const int modals = m_modalsShown;
         if (end(edited, true) && m_modalsShown == modals)
