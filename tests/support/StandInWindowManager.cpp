@@ -15,10 +15,12 @@ StandInWindowManager::~StandInWindowManager()
     end();
 }
 
-bool StandInWindowManager::start()
+bool StandInWindowManager::start(int screen)
 {
-    int screen = 0;
-    m_connection = xcb_connect(nullptr, &screen);
+    int displays = 0;
+    m_connection = xcb_connect(nullptr, &displays);
+    if (screen < 0)
+        screen = displays;
     if (xcb_connection_has_error(m_connection)) {
         qWarning("The stand-in window manager cannot reach the X server");
         xcb_disconnect(m_connection);
@@ -28,6 +30,12 @@ bool StandInWindowManager::start()
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
     for (; screen > 0 && screens.rem > 1; --screen)
         xcb_screen_next(&screens);
+    if (screen > 0) {
+        qWarning("The stand-in window manager finds no such screen");
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        return false;
+    }
     m_root = screens.data->root;
     // Windows coming on screen, and the questions sent to the root window.
     const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -88,7 +96,7 @@ void StandInWindowManager::handleEvents()
         switch (event->response_type & ~SentMark) {
         case XCB_MAP_NOTIFY: {
             const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-            if (!map->override_redirect) {
+            if (m_keyboard == Keyboard::Given && !map->override_redirect) {
                 xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, map->window, XCB_CURRENT_TIME);
                 asked = true;
             }
